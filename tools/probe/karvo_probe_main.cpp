@@ -1,0 +1,52 @@
+// A console helper for the smoke tests, run under Wine beside the program under test:
+//   karvo_probe find CLASS             prints the caption of the top-level window of that class
+//   karvo_probe wait CLASS SECONDS     the same, waiting up to SECONDS for the window to appear
+//   karvo_probe close CLASS            asks that window to close (WM_CLOSE)
+// Exit code 0 when the window was found, 1 when not, 2 on a usage error.
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+std::string Utf8(const std::wstring& wide) {
+  const int size = WideCharToMultiByte(CP_UTF8, 0, wide.c_str(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
+  std::string out(static_cast<size_t>(size), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, wide.c_str(), static_cast<int>(wide.size()), out.data(), size, nullptr, nullptr);
+  return out;
+}
+
+int PrintCaption(HWND window) {
+  wchar_t caption[512] = {};
+  GetWindowTextW(window, caption, 512);
+  std::printf("%s\n", Utf8(caption).c_str());
+  return 0;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  if (argc < 3) return 2;
+  const std::wstring verb = argv[1];
+  const wchar_t* class_name = argv[2];
+  if (verb == L"find") {
+    const HWND window = FindWindowW(class_name, nullptr);
+    return window ? PrintCaption(window) : 1;
+  }
+  if (verb == L"wait" && argc >= 4) {
+    const int tenths = _wtoi(argv[3]) * 10;
+    for (int i = 0; i <= tenths; ++i) {
+      if (const HWND window = FindWindowW(class_name, nullptr)) return PrintCaption(window);
+      Sleep(100);
+    }
+    return 1;
+  }
+  if (verb == L"close") {
+    const HWND window = FindWindowW(class_name, nullptr);
+    if (!window) return 1;
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    return 0;
+  }
+  return 2;
+}
