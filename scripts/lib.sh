@@ -1,0 +1,94 @@
+# Shared set-up for the scripts: Debian packages, the Japanese locale, the Wine prefix, a virtual
+# display and the builds. Sourced, not run.
+
+KARVO_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+KARVO_BUILD=${KARVO_BUILD:-$KARVO_ROOT/build}
+
+KARVO_PACKAGES=(
+  cmake ninja-build g++ googletest
+  g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix binutils-mingw-w64-x86-64 binutils-mingw-w64-i686
+  libz-mingw-w64-dev
+  wine wine64 xvfb xauth xdotool x11-utils imagemagick fonts-ipafont-gothic locales
+  nkf python3-pyftpdlib
+)
+
+log() { printf '== %s\n' "$*" >&2; }
+
+as_root() { if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi; }
+
+karvo_install_packages() {
+  local missing=() p
+  for p in "${KARVO_PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  if [ ${#missing[@]} -gt 0 ]; then
+    log "installing ${missing[*]}"
+    as_root apt-get update -qq
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  fi
+  # Wine takes its code page from the C library's locale: without ja_JP.UTF-8 it falls back to 1252.
+  if ! locale -a 2>/dev/null | grep -qi '^ja_JP\.utf8$'; then
+    log "generating the ja_JP.UTF-8 locale"
+    grep -q '^ja_JP.UTF-8 UTF-8' /etc/locale.gen 2>/dev/null || echo 'ja_JP.UTF-8 UTF-8' | as_root tee -a /etc/locale.gen >/dev/null
+    as_root locale-gen >/dev/null
+  fi
+}
+
+karvo_wine_env() {
+  export WINEPREFIX=${WINEPREFIX:-$HOME/.wine-karvo}
+  export WINEDEBUG=-all WINEARCH=win64 LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8
+  export WINEDLLOVERRIDES="mscoree,mshtml="  # no Mono or Gecko installers
+}
+
+# Starts Xvfb when there is no display; KARVO_XVFB_PID is set when we started it.
+karvo_ensure_display() {
+  if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then return; fi
+  local n
+  for n in $(seq 90 120); do [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || break; done
+  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+  KARVO_XVFB_PID=$!
+  export DISPLAY=":$n"
+  for _ in $(seq 1 50); do xdpyinfo >/dev/null 2>&1 && return; sleep 0.1; done
+  log "Xvfb did not start"; return 1
+}
+
+# One persistent wineserver for the whole run, with Wine's own services already started, so that no
+# test waits for them (and none holds a test's output open).
+karvo_start_wine() {
+  karvo_wine_env
+  if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    log "creating the Wine prefix $WINEPREFIX"
+    wineboot -i >/dev/null 2>&1 </dev/null || true
+  fi
+  wineserver -p
+  wine cmd /c exit >/dev/null 2>&1 </dev/null || true
+}
+
+karvo_stop() {
+  wineserver -k >/dev/null 2>&1 || true
+  if [ -n "${KARVO_XVFB_PID:-}" ]; then kill "$KARVO_XVFB_PID" 2>/dev/null || true; fi
+}
+
+# karvo_build NAME [cmake options...]: configures (once) and builds build/NAME.
+karvo_build() {
+  local name=$1; shift
+  local dir=$KARVO_BUILD/$name
+  if [ ! -f "$dir/build.ninja" ]; then
+    cmake -S "$KARVO_ROOT" -B "$dir" -G Ninja "$@" >/dev/null
+  fi
+  log "building $name"
+  cmake --build "$dir" -- -k 0 | grep -v '^\[' || true
+  test "${PIPESTATUS[0]}" = 0
+}
+
+karvo_build_win64() {
+  karvo_build win64 -DCMAKE_BUILD_TYPE=Release -DKARVO_WERROR=ON \
+    -DCMAKE_TOOLCHAIN_FILE="$KARVO_ROOT/cmake/toolchain-x86_64-mingw.cmake"
+}
+karvo_build_win32() {
+  karvo_build win32 -DCMAKE_BUILD_TYPE=Release -DKARVO_WERROR=ON \
+    -DCMAKE_TOOLCHAIN_FILE="$KARVO_ROOT/cmake/toolchain-i686-mingw.cmake"
+}
+karvo_build_native() {
+  karvo_build native -DCMAKE_BUILD_TYPE=Debug -DKARVO_WERROR=ON -DKARVO_SANITIZE=ON
+}
