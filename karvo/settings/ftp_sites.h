@@ -1,0 +1,36 @@
+// The FTP sites of the connection dialog as stored in section "FTP" of the settings file (group 5).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace karvo {
+
+struct FtpSite {
+  std::string host;
+  std::string user;
+  std::string password;  // plain here; stored only in its protected form
+  int32_t port = 21;
+  bool operator==(const FtpSite&) const = default;
+};
+
+struct FtpSettings {
+  static constexpr std::string_view kSection = "FTP";
+  static constexpr std::string_view kCountKey = "COUNT";
+  static constexpr std::string_view kHostKey = "HOST";  // each followed by 0 to COUNT-1
+  static constexpr std::string_view kUserKey = "USER";
+  static constexpr std::string_view kPasswordKey = "PAS";
+  static constexpr std::string_view kPortKey = "PORT";
+  static constexpr std::string_view kAsciiKey = "Ascii";  // read, never written
+  static constexpr std::string_view kDefaultAscii = "txt;html;htm;cgi;pl";
+  static constexpr size_t kMaxSites = 20;
+
+  std::vector<FtpSite> sites;
+  std::string ascii_extensions{kDefaultAscii};  // ";"-separated, without dots
+
+  bool operator==(const FtpSettings&) const = default;
+};
+
+}  // namespace karvo
