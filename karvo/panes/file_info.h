@@ -62,6 +62,7 @@ class FileInfo {
   uint32_t name_len_ = 0;
   uint32_t name_key_len_ = 0;
   uint32_t dot_ = kNoDot;  // index of the last "." of a file name
+  bool dir_ext_ = false;   // Ext is "<DIR>" (folders and "..")
 };
 
 }  // namespace karvo

@@ -12,6 +12,7 @@
 #include "karvo/panes/file_info.h"
 #include "karvo/panes/file_masks.h"
 #include "karvo/panes/network_listing.h"
+#include "karvo/panes/pane_path.h"
 #include "platform/clock.h"
 #include "platform/directory.h"
 #include "platform/drives.h"
@@ -23,9 +24,9 @@ namespace karvo {
 // Sort keys; the settings store these ordinals.
 enum FSortFlag : int { stName = 0, stExt = 1, stSize = 2, stDate = 3, stNone = 4 };
 
-inline constexpr std::string_view kNetRoot = "<NET>";
-
 class TKVFLIST;
+template <typename Key>
+struct KeyedIndex;
 
 // What the main window hears from a pane; `sender` tells the two panes apart.
 class PaneEvents {
@@ -189,16 +190,24 @@ class TKVFLIST {
  private:
   void LineMetrics();
   void Paint();
+  int Page() const;  // lines per page for page moves: at least 1
   void ClampTopLine();
   void ClampCursor();
   void AfterScrollRange();
-  void ReadFolder();
+  template <typename Move>
+  void MoveView(Move move);
+  void ReadFolder(bool share_root);
   void ReadServerList();
   void ReadShareList();
   void AddItem(const FolderItem& item, bool share_root);
   void GatherFolders();
+  void SortRange(int begin, int end);
+  template <typename Key>
+  void ApplyOrder(int begin, std::vector<KeyedIndex<Key>>& order);
+  std::string EnterTarget(const FileInfo& entry, bool coming_out) const;
+  void EnterCursorFolder();
+  std::string FallbackFolder(PanePathKind kind);
   bool CanEnter(const std::string& path);
-  std::string RootOf(const std::string& path) const;
   int FindName(std::string_view name) const;
   void FireChangeFolda();
   void FireMarkChange();
