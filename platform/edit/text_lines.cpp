@@ -1,0 +1,122 @@
+// The line store of the editing control (see text_lines.h).
+#include "platform/edit/text_lines.h"
+
+#include <cstring>
+
+namespace karvo::edit {
+
+TextLines::TextLines() { index_.push_back(Entry{}); }
+
+std::string_view TextLines::Line(size_t i) const {
+  const Entry& e = index_[i];
+  if (e.owned >= 0) return owned_[static_cast<size_t>(e.owned)];
+  return std::string_view(buffer_.data() + e.offset, e.length);
+}
+
+void TextLines::Assign(std::string bytes) {
+  buffer_ = std::move(bytes);
+  owned_.clear();
+  free_owned_.clear();
+  index_.clear();
+  // About one line per 40 bytes keeps reallocation rare without reserving far too much.
+  index_.reserve(buffer_.size() / 40 + 1);
+  const char* const base = buffer_.data();
+  const size_t n = buffer_.size();
+  size_t start = 0;
+  while (true) {
+    const void* hit = nullptr;
+    size_t pos = start;
+    // Find the next CR or LF: memchr for LF is fast; a CR alone is rare, so look for it only before the LF.
+    hit = n > start ? std::memchr(base + start, '\n', n - start) : nullptr;
+    const size_t lf = hit ? static_cast<size_t>(static_cast<const char*>(hit) - base) : n;
+    const void* cr_hit = lf > start ? std::memchr(base + start, '\r', lf - start) : nullptr;
+    Entry e;
+    e.offset = start;
+    if (cr_hit) {
+      pos = static_cast<size_t>(static_cast<const char*>(cr_hit) - base);
+      const bool pair = pos + 1 < n && base[pos + 1] == '\n';
+      e.end = static_cast<uint8_t>(pair ? LineEnd::kCrLf : LineEnd::kCr);
+      e.length = static_cast<uint32_t>(pos - start);
+      index_.push_back(e);
+      start = pos + (pair ? 2 : 1);
+    } else if (lf < n) {
+      e.end = static_cast<uint8_t>(LineEnd::kLf);
+      e.length = static_cast<uint32_t>(lf - start);
+      index_.push_back(e);
+      start = lf + 1;
+    } else {
+      e.length = static_cast<uint32_t>(n - start);
+      index_.push_back(e);
+      break;
+    }
+  }
+}
+
+static std::string_view EndBytes(LineEnd end) {
+  switch (end) {
+    case LineEnd::kCrLf: return "\r\n";
+    case LineEnd::kLf: return "\n";
+    case LineEnd::kCr: return "\r";
+    case LineEnd::kNone: break;
+  }
+  return {};
+}
+
+size_t TextLines::ByteSize() const {
+  size_t total = 0;
+  for (size_t i = 0; i < index_.size(); ++i) total += Line(i).size() + EndBytes(EndOf(i)).size();
+  return total;
+}
+
+std::string TextLines::Serialize() const {
+  std::string out;
+  out.reserve(ByteSize());
+  for (size_t i = 0; i < index_.size(); ++i) {
+    out += Line(i);
+    out += EndBytes(EndOf(i));
+  }
+  return out;
+}
+
+int32_t TextLines::Own(std::string_view view) {
+  std::string bytes(view);  // `view` may point into a string that is about to move
+  if (!free_owned_.empty()) {
+    const int32_t slot = free_owned_.back();
+    free_owned_.pop_back();
+    owned_[static_cast<size_t>(slot)] = std::move(bytes);
+    return slot;
+  }
+  owned_.push_back(std::move(bytes));
+  return static_cast<int32_t>(owned_.size() - 1);
+}
+
+void TextLines::SetLine(size_t i, std::string_view bytes) {
+  Entry& e = index_[i];
+  if (e.owned >= 0) {
+    owned_[static_cast<size_t>(e.owned)] = std::string(bytes);
+  } else {
+    e.owned = Own(bytes);
+  }
+}
+
+void TextLines::InsertLine(size_t i, std::string_view bytes, LineEnd end) {
+  Entry e;
+  e.end = static_cast<uint8_t>(end);
+  e.owned = Own(bytes);
+  index_.insert(index_.begin() + static_cast<std::ptrdiff_t>(i), e);
+}
+
+void TextLines::EraseLines(size_t first, size_t count) {
+  for (size_t i = first; i < first + count; ++i) {
+    if (index_[i].owned >= 0) {
+      owned_[static_cast<size_t>(index_[i].owned)].clear();
+      owned_[static_cast<size_t>(index_[i].owned)].shrink_to_fit();
+      free_owned_.push_back(index_[i].owned);
+    }
+  }
+  index_.erase(index_.begin() + static_cast<std::ptrdiff_t>(first),
+               index_.begin() + static_cast<std::ptrdiff_t>(first + count));
+  if (index_.empty()) index_.push_back(Entry{});
+}
+
+}  // namespace karvo::edit

@@ -1,0 +1,54 @@
+// The lines of the editing control: Shift-JIS bytes, each with the line end it was read with. A loaded
+// file stays in one buffer with an index of line starts, so a file of a hundred megabytes opens without
+// a string per line; an edited line moves into a string of its own. Saving an unedited text gives back
+// the loaded bytes exactly, invalid Shift-JIS and mixed line ends included.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace karvo::edit {
+
+enum class LineEnd : uint8_t { kNone, kCrLf, kLf, kCr };
+
+class TextLines {
+ public:
+  TextLines();
+
+  // The text always has at least one line; only the last line has no line end.
+  size_t size() const { return index_.size(); }
+  std::string_view Line(size_t i) const;
+  LineEnd EndOf(size_t i) const { return static_cast<LineEnd>(index_[i].end); }
+
+  // Replaces everything with `bytes`, split at CR LF, LF or CR.
+  void Assign(std::string bytes);
+  // The whole text; lines keep their own line end, new ones get CR LF.
+  std::string Serialize() const;
+  size_t ByteSize() const;
+
+  void SetLine(size_t i, std::string_view bytes);
+  // Inserts a line before `i` (i == size() appends) ending in `end`.
+  void InsertLine(size_t i, std::string_view bytes, LineEnd end);
+  void EraseLines(size_t first, size_t count);
+  void SetEnd(size_t i, LineEnd end) { index_[i].end = static_cast<uint8_t>(end); }
+
+ private:
+  // A line is either a slice of the loaded buffer or an owned string (`owned` >= 0).
+  struct Entry {
+    uint64_t offset = 0;
+    uint32_t length = 0;
+    int32_t owned = -1;
+    uint8_t end = 0;
+  };
+  int32_t Own(std::string_view bytes);
+
+  std::string buffer_;
+  std::vector<Entry> index_;
+  std::vector<std::string> owned_;
+  std::vector<int32_t> free_owned_;
+};
+
+}  // namespace karvo::edit
