@@ -23,16 +23,6 @@ void SplitBreaks(std::string_view text, std::vector<std::string_view>& pieces, s
   pieces.push_back(text.substr(start));
 }
 
-std::string_view EndText(LineEnd end) {
-  switch (end) {
-    case LineEnd::kCrLf: return "\r\n";
-    case LineEnd::kLf: return "\n";
-    case LineEnd::kCr: return "\r";
-    case LineEnd::kNone: break;
-  }
-  return {};
-}
-
 }  // namespace
 
 void Document::Load(std::string bytes) {
@@ -57,7 +47,7 @@ std::string Document::TextBetween(TextPos from, TextPos to) const {
     const size_t a = r == from.row ? std::min(from.col, line.size()) : 0;
     const size_t b = r == to.row ? std::min(to.col, line.size()) : line.size();
     if (b > a) out += line.substr(a, b - a);
-    if (r != to.row) out += EndText(lines_.EndOf(r));
+    if (r != to.row) out += LineEndBytes(lines_.EndOf(r));
   }
   return out;
 }

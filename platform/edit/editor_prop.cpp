@@ -133,10 +133,12 @@ bool Read(std::string_view text, ColorPair& out) {
   return true;
 }
 
-std::string Upper(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+// An extension in one spelling: upper case with its leading dot.
+std::string NormalExtension(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + 1);
+  if (text.empty() || text.front() != '.') out.push_back('.');
+  for (char c : text) out.push_back(c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
   return out;
 }
 
@@ -144,11 +146,9 @@ std::string Upper(std::string_view text) {
 
 bool TEditorProp::AnswersFor(std::string_view extension) const {
   if (extension.empty()) return false;
-  const std::string wanted = Upper(extension.front() == '.' ? extension : "." + std::string(extension));
-  for (const std::string& e : extensions) {
-    if (e.empty()) continue;
-    if (Upper(e.front() == '.' ? std::string_view(e) : "." + e) == wanted) return true;
-  }
+  const std::string wanted = NormalExtension(extension);
+  for (const std::string& e : extensions)
+    if (!e.empty() && NormalExtension(e) == wanted) return true;
   return false;
 }
 

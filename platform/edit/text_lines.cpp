@@ -18,8 +18,8 @@ void TextLines::Assign(std::string bytes) {
   owned_.clear();
   free_owned_.clear();
   index_.clear();
-  // About one line per 40 bytes keeps reallocation rare without reserving far too much.
-  index_.reserve(buffer_.size() / 40 + 1);
+  // About one line per 64 bytes keeps reallocation rare without reserving far too much.
+  index_.reserve(buffer_.size() / 64 + 1);
   const char* const base = buffer_.data();
   const size_t n = buffer_.size();
   size_t start = 0;
@@ -52,7 +52,7 @@ void TextLines::Assign(std::string bytes) {
   }
 }
 
-static std::string_view EndBytes(LineEnd end) {
+std::string_view LineEndBytes(LineEnd end) {
   switch (end) {
     case LineEnd::kCrLf: return "\r\n";
     case LineEnd::kLf: return "\n";
@@ -64,7 +64,7 @@ static std::string_view EndBytes(LineEnd end) {
 
 size_t TextLines::ByteSize() const {
   size_t total = 0;
-  for (size_t i = 0; i < index_.size(); ++i) total += Line(i).size() + EndBytes(EndOf(i)).size();
+  for (size_t i = 0; i < index_.size(); ++i) total += Line(i).size() + LineEndBytes(EndOf(i)).size();
   return total;
 }
 
@@ -73,7 +73,7 @@ std::string TextLines::Serialize() const {
   out.reserve(ByteSize());
   for (size_t i = 0; i < index_.size(); ++i) {
     out += Line(i);
-    out += EndBytes(EndOf(i));
+    out += LineEndBytes(EndOf(i));
   }
   return out;
 }

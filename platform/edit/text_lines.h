@@ -13,6 +13,7 @@
 namespace karvo::edit {
 
 enum class LineEnd : uint8_t { kNone, kCrLf, kLf, kCr };
+std::string_view LineEndBytes(LineEnd end);
 
 class TextLines {
  public:

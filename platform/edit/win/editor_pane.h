@@ -1,0 +1,78 @@
+// One view window of the editing control: scroll position, painting, caret, keyboard, mouse and IME.
+// The owning TEditor holds what the views share (text, colouring, settings, fonts).
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+#include "platform/edit/edit_view.h"
+#include "platform/edit/editor_prop.h"
+#include "platform/win/window.h"
+
+namespace karvo::edit {
+
+class TEditor;
+
+class EditorPane : public win::Window {
+ public:
+  EditorPane(TEditor& owner);
+  bool Create(HWND parent);
+
+  EditView& view() { return view_; }
+  const EditView& view() const { return view_; }
+  void ScrollCaretIntoView();
+  void UpdateScrollBars();
+  void UpdateCaret();
+  void Repaint();
+  void ProcessKey(UINT vk, UINT shift);
+  void ProcessChar(wchar_t ch);
+
+ protected:
+  LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
+
+ private:
+  // Geometry.
+  int GutterWidth() const;
+  int TopMargin() const;
+  int TextLeft() const { return GutterWidth() + LeftMargin(); }
+  int LeftMargin() const;
+  size_t VisibleRows() const;
+  size_t VisibleColumns() const;
+  bool PointToScreenCell(int x, int y, size_t* row, size_t* column) const;
+  TextPos PosAtPoint(int x, int y) const;
+
+  // Painting (editor_paint.cpp).
+  void Paint(HDC dc, const RECT& area);
+  void PaintRuler(HDC dc, int width);
+  void PaintRow(HDC dc, size_t screen_row, int y, int width);
+  void PaintText(HDC dc, std::string_view text, size_t start_column, int y, const TextStyle& style,
+                 COLORREF back);
+
+  // Input.
+  void OnKeyDown(UINT vk);
+  void OnChar(wchar_t ch);
+  void InsertTyped(const std::wstring& text);
+  void OnImeComposition(LPARAM lparam);
+  void PlaceImeWindow();
+  void OnMouseDown(int button, int x, int y, WPARAM keys);
+  void OnMouseMove(int x, int y, WPARAM keys);
+  void OnDoubleClick(int x, int y);
+  void OnWheel(int delta);
+  bool OnSetCursor();
+  void Scroll(int bar, int request);
+  void ScrollTo(size_t top_row, size_t left_column);
+  bool LinkAtPoint(int x, int y, std::string* link, bool* mail) const;
+
+  TEditor& owner_;
+  EditView view_;
+  size_t top_row_ = 0;
+  size_t left_column_ = 0;
+  size_t widest_columns_ = 256;
+  bool dragging_ = false;
+  bool drag_moved_ = false;
+  bool has_caret_ = false;
+  wchar_t high_surrogate_ = 0;
+};
+
+}  // namespace karvo::edit
