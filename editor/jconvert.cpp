@@ -51,6 +51,32 @@ std::uint16_t MergedKana(Byte kana, Byte mark) {
   return 0;
 }
 
+// The standard arithmetic mapping of a JIS X 0208 row and cell (each 0x21..0x7E) to Shift-JIS,
+// as lead << 8 | trail.
+constexpr std::uint16_t SjisOfJis(int row, int cell) {
+  int lead = ((row - 0x21) >> 1) + 0x81;
+  if (lead > 0x9F) lead += 0x40;
+  int trail;
+  if (row & 1) {
+    trail = cell + 0x1F;
+    if (trail >= 0x7F) ++trail;
+  } else {
+    trail = cell + 0x7E;
+  }
+  return static_cast<std::uint16_t>(lead << 8 | trail);
+}
+
+// The same mapping as a table: decoding looks it up for every character of large files, and the
+// arithmetic branches on the row.
+struct SjisTable {
+  std::uint16_t pair[94 * 94];
+  constexpr SjisTable() : pair() {
+    for (int row = 0; row < 94; ++row)
+      for (int cell = 0; cell < 94; ++cell) pair[row * 94 + cell] = SjisOfJis(row + 0x21, cell + 0x21);
+  }
+};
+constexpr SjisTable kSjisOfJis;
+
 // Upper bound of what a conversion can append for `n` input bytes: JIS output may switch modes
 // (three escape bytes each way) around every character and writes two bytes for a half-width one.
 constexpr std::size_t MaxJisOutput(std::size_t n) { return n * 5 + 3; }
@@ -77,10 +103,10 @@ class Output {
     Put(a, b);
     Put(c);
   }
+  // `row` and `cell` are 0x21..0x7E.
   void PutSjisOfJis(Byte row, Byte cell) {
-    Byte lead, trail;
-    JisPairToSjis(row, cell, lead, trail);
-    Put(lead, trail);
+    const std::uint16_t sjis = kSjisOfJis.pair[(row - 0x21) * 94 + (cell - 0x21)];
+    Put(static_cast<Byte>(sjis >> 8), static_cast<Byte>(sjis & 0xFF));
   }
   void PutSjisGeta() { PutSjisOfJis(kGetaRow, kGetaCell); }
   void PutEucGeta() { Put(kGetaRow | 0x80, kGetaCell | 0x80); }
@@ -157,7 +183,7 @@ struct Char {
   std::size_t length = 1;    // bytes taken from the line
 };
 
-Char ReadSjisChar(const Byte* s, std::size_t n, std::size_t i) {
+inline Char ReadSjisChar(const Byte* s, std::size_t n, std::size_t i) {
   const Byte c = s[i];
   if (c < 0x80) return {.kind = Char::kSingle, .byte = c};
   if (IsHalfKana(c)) return {.kind = Char::kHalfKana, .byte = c};
@@ -167,7 +193,7 @@ Char ReadSjisChar(const Byte* s, std::size_t n, std::size_t i) {
   return {.kind = Char::kNone, .length = IsSjisLead(c) && i + 1 < n && IsSjisTrail(s[i + 1]) ? 2u : 1u};
 }
 
-Char ReadEucChar(const Byte* s, std::size_t n, std::size_t i) {
+inline Char ReadEucChar(const Byte* s, std::size_t n, std::size_t i) {
   const Byte c = s[i];
   if (c <= 0x80 || c == 0xFF) return {.kind = Char::kSingle, .byte = c};
   const Byte next = i + 1 < n ? s[i + 1] : 0;
@@ -181,7 +207,8 @@ Char ReadEucChar(const Byte* s, std::size_t n, std::size_t i) {
 }
 
 // Shift-JIS or EUC-JP to JIS, reading characters with `read`.
-void AppendToJis(std::string_view line, Char (*read)(const Byte*, std::size_t, std::size_t), std::string& out) {
+template <typename ReadChar>
+void AppendToJis(std::string_view line, ReadChar read, std::string& out) {
   const Byte* s = Bytes(line);
   const std::size_t n = line.size();
   JisOutput o(out, n);
@@ -289,17 +316,9 @@ bool SjisPairToJis(unsigned char lead, unsigned char trail, unsigned char& row, 
 }
 
 void JisPairToSjis(unsigned char row, unsigned char cell, unsigned char& lead, unsigned char& trail) {
-  int l = ((row - 0x21) >> 1) + 0x81;
-  if (l > 0x9F) l += 0x40;
-  int t;
-  if (row & 1) {
-    t = cell + 0x1F;
-    if (t >= 0x7F) ++t;
-  } else {
-    t = cell + 0x7E;
-  }
-  lead = static_cast<unsigned char>(l);
-  trail = static_cast<unsigned char>(t);
+  const std::uint16_t sjis = SjisOfJis(row, cell);
+  lead = static_cast<unsigned char>(sjis >> 8);
+  trail = static_cast<unsigned char>(sjis & 0xFF);
 }
 
 void AppendJisToSjis(std::string_view line, std::string& out) {

@@ -13,13 +13,27 @@ constexpr std::size_t kReadBlockSize = std::size_t{1} << 20;
 // A line buffer that grew beyond this is given back once the line is handed over.
 constexpr std::size_t kKeptLineCapacity = std::size_t{1} << 16;
 
-const char* FindLineBreak(const char* p, const char* end) {
-  for (; p != end; ++p) {
-    const char c = *p;
-    if (c <= '\r' && (c == '\n' || c == '\r')) return p;
+// The next CR or LF of a block. Each kind is looked for with memchr, and where it was found is
+// remembered, so that a text with only one kind of break is still scanned once.
+class LineBreakFinder {
+ public:
+  LineBreakFinder(const char* begin, const char* end)
+      : end_(end), next_cr_(Find(begin, '\r')), next_lf_(Find(begin, '\n')) {}
+  const char* From(const char* p) {
+    if (next_cr_ < p) next_cr_ = Find(p, '\r');
+    if (next_lf_ < p) next_lf_ = Find(p, '\n');
+    return std::min(next_cr_, next_lf_);
   }
-  return end;
-}
+
+ private:
+  const char* Find(const char* p, char c) const {
+    const void* hit = std::memchr(p, c, static_cast<std::size_t>(end_ - p));
+    return hit ? static_cast<const char*>(hit) : end_;
+  }
+  const char* end_;
+  const char* next_cr_;
+  const char* next_lf_;
+};
 
 void ClearLine(std::string& line) {
   if (line.capacity() > kKeptLineCapacity) std::string().swap(line);
@@ -42,8 +56,10 @@ void LineSplitter::Feed(std::string_view block) {
     if (*p == '\n') ++p;  // the second half of a CR LF split between two blocks
     after_cr_ = false;
   }
+  if (p == end) return;
+  LineBreakFinder breaks(p, end);
   while (p != end) {
-    const char* const brk = FindLineBreak(p, end);
+    const char* const brk = breaks.From(p);
     if (brk == end) {
       partial_.append(p, end);
       return;
