@@ -45,6 +45,10 @@ FakeFolderTree::Folder& FakeFolderTree::Ensure(std::string_view path) {
 FakeFolderTree& FakeFolderTree::AddFolder(std::string_view path, uint32_t attributes, int32_t dos_time) {
   const std::string trimmed = StripTailYen(path);
   if (folders_.contains(Key(trimmed))) return *this;
+  if (IsRoot(Key(trimmed)) || trimmed.empty()) {
+    folders_[Key(trimmed)].dots = false;
+    return *this;
+  }
   Ensure(ParentPath(trimmed)).items.push_back({FileNamePart(trimmed), 0, attributes | kAttrFolder, dos_time});
   folders_[Key(trimmed)].dots = true;
   return *this;
