@@ -240,7 +240,9 @@ CodeKind DetectLineCode(std::string_view line) {
   std::size_t i = 0;
   while ((verdict == ckAscii || verdict == ckUnsure) && i + 1 < n) {
     const Byte c = s[i];
-    if (c == kEsc) {
+    if (c >= 8 && c <= 127 && c != kEsc) {
+      ++i;  // the common case first: 7-bit text says nothing
+    } else if (c == kEsc) {
       if (s[i + 1] == '$' && i + 2 < n) {
         if (s[i + 2] == 'B') verdict = ckJis83;
         if (s[i + 2] == 64) verdict = ckJis78;
@@ -250,8 +252,6 @@ CodeKind DetectLineCode(std::string_view line) {
       }
     } else if (c < 8 || c == 255) {
       verdict = ckBinary;
-      ++i;
-    } else if (c <= 127) {
       ++i;
     } else if ((c >= 129 && c <= 141) || (c >= 143 && c <= 159)) {
       verdict = ckSjis;
