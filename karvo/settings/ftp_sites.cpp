@@ -8,8 +8,6 @@ namespace {
 
 using F = FtpSettings;
 
-std::string Indexed(std::string_view key, size_t index) { return std::string(key) + std::to_string(index); }
-
 size_t StoredSiteCount(ValueStore& ini, size_t max_count) {
   const int32_t count = ini.ReadInt(F::kSection, F::kCountKey, 0);
   return count <= 0 ? 0 : std::min(static_cast<size_t>(count), max_count);
@@ -18,7 +16,8 @@ size_t StoredSiteCount(ValueStore& ini, size_t max_count) {
 // Sites beyond the new count are removed, so that no password of a deleted site stays behind.
 void RemoveSitesFrom(ValueStore& ini, size_t first, size_t end) {
   for (size_t i = first; i < end; ++i)
-    for (std::string_view key : {F::kHostKey, F::kUserKey, F::kPasswordKey, F::kPortKey}) ini.Remove(F::kSection, Indexed(key, i));
+    for (std::string_view key : {F::kHostKey, F::kUserKey, F::kPasswordKey, F::kPortKey})
+      ini.Remove(F::kSection, IndexedKey(key, i));
 }
 
 }  // namespace
@@ -29,10 +28,11 @@ void LoadSettings(const SettingsServices& services, FtpSettings& ftp) {
   ftp.sites.resize(StoredSiteCount(ini, F::kMaxSites));
   for (size_t i = 0; i < ftp.sites.size(); ++i) {
     FtpSite& site = ftp.sites[i];
-    site.host = ini.ReadString(F::kSection, Indexed(F::kHostKey, i), "");
-    site.user = ini.ReadString(F::kSection, Indexed(F::kUserKey, i), "");
-    site.password = DecodeStoredSecret(services.secrets, ini.ReadString(F::kSection, Indexed(F::kPasswordKey, i), ""));
-    site.port = ini.ReadInt(F::kSection, Indexed(F::kPortKey, i), FtpSite{}.port);
+    site.host = ini.ReadString(F::kSection, IndexedKey(F::kHostKey, i), "");
+    site.user = ini.ReadString(F::kSection, IndexedKey(F::kUserKey, i), "");
+    site.password =
+        DecodeStoredSecret(services.secrets, ini.ReadString(F::kSection, IndexedKey(F::kPasswordKey, i), ""));
+    site.port = ini.ReadInt(F::kSection, IndexedKey(F::kPortKey, i), FtpSite{}.port);
   }
   ftp.ascii_extensions = ini.ReadString(F::kSection, F::kAsciiKey, F::kDefaultAscii);
 }
@@ -44,10 +44,10 @@ bool SaveSettings(const SettingsServices& services, const FtpSettings& ftp) {
   ini.WriteInt(F::kSection, F::kCountKey, static_cast<int64_t>(ftp.sites.size()));
   for (size_t i = 0; i < ftp.sites.size(); ++i) {
     const FtpSite& site = ftp.sites[i];
-    ini.Write(F::kSection, Indexed(F::kHostKey, i), site.host);
-    ini.Write(F::kSection, Indexed(F::kUserKey, i), site.user);
-    ini.Write(F::kSection, Indexed(F::kPasswordKey, i), EncodeStoredSecret(services.secrets, site.password));
-    ini.WriteInt(F::kSection, Indexed(F::kPortKey, i), site.port);
+    ini.Write(F::kSection, IndexedKey(F::kHostKey, i), site.host);
+    ini.Write(F::kSection, IndexedKey(F::kUserKey, i), site.user);
+    ini.Write(F::kSection, IndexedKey(F::kPasswordKey, i), EncodeStoredSecret(services.secrets, site.password));
+    ini.WriteInt(F::kSection, IndexedKey(F::kPortKey, i), site.port);
   }
   RemoveSitesFrom(ini, ftp.sites.size(), std::max(stored, F::kMaxSites));
   return ini.Commit();

@@ -35,8 +35,6 @@ std::string RecordText(std::string_view bytes, size_t record) {
   return SjisToUtf8(CutSjis(text, H::kMaxTextBytes));
 }
 
-std::string Indexed(std::string_view key, size_t index) { return std::string(key) + std::to_string(index); }
-
 struct OldKey {
   std::string_view section;
   std::string_view key;
@@ -53,14 +51,15 @@ HistoryLists ReadOldHistory(ValueStore& ini) {
   for (size_t l = 0; l < kFileOrder.size(); ++l) {
     std::vector<std::string>& list = lists.*kFileOrder[l].list;
     for (size_t i = 0; i < kFileOrder[l].count; ++i)
-      list[i] = ini.ReadString(kOldKeys[l].section, Indexed(kOldKeys[l].key, i + 1), list[i]);
+      list[i] = ini.ReadString(kOldKeys[l].section, IndexedKey(kOldKeys[l].key, i + 1), list[i]);
   }
   return lists;
 }
 
 void RemoveOldHistory(ValueStore& ini) {
   for (size_t l = 0; l < kFileOrder.size(); ++l)
-    for (size_t i = 0; i < kFileOrder[l].count; ++i) ini.Remove(kOldKeys[l].section, Indexed(kOldKeys[l].key, i + 1));
+    for (size_t i = 0; i < kFileOrder[l].count; ++i)
+      ini.Remove(kOldKeys[l].section, IndexedKey(kOldKeys[l].key, i + 1));
 }
 
 std::string HistoryPath(const SettingsServices& services) {

@@ -46,8 +46,8 @@ struct OldHistoryKeys {
   static constexpr std::string_view kFilterSection = "MASK";
   static constexpr std::string_view kFilterKey = "HMask";  // followed by 1 to 11
   static constexpr std::string_view kSection = "HISTORY";
-  static constexpr std::string_view kCopyKey = "COPY";  // 1 to 10
-  static constexpr std::string_view kPathKey = "PATH";  // 1 to 10
+  static constexpr std::string_view kCopyKey = "COPY";        // 1 to 10
+  static constexpr std::string_view kPathKey = "PATH";        // 1 to 10
   static constexpr std::string_view kCommandKey = "COMMAND";  // 1 to 20
 };
 

@@ -13,6 +13,9 @@ namespace karvo {
 // A colour in the COLORREF layout (0x00BBGGRR), stored as decimal text.
 using ColorRef = uint32_t;
 
+// A key followed by a number in decimal ("LIST" and 1 give "LIST1").
+std::string IndexedKey(std::string_view key, size_t index);
+
 // Marks a key that is read but never written back.
 struct NotWritten {};
 inline constexpr NotWritten kNotWritten{};
@@ -39,7 +42,7 @@ struct MaskSettings {
 
   template <typename Self, typename Field>
   static void Fields(Self& s, Field&& field) {
-    for (size_t i = 0; i < s.lists.size(); ++i) field("LIST" + std::to_string(i + 1), s.lists[i]);
+    for (size_t i = 0; i < s.lists.size(); ++i) field(IndexedKey("LIST", i + 1), s.lists[i]);
   }
 };
 
@@ -105,21 +108,21 @@ std::string DefaultEditorPath(std::string_view program_folder);
 struct ColorSettings {
   static constexpr std::string_view kSection = "COLOR";
   bool real_rev = true;
-  ColorRef window = 16777215;       // white
-  ColorRef cursor = 16711680;       // blue
-  ColorRef folder = 8388608;        // navy
-  ColorRef system = 255;            // red
-  ColorRef hidden = 8388736;        // purple
-  ColorRef read_only = 16711680;    // blue
-  ColorRef file = 0;                // black
-  ColorRef archive_back = 16762766; // light blue
+  ColorRef window = 16777215;        // white
+  ColorRef cursor = 16711680;        // blue
+  ColorRef folder = 8388608;         // navy
+  ColorRef system = 255;             // red
+  ColorRef hidden = 8388736;         // purple
+  ColorRef read_only = 16711680;     // blue
+  ColorRef file = 0;                 // black
+  ColorRef archive_back = 16762766;  // light blue
   ColorRef alias_text = 0;
-  ColorRef alias_back = 13828095;   // pale yellow
+  ColorRef alias_back = 13828095;  // pale yellow
   ColorRef log_text = 0;
   ColorRef log_back = 16777215;
   ColorRef log_success = 16711680;
   ColorRef log_error = 255;
-  ColorRef log_title = 32768;       // green
+  ColorRef log_title = 32768;  // green
   ColorRef log_recorded = 8388608;
 
   bool operator==(const ColorSettings&) const = default;
@@ -242,7 +245,7 @@ struct InfoSettings {
     field("LANCHVIEW", s.launcher_view);
     field("LANCHVIEWICON", s.launcher_large_icons);
     for (size_t i = 0; i < s.remembered_sort_directions.size(); ++i)
-      field("RECSORTDIREC" + std::to_string(i), s.remembered_sort_directions[i]);
+      field(IndexedKey("RECSORTDIREC", i), s.remembered_sort_directions[i]);
     field("ToolBar", s.tool_bar);
     field("DrvBar", s.drive_bar);
     field("SplitPos", s.split_pos);

@@ -65,8 +65,6 @@ void WriteGroup(ValueStore& store, const Group& group) {
   WriteGroup(store, Group::kSection, group);
 }
 
-std::string Indexed(std::string_view key, size_t index) { return std::string(key) + std::to_string(index); }
-
 // A stored list length: a negative or missing count is 0, a larger one than the list can hold is cut.
 size_t ReadCount(ValueStore& store, std::string_view section, std::string_view key, size_t max_count) {
   const int32_t count = store.ReadInt(section, key, 0);
@@ -81,22 +79,22 @@ void ReadToolBar(ValueStore& store, ToolBarSettings& tool_bar) {
   }
   tool_bar.tools.resize(ReadCount(store, T::kSection, T::kCountKey, T::kMaxEntries));
   for (size_t i = 0; i < tool_bar.tools.size(); ++i)
-    tool_bar.tools[i] = store.ReadString(T::kSection, Indexed(T::kToolKey, i + 1), kToolBarSeparator);
+    tool_bar.tools[i] = store.ReadString(T::kSection, IndexedKey(T::kToolKey, i + 1), kToolBarSeparator);
 }
 
 void WriteToolBar(ValueStore& store, const ToolBarSettings& tool_bar) {
   using T = ToolBarSettings;
   store.WriteInt(T::kSection, T::kCountKey, static_cast<int64_t>(tool_bar.tools.size()));
   for (size_t i = 0; i < tool_bar.tools.size(); ++i)
-    store.Write(T::kSection, Indexed(T::kToolKey, i + 1), tool_bar.tools[i]);
+    store.Write(T::kSection, IndexedKey(T::kToolKey, i + 1), tool_bar.tools[i]);
 }
 
 void ReadJumpList(ValueStore& store, JumpList& jump) {
   using T = JumpList;
   jump.entries.resize(ReadCount(store, T::kSection, T::kCountKey, T::kMaxEntries));
   for (size_t i = 0; i < jump.entries.size(); ++i) {
-    jump.entries[i].name = store.ReadString(T::kSection, Indexed(T::kNameKey, i), "");
-    jump.entries[i].path = store.ReadString(T::kSection, Indexed(T::kPathKey, i), "");
+    jump.entries[i].name = store.ReadString(T::kSection, IndexedKey(T::kNameKey, i), "");
+    jump.entries[i].path = store.ReadString(T::kSection, IndexedKey(T::kPathKey, i), "");
   }
 }
 
@@ -104,8 +102,8 @@ void WriteJumpList(ValueStore& store, const JumpList& jump) {
   using T = JumpList;
   store.WriteInt(T::kSection, T::kCountKey, static_cast<int64_t>(jump.entries.size()));
   for (size_t i = 0; i < jump.entries.size(); ++i) {
-    store.Write(T::kSection, Indexed(T::kNameKey, i), jump.entries[i].name);
-    store.Write(T::kSection, Indexed(T::kPathKey, i), jump.entries[i].path);
+    store.Write(T::kSection, IndexedKey(T::kNameKey, i), jump.entries[i].name);
+    store.Write(T::kSection, IndexedKey(T::kPathKey, i), jump.entries[i].path);
   }
 }
 
@@ -113,8 +111,8 @@ void ReadExtColors(ValueStore& store, ExtColorList& colors) {
   using T = ExtColorList;
   colors.entries.resize(ReadCount(store, T::kSection, T::kCountKey, T::kMaxEntries));
   for (size_t i = 0; i < colors.entries.size(); ++i) {
-    colors.entries[i].extension = store.ReadString(T::kSection, Indexed(T::kExtensionKey, i), "");
-    colors.entries[i].color = static_cast<ColorRef>(store.ReadInt(T::kSection, Indexed(T::kColorKey, i), 0));
+    colors.entries[i].extension = store.ReadString(T::kSection, IndexedKey(T::kExtensionKey, i), "");
+    colors.entries[i].color = static_cast<ColorRef>(store.ReadInt(T::kSection, IndexedKey(T::kColorKey, i), 0));
   }
 }
 
@@ -122,8 +120,8 @@ void WriteExtColors(ValueStore& store, const ExtColorList& colors) {
   using T = ExtColorList;
   store.WriteInt(T::kSection, T::kCountKey, static_cast<int64_t>(colors.entries.size()));
   for (size_t i = 0; i < colors.entries.size(); ++i) {
-    store.Write(T::kSection, Indexed(T::kExtensionKey, i), colors.entries[i].extension);
-    store.WriteInt(T::kSection, Indexed(T::kColorKey, i), colors.entries[i].color);
+    store.Write(T::kSection, IndexedKey(T::kExtensionKey, i), colors.entries[i].extension);
+    store.WriteInt(T::kSection, IndexedKey(T::kColorKey, i), colors.entries[i].color);
   }
 }
 

@@ -73,17 +73,20 @@ TEST(HistoryFile, ShortLongAndBrokenFilesAreRead) {
     std::function<void(const HistoryLists&)> check;
   } cases[] = {
       {"empty", "", [](const HistoryLists& h) { EXPECT_EQ(h, HistoryLists{}); }},
-      {"short", short_file, [](const HistoryLists& h) {
+      {"short", short_file,
+       [](const HistoryLists& h) {
          EXPECT_EQ(h.filters[0], "*.c");
          EXPECT_EQ(h.filters[1], std::string(45, 'x'));
          EXPECT_EQ(h.filters[2], "*.*");
          EXPECT_EQ(h.commands[19], "");
        }},
-      {"unterminated and oversized", unterminated, [](const HistoryLists& h) {
+      {"unterminated and oversized", unterminated,
+       [](const HistoryLists& h) {
          EXPECT_EQ(h.filters[0], std::string(254, 'z'));
          EXPECT_EQ(h.commands[19], std::string(254, 'z'));
        }},
-      {"invalid Shift-JIS", std::string("\x82\xFF\x81", 3), [](const HistoryLists& h) {
+      {"invalid Shift-JIS", std::string("\x82\xFF\x81", 3),
+       [](const HistoryLists& h) {
          EXPECT_FALSE(h.filters[0].empty());
          EXPECT_EQ(h.filters[1], "*.*");
        }},

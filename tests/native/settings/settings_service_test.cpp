@@ -85,11 +85,12 @@ TEST_F(SettingsTest, KeysAreFoundWhateverTheirLetterCase) {
 TEST_F(SettingsTest, KeysAreWrittenInTheirOwnSpelling) {
   ASSERT_TRUE(SaveSettings(services, DefaultSettings(kFolder)));
   const std::string ini = IniText();
-  for (const char* line : {"[SET]\r\nShowHide=1\r\nShowSystem=1\r\n", "CdMode=1\r\n", "BigFile=30\r\n", "COPYBREAK=40\r\n",
-                           "[COLOR]\r\nRealRev=1\r\nWND=16777215\r\n", "LZH=16762766\r\n", "AliasBk=13828095\r\n",
-                           "CTit=32768\r\n", "[START]\r\nCENTER=0\r\nMINI=0\r\nLDIR=\r\nRDIR=\r\n", "[JUMP]\r\nCOUNT=0\r\n",
-                           "[MASK]\r\nLIST1=*.DOC;*.TXT;*.MAN;*.ME;*.\x93\xC7;*.\x93\xC5\r\n", "LIST7=*.*\r\n",
-                           "EDIT=C:\\Karvo\\KarvoPad\r\n"})
+  for (const char* line :
+       {"[SET]\r\nShowHide=1\r\nShowSystem=1\r\n", "CdMode=1\r\n", "BigFile=30\r\n", "COPYBREAK=40\r\n",
+        "[COLOR]\r\nRealRev=1\r\nWND=16777215\r\n", "LZH=16762766\r\n", "AliasBk=13828095\r\n", "CTit=32768\r\n",
+        "[START]\r\nCENTER=0\r\nMINI=0\r\nLDIR=\r\nRDIR=\r\n", "[JUMP]\r\nCOUNT=0\r\n",
+        "[MASK]\r\nLIST1=*.DOC;*.TXT;*.MAN;*.ME;*.\x93\xC7;*.\x93\xC5\r\n", "LIST7=*.*\r\n",
+        "EDIT=C:\\Karvo\\KarvoPad\r\n"})
     EXPECT_NE(ini.find(line), std::string::npos) << line;
 }
 
@@ -110,7 +111,8 @@ TEST_F(SettingsTest, ToolBarCountChoosesBetweenTheBuiltInListAndTheStoredOne) {
       {"[TOOLBAR]\r\nCOUNT=-1\r\nTOOL1=x\r\n", built_in},
       {"[TOOLBAR]\r\nCOUNT=many\r\n", built_in},
       {"[TOOLBAR]\r\nCOUNT=0\r\nTOOL1=x\r\n", {}},
-      {"[TOOLBAR]\r\nCOUNT=3\r\nTOOL1=\x8F\x49\x97\xB9\r\nTOOL3=\xBC\xDE\xAC\xDD\xCC\xDF\r\n", {"終了", "-----", "ｼﾞｬﾝﾌﾟ"}},
+      {"[TOOLBAR]\r\nCOUNT=3\r\nTOOL1=\x8F\x49\x97\xB9\r\nTOOL3=\xBC\xDE\xAC\xDD\xCC\xDF\r\n",
+       {"終了", "-----", "ｼﾞｬﾝﾌﾟ"}},
       {"[TOOLBAR]\r\nCOUNT=0x2\r\ntool1=a\r\ntool2=b\r\n", {"a", "b"}},
   };
   for (const Case& c : cases) {
@@ -186,7 +188,8 @@ TEST_F(SettingsTest, SavingKeepsTheSectionsOfOtherOwners) {
   settings.set.show_hide = true;
   ASSERT_TRUE(SaveSettings(services, settings));
   const std::string ini = IniText();
-  EXPECT_TRUE(ini.starts_with("; mine\r\n[KEY]\r\nINCSEARCH=0\r\n[DustType]\r\nFilter=*.TMP,\r\n[SET]\r\nShowHide=1\r\n"));
+  EXPECT_TRUE(
+      ini.starts_with("; mine\r\n[KEY]\r\nINCSEARCH=0\r\n[DustType]\r\nFilter=*.TMP,\r\n[SET]\r\nShowHide=1\r\n"));
 }
 
 TEST_F(SettingsTest, BrokenInputGivesTheDocumentedDefaults) {
@@ -209,23 +212,28 @@ TEST_F(SettingsTest, BrokenInputGivesTheDocumentedDefaults) {
          EXPECT_TRUE(s.set.cd_mode);
          EXPECT_EQ(s.set.drive_tool, 0);
        }},
-      {"truncated in a header", "[SET]\r\nShowHide=0\r\n[COL", [](const KarvoSettings& s) {
+      {"truncated in a header", "[SET]\r\nShowHide=0\r\n[COL",
+       [](const KarvoSettings& s) {
          EXPECT_FALSE(s.set.show_hide);
          EXPECT_EQ(s.colors.window, 16777215u);
        }},
-      {"truncated in a value", "[COLOR]\r\nWND=1677", [](const KarvoSettings& s) { EXPECT_EQ(s.colors.window, 1677u); }},
+      {"truncated in a value", "[COLOR]\r\nWND=1677",
+       [](const KarvoSettings& s) { EXPECT_EQ(s.colors.window, 1677u); }},
       {"oversized", oversized, [](const KarvoSettings& s) { EXPECT_EQ(s.set.big_file, 31); }},
-      {"invalid Shift-JIS", "[START]\r\nLDIR=C:\\\x82\r\n[SET]\r\nCOPYBREAK=\x82\x50\r\n", [](const KarvoSettings& s) {
+      {"invalid Shift-JIS", "[START]\r\nLDIR=C:\\\x82\r\n[SET]\r\nCOPYBREAK=\x82\x50\r\n",
+       [](const KarvoSettings& s) {
          EXPECT_TRUE(s.start.left_folder.starts_with("C:\\"));
          EXPECT_EQ(s.set.copy_break, 40);
        }},
       {"sections missing", "[OTHER]\r\nShowHide=0\r\n", [&](const KarvoSettings& s) { EXPECT_EQ(s, defaults); }},
-      {"jump count beyond the list", "[JUMP]\r\nCOUNT=99999999\r\nNAME0=a\r\n", [](const KarvoSettings& s) {
+      {"jump count beyond the list", "[JUMP]\r\nCOUNT=99999999\r\nNAME0=a\r\n",
+       [](const KarvoSettings& s) {
          EXPECT_EQ(s.jump.entries.size(), JumpList::kMaxEntries);
          EXPECT_EQ(s.jump.entries[0].name, "a");
          EXPECT_EQ(s.jump.entries[1], JumpEntry{});
        }},
-      {"negative jump count", "[JUMP]\r\nCOUNT=-5\r\n", [](const KarvoSettings& s) { EXPECT_TRUE(s.jump.entries.empty()); }},
+      {"negative jump count", "[JUMP]\r\nCOUNT=-5\r\n",
+       [](const KarvoSettings& s) { EXPECT_TRUE(s.jump.entries.empty()); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -280,7 +288,8 @@ TEST(StartFolder, FixedFolderLastFolderAndCommandLine) {
       {"E:\\Fixed", "D:\\Last", "missing", "D:\\Last"},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(ChooseStartFolder(c.fixed, c.last, c.argument, enter), c.expected) << c.fixed << " " << c.argument.value_or("-");
+    EXPECT_EQ(ChooseStartFolder(c.fixed, c.last, c.argument, enter), c.expected)
+        << c.fixed << " " << c.argument.value_or("-");
   EXPECT_EQ(ChooseStartFolder("", "D:\\Last", "x", nullptr), "D:\\Last");
 }
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <memory>
 #include <map>
+#include <memory>
 
 #include "karvo/settings/settings_service.h"
 #include "platform/app_locations.h"
@@ -75,12 +75,14 @@ TEST_F(SettingsWinTest, FirstStartCreatesTheWorkFoldersAndTheFirstCloseStoresEve
 
   EXPECT_EQ(registry_->Read("INFO", "StartFlag"), "1");
   const std::map<std::wstring, DWORD> info = StoredValues("INFO");
-  for (const wchar_t* name : {L"FORM_TOP", L"SmallICON", L"Filedisp", L"FONT_NAME", L"StartFlag", L"VerNo", L"LEFTDIR"}) {
+  for (const wchar_t* name :
+       {L"FORM_TOP", L"SmallICON", L"Filedisp", L"FONT_NAME", L"StartFlag", L"VerNo", L"LEFTDIR"}) {
     ASSERT_TRUE(info.contains(name)) << win::Utf8(name) << " is written in this spelling";
     EXPECT_EQ(info.at(name), static_cast<DWORD>(REG_SZ));
   }
   EXPECT_FALSE(info.contains(L"PathFont_Name"));
-  for (const auto& [name, type] : StoredValues("KEYINFO")) EXPECT_EQ(type, static_cast<DWORD>(REG_SZ)) << win::Utf8(name);
+  for (const auto& [name, type] : StoredValues("KEYINFO"))
+    EXPECT_EQ(type, static_cast<DWORD>(REG_SZ)) << win::Utf8(name);
   EXPECT_EQ(StoredValues("LEFT_WND").size(), 6u);
   EXPECT_NE(IniText().find("[TOOLBAR]\r\nCOUNT=23\r\n"), std::string::npos);
   EXPECT_NE(IniText().find("CdMode=1\r\n"), std::string::npos);
@@ -129,7 +131,8 @@ TEST_F(SettingsWinTest, FtpPasswordsAreProtectedForTheUser) {
   LoadSettings(Services(), loaded);
   EXPECT_EQ(loaded, saved);
 
-  ASSERT_TRUE(SystemFileSystem().WriteFileAtomic(temp_.File("karvo.ini"), "[ftp]\r\ncount=1\r\nhost0=h\r\npas0=old\r\n"));
+  ASSERT_TRUE(
+      SystemFileSystem().WriteFileAtomic(temp_.File("karvo.ini"), "[ftp]\r\ncount=1\r\nhost0=h\r\npas0=old\r\n"));
   LoadSettings(Services(), loaded);
   EXPECT_EQ(loaded.sites.at(0).password, "old");
 }
