@@ -1,24 +1,374 @@
-// The main window of Karvo (see main_form.h).
+// TKVFORM: creation, first show, first activation and message routing (see main_form.h).
 #include "karvo/main/win/main_form.h"
 
-namespace karvo {
+#include <algorithm>
 
-bool MainForm::Create(int show_command) {
-  CreateParams params;
-  params.class_name = kClassName;
-  params.caption = kTitle;
-  params.width = 900;
-  params.height = 650;
-  if (!Window::Create(params)) return false;
-  ShowWindow(hwnd(), show_command);
-  UpdateWindow(hwnd());
+#include "karvo/main/lifecycle_rules.h"
+#include "karvo/main/main_texts.h"
+#include "platform/app_locations.h"
+#include "platform/win/process_setup.h"
+#include "platform/win/wide.h"
+
+namespace karvo {
+namespace {
+
+constexpr UINT kFirstActivationMessage = WM_APP + 1;
+constexpr int kCtrlAltFHotKey = 0;
+
+PaneServices PaneServicesOf(const MainFormServices& s, NetworkStatus& status) {
+  return PaneServices{s.folders, s.drives, s.network, s.prompter, s.clock, status};
+}
+
+// The root of the first fixed drive ("C:\" when none answers as fixed).
+std::string FirstFixedDriveRoot(DriveService& drives) {
+  const uint32_t mask = drives.LogicalDriveMask();
+  for (int i = 0; i < 26; ++i) {
+    if (!(mask & (1u << i))) continue;
+    const std::wstring root = {static_cast<wchar_t>(L'A' + i), L':', L'\\'};
+    if (GetDriveTypeW(root.c_str()) == DRIVE_FIXED) return win::Utf8(root);
+  }
+  return "C:\\";
+}
+
+std::optional<std::string> CurrentFolder() {
+  std::wstring buffer(GetCurrentDirectoryW(0, nullptr), L'\0');
+  const DWORD length = GetCurrentDirectoryW(static_cast<DWORD>(buffer.size()), buffer.data());
+  if (length == 0 || length >= buffer.size()) return std::nullopt;
+  buffer.resize(length);
+  return win::Utf8(buffer);
+}
+
+// The version text of the running program's version resource (language 0411, code page 03A4); empty
+// without one. The version functions are looked up in the system folder's DLL.
+std::string ProgramFileVersion() {
+  using SizeFunction = DWORD(WINAPI*)(LPCWSTR, LPDWORD);
+  using InfoFunction = BOOL(WINAPI*)(LPCWSTR, DWORD, DWORD, LPVOID);
+  using QueryFunction = BOOL(WINAPI*)(LPCVOID, LPCWSTR, LPVOID*, PUINT);
+  static const HMODULE version = LoadLibraryExW(L"version.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+  if (!version) return {};
+  const auto size_of = reinterpret_cast<SizeFunction>(
+      reinterpret_cast<void*>(GetProcAddress(version, "GetFileVersionInfoSizeW")));
+  const auto info_of = reinterpret_cast<InfoFunction>(
+      reinterpret_cast<void*>(GetProcAddress(version, "GetFileVersionInfoW")));
+  const auto query = reinterpret_cast<QueryFunction>(reinterpret_cast<void*>(GetProcAddress(version, "VerQueryValueW")));
+  if (!size_of || !info_of || !query) return {};
+  const std::wstring path = win::Wide(win::ModulePath());
+  DWORD ignored = 0;
+  const DWORD size = size_of(path.c_str(), &ignored);
+  if (size == 0) return {};
+  std::string block(size, '\0');
+  if (!info_of(path.c_str(), 0, size, block.data())) return {};
+  void* text = nullptr;
+  UINT length = 0;
+  if (!query(block.data(), L"\\StringFileInfo\\041103a4\\FileVersion", &text, &length) || !text || length == 0)
+    return {};
+  const auto* chars = static_cast<const wchar_t*>(text);
+  return win::Utf8(std::wstring_view(chars, wcsnlen(chars, length)));
+}
+
+// The input method is off whenever the window is activated: keys are commands here.
+void SwitchInputMethodOff(HWND window) {
+  using GetContext = HANDLE(WINAPI*)(HWND);
+  using SetOpen = BOOL(WINAPI*)(HANDLE, BOOL);
+  using Release = BOOL(WINAPI*)(HWND, HANDLE);
+  static const HMODULE imm = LoadLibraryExW(L"imm32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+  if (!imm) return;
+  const auto get = reinterpret_cast<GetContext>(reinterpret_cast<void*>(GetProcAddress(imm, "ImmGetContext")));
+  const auto set = reinterpret_cast<SetOpen>(reinterpret_cast<void*>(GetProcAddress(imm, "ImmSetOpenStatus")));
+  const auto release = reinterpret_cast<Release>(reinterpret_cast<void*>(GetProcAddress(imm, "ImmReleaseContext")));
+  if (!get || !set || !release) return;
+  if (HANDLE context = get(window)) {
+    set(context, FALSE);
+    release(window, context);
+  }
+}
+
+}  // namespace
+
+TKVFORM::TKVFORM(MainFormServices services, MainFormOptions options)
+    : KVFLIST1(PaneServicesOf(services, network_status), 1),
+      KVFLIST2(PaneServicesOf(services, network_status), 2),
+      services_(services),
+      options_(std::move(options)),
+      settings_services_(ProgramSettingsServices(services.files, services.registry, services.secrets)),
+      left_(KVFLIST1),
+      right_(KVFLIST2) {
+  KVFLIST1.SetEvents(this);
+  KVFLIST2.SetEvents(this);
+}
+
+TKVFORM::~TKVFORM() {
+  KVFLIST1.SetEvents(nullptr);
+  KVFLIST2.SetEvents(nullptr);
+  Destroy();
+}
+
+void TKVFORM::AdvanceStartStep() {
+  StartStep = std::min(StartStep + 1, kLastStartStep);
+  if (options_.on_start_step) options_.on_start_step(StartStep);
+}
+
+bool TKVFORM::Create() {
+  StartStep = 0;
+  AdvanceStartStep();
+  services_.subsystems.ResetState();
+  CreateWorkFolders(settings_services_);
+  AdvanceStartStep();
+  services_.subsystems.LoadAliases();
+  AdvanceStartStep();
+  LoadSettings(settings_services_, settings_);
+  AdvanceStartStep();
+  ApplyPaneProperties();
+  AdvanceStartStep();
+  if (!CreateMainWindow()) return false;
+  AdvanceStartStep();
+  ApplyWindowPlacement();
+  AdvanceStartStep();
+
+  services_.subsystems.BuildDriveButtons();
+  AdvanceStartStep();
+  RightActive = 0;
+  KVFLIST2.SetActive(false);
+  right_.header.SetLabelColor(settings_.info.gray_disp ? RGB(128, 128, 128) : RGB(0, 0, 128));
+  AdvanceStartStep();
+  services_.subsystems.InstallDropTargets(hwnd());
+  AdvanceStartStep();
+  RegisterHotKey(hwnd(), kCtrlAltFHotKey, MOD_CONTROL | MOD_ALT, 'F');  // taken by another program: no hot key
+  AdvanceStartStep();
+  services_.subsystems.SetHelpFile(ProgramFile("KARVO.CHM"));
+  AdvanceStartStep();
+  services_.subsystems.PrepareEditor();
+  RegisterOwnCommands();
+  StartTimer(MainTimer::ScreenEdge);
+  StartTimer(MainTimer::Copy);
+  StartStep = kLastStartStep - 1;
+  AdvanceStartStep();
   return true;
 }
 
-LRESULT MainForm::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
+bool TKVFORM::CreateMainWindow() {
+  CreateParams params;
+  params.class_name = kClassName;
+  params.caption = std::string(main_texts::kAppTitle);
+  params.style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
+  params.x = CW_USEDEFAULT;
+  params.y = CW_USEDEFAULT;
+  params.width = settings_.info.form_width;
+  params.height = settings_.info.form_height;
+  params.icon = LoadIconW(GetModuleHandleW(nullptr), L"MAINICON");
+  if (!params.icon) params.icon = LoadIconW(nullptr, IDI_APPLICATION);
+  if (!Window::Create(params)) return false;
+  if (!CreateAreas()) return false;
+  Relayout();
+  return true;
+}
+
+// Position and size from the settings; a stored position that no monitor shows any more, or a centred
+// start, puts the window in the middle of the work area.
+void TKVFORM::ApplyWindowPlacement() {
+  const InfoSettings& info = settings_.info;
+  const int width = std::clamp(info.form_width, 200, 16000);
+  const int height = std::clamp(info.form_height, 150, 16000);
+  RECT wanted{info.form_left, info.form_top, info.form_left + width, info.form_top + height};
+  const bool centre = info.CentreOnScreen() || settings_.start.center ||
+                      MonitorFromRect(&wanted, MONITOR_DEFAULTTONULL) == nullptr;
+  if (centre) {
+    MONITORINFO monitor{sizeof monitor};
+    GetMonitorInfoW(MonitorFromRect(&wanted, MONITOR_DEFAULTTOPRIMARY), &monitor);
+    const RECT& work = monitor.rcWork;
+    wanted.left = work.left + (work.right - work.left - width) / 2;
+    wanted.top = work.top + (work.bottom - work.top - height) / 2;
+  }
+  SetWindowPos(hwnd(), nullptr, wanted.left, wanted.top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// The pane properties of the settings file and the registry (Part of the panes' own model).
+void TKVFORM::ApplyPaneProperties() {
+  for (TKVFLIST* pane : {&KVFLIST1, &KVFLIST2}) {
+    pane->SetShowHide(settings_.set.show_hide);
+    pane->SetShowSystem(settings_.set.show_system);
+    pane->GyoSpace = settings_.info.gyoukan != 0;
+  }
+  const auto sort_of = [](int32_t stored) { return static_cast<FSortFlag>(std::clamp(stored, 0, 4)); };
+  KVFLIST1.FSort = sort_of(settings_.info.left_sort);
+  KVFLIST2.FSort = sort_of(settings_.info.right_sort);
+  KVFLIST1.SortAsc = settings_.info.left_sort_direction ? 1 : 0;
+  KVFLIST2.SortAsc = settings_.info.right_sort_direction ? 1 : 0;
+}
+
+void TKVFORM::RegisterOwnCommands() {
+  commands_.Register(main_texts::kExitCommand, [this] { ExitProgram(); });
+  commands_.Register(main_texts::kExitResidentCommand, [this] { ExitResident(); });
+}
+
+void TKVFORM::Show(int show_command) {
+  if (FirstShow) RunFirstShow();
+  ShowWindow(hwnd(), show_command);
+  UpdateWindow(hwnd());
+}
+
+void TKVFORM::RunFirstShow() {
+  AppendLog(LogBannerLine(ProgramFileVersion()));
+  AppendLog(main_texts::kReady);
+  ShowCopyBar(false);
+  Relayout();
+
+  const std::vector<std::string> picture_exts = services_.subsystems.LoadImagePlugins(settings_.set.susie_folder);
+  KVFLIST1.SetImageExtList(picture_exts);
+  KVFLIST2.SetImageExtList(picture_exts);
+  services_.subsystems.BuildToolBar();
+  if (services_.subsystems.LoadKeyTable()) settings_.set.edit = DefaultEditorPath(settings_services_.program_folder);
+
+  LoadFirstShowState(settings_services_, settings_);
+  Resident = settings_.first_show.resident != 0;
+  services_.subsystems.SetTrayIcon(Resident);
+  KVFLIST1.SetDirUP(settings_.first_show.folders_up != 0);
+  KVFLIST2.SetDirUP(settings_.first_show.folders_up != 0);
+  KVFLIST1.Initialising = false;
+  KVFLIST2.Initialising = false;
+  services_.subsystems.ApplyPaneSettings(settings_);
+  ApplyColors();
+  ChooseAndLoadStartFolders();
+  RefreshPaneStatus(KVFLIST1);
+  RefreshPaneStatus(KVFLIST2);
+  services_.subsystems.RefreshToggleChecks();
+  SetSplit(0);
+}
+
+void TKVFORM::ChooseAndLoadStartFolders() {
+  const EnterFolderFunction enter = [this](std::string_view folder) -> std::optional<std::string> {
+    if (!services_.folders.SetCurrentFolder(folder)) return std::nullopt;
+    return CurrentFolder();
+  };
+  StartFolders folders{
+      ChooseStartFolder(settings_.start.left_folder, settings_.first_show.left_folder,
+                        PaneArgument(options_.arguments, 0), enter),
+      ChooseStartFolder(settings_.start.right_folder, settings_.first_show.right_folder,
+                        PaneArgument(options_.arguments, 1), enter),
+  };
+
+  services_.subsystems.RecordDriveButtonRoots();
+  folders = FallBackStartFolders(std::move(folders), FirstFixedDriveRoot(services_.drives),
+                                 [this](std::string_view folder) { return services_.folders.IsFolder(folder); });
+
+  services_.subsystems.SyncDriveBars();
+  ActivatePane(RightActive ? 2 : 1);
+  SetSplit(0);
+
+  if (ApplyFirstStartRule(settings_)) Resident = settings_.first_show.resident != 0;
+
+  services_.subsystems.RecordDriveLastFolder(folders.left);
+  services_.subsystems.RecordDriveLastFolder(folders.right);
+  KVFLIST1.SetDirectory(folders.left);
+  KVFLIST1.LoadDirectory();
+  KVFLIST2.SetDirectory(folders.right);
+  KVFLIST2.LoadDirectory();
+}
+
+void TKVFORM::RunFirstActivation() {
+  if (!FirstShow) return;
+  if (settings_.info.show_tips && options_.show_tips)
+    settings_.info.show_tips = options_.show_tips(hwnd(), 0, true);
+  if (settings_.start.minimised) {
+    ShowWindow(hwnd(), SW_MINIMIZE);
+    if (Resident) ShowWindow(hwnd(), SW_HIDE);
+  }
+  FirstShow = false;
+}
+
+LRESULT TKVFORM::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
+  switch (message) {
+    case WM_SIZE:
+      Relayout();
+      if (!FirstShow) SetSplit(0);
+      return 0;
+    case WM_ACTIVATE:
+      if (LOWORD(wparam) != WA_INACTIVE) {
+        SwitchInputMethodOff(hwnd());
+        if (FirstShow) PostMessageW(hwnd(), kFirstActivationMessage, 0, 0);
+        SetFocus(AreasOf(ActiveList()).list.hwnd());
+      }
+      return 0;
+    case kFirstActivationMessage:
+      RunFirstActivation();
+      return 0;
+    case WM_CLOSE:
+      RequestClose();
+      return 0;
+    case WM_ENDSESSION:
+      if (wparam && !closed_for_good_) {  // Windows is ending: keep what the user set
+        SaveRegistryState();
+        SaveSettings(settings_services_, settings_);
+      }
+      return 0;
+    case WM_HOTKEY:
+      CallUp();
+      return 0;
+    case WM_TIMER:
+      OnTimer(wparam);
+      return 0;
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLOREDIT:
+      if (reinterpret_cast<HWND>(lparam) == log_ && log_brush_) {
+        SetTextColor(reinterpret_cast<HDC>(wparam), settings_.colors.log_text);
+        SetBkColor(reinterpret_cast<HDC>(wparam), settings_.colors.log_back);
+        return reinterpret_cast<LRESULT>(log_brush_.get());
+      }
+      break;
+    case WM_GETMINMAXINFO: {
+      auto* info = reinterpret_cast<MINMAXINFO*>(lparam);
+      info->ptMinTrackSize = {ScaleToDpi(320, Dpi()), ScaleToDpi(240, Dpi())};
+      return 0;
+    }
+    case WM_DPICHANGED: {
+      const RECT* suggested = reinterpret_cast<const RECT*>(lparam);
+      CreateFonts();
+      SetWindowPos(hwnd(), nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                   suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+      Relayout();
+      return 0;
+    }
+    default:
+      break;
+  }
   return Window::HandleMessage(message, wparam, lparam);
 }
 
-void MainForm::OnDestroyed() { PostQuitMessage(0); }
+void TKVFORM::OnDestroyed() {
+  if (options_.quit_on_destroy) PostQuitMessage(0);
+}
+
+void TKVFORM::CallUp() {
+  ShowWindow(hwnd(), IsIconic(hwnd()) ? SW_RESTORE : SW_SHOWNORMAL);
+  SetForegroundWindow(hwnd());
+}
+
+void TKVFORM::StartTimer(MainTimer timer) {
+  UINT interval = 500;
+  switch (timer) {
+    case MainTimer::ScreenEdge:
+      interval = settings_.info.edge_delay_ms > 0 ? static_cast<UINT>(settings_.info.edge_delay_ms) : 1000;
+      break;
+    case MainTimer::Copy:
+    case MainTimer::Free:
+      interval = 200;
+      break;
+    case MainTimer::UpdateLeft:
+    case MainTimer::UpdateRight:
+    case MainTimer::Alias:
+      interval = 500;
+      break;
+  }
+  SetTimer(hwnd(), static_cast<UINT_PTR>(timer), interval, nullptr);
+}
+
+void TKVFORM::StopTimer(MainTimer timer) { KillTimer(hwnd(), static_cast<UINT_PTR>(timer)); }
+
+void TKVFORM::OnTimer(UINT_PTR id) {
+  const auto timer = static_cast<MainTimer>(id);
+  if (timer == MainTimer::UpdateLeft || timer == MainTimer::UpdateRight || timer == MainTimer::Free)
+    StopTimer(timer);  // one-shot
+  services_.subsystems.OnTimer(timer);
+}
 
 }  // namespace karvo

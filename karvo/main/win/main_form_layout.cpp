@@ -1,0 +1,218 @@
+// TKVFORM: its areas, fonts, colours and layout, the splitters and the faces (see main_form.h).
+#include <algorithm>
+
+#include "karvo/main/main_texts.h"
+#include "karvo/main/pane_split.h"
+#include "karvo/main/win/main_form.h"
+#include "karvo/main/win/window_geometry.h"
+#include "platform/win/wide.h"
+
+namespace karvo {
+namespace {
+
+constexpr COLORREF kNavy = RGB(0, 0, 128);
+constexpr COLORREF kGrey = RGB(128, 128, 128);
+
+HFONT CreateUiFont(std::string_view face, int height_px, bool fixed_pitch = false) {
+  return CreateFontW(-height_px, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS,
+                     CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, (fixed_pitch ? FIXED_PITCH : DEFAULT_PITCH) | FF_DONTCARE,
+                     win::Wide(face).c_str());
+}
+
+int PointsToPixels(int points, int dpi) { return MulDiv(std::clamp(points, 1, 200), dpi, 72); }
+
+void Place(HWND window, const LayoutRect& rect) {
+  if (!window) return;
+  if (rect.empty()) {
+    ShowWindow(window, SW_HIDE);
+    return;
+  }
+  SetWindowPos(window, nullptr, rect.left, rect.top, rect.width, rect.height, SWP_NOZORDER | SWP_NOACTIVATE);
+  ShowWindow(window, SW_SHOWNA);
+}
+
+}  // namespace
+
+int TKVFORM::Dpi() const { return WindowDpi(hwnd()); }
+
+bool TKVFORM::CreateAreas() {
+  const HWND form = hwnd();
+  bool created = tool_band_.Create(form, "CoolBar1") && launcher_.Create(form, "AliasLanchPanel") &&
+                 alias_splitter_.Create(form, SplitterWindow::Direction::Vertical) &&
+                 drive_strip_.Create(form, "DriveCool") && CreatePaneAreas(left_, 1) &&
+                 pane_splitter_.Create(form, SplitterWindow::Direction::Vertical) && CreatePaneAreas(right_, 2) &&
+                 bottom_splitter_.Create(form, SplitterWindow::Direction::Horizontal) &&
+                 copy_bar_.Create(form, "CopyBarPanel") && editor_status_.Create(form, "StatusBar1") &&
+                 edit_panel_.Create(form, "EditPanel") && view_box_.Create(form, "ViewBox");
+  if (!created) return false;
+  log_ = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"",
+                         WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL, 0, 0, 0, 0,
+                         form, nullptr, GetModuleHandleW(nullptr), nullptr);
+  if (!log_) return false;
+  ShowWindow(edit_panel_.hwnd(), SW_HIDE);
+  ShowWindow(view_box_.hwnd(), SW_HIDE);
+  ShowWindow(editor_status_.hwnd(), SW_HIDE);
+
+  pane_splitter_.SetOnBegin([this] { BeginSplitterDrag(layout_.left.panel.width); });
+  pane_splitter_.SetOnDrag([this](int offset) { DragPaneSplitter(offset); });
+  bottom_splitter_.SetOnBegin([this] { BeginSplitterDrag(layout_.copy_panel.height); });
+  bottom_splitter_.SetOnDrag([this](int offset) { DragBottomSplitter(offset); });
+  alias_splitter_.SetOnBegin([this] { BeginSplitterDrag(layout_.launcher.width); });
+  alias_splitter_.SetOnDrag([this](int offset) { DragAliasSplitter(offset); });
+  CreateFonts();
+  ApplyColors();
+  return true;
+}
+
+bool TKVFORM::CreatePaneAreas(PaneAreas& areas, int side) {
+  const HWND form = hwnd();
+  const bool left = side == 1;
+  if (!areas.drive_bar.Create(form, left ? "LeftDrive" : "RightDrive") ||
+      !areas.header.Create(form, left ? "Panel10" : "Panel11") || !areas.list.Create(form) ||
+      !areas.status.Create(form, left ? "Panel8" : "Panel9"))
+    return false;
+  areas.header.SetLabel(std::string(main_texts::kPlaceLabel), kNavy);
+  for (PanelWindow* panel : {&areas.drive_bar, &areas.header, &areas.status})
+    panel->SetOnPress([this, side] { OnPanePressed(side); });
+  areas.list.SetOnPress([this, side] { OnPanePressed(side); });
+  return true;
+}
+
+void TKVFORM::CreateFonts() {
+  const int dpi = Dpi();
+  const InfoSettings& info = settings_.info;
+  list_font_height_ = PointsToPixels(info.font_size, dpi);
+  path_font_height_ = PointsToPixels(info.path_font_size, dpi);
+  list_font_.reset(CreateUiFont(info.font_name, list_font_height_));
+  path_font_.reset(CreateUiFont(info.path_font_name, path_font_height_));
+  log_font_.reset(CreateUiFont("ＭＳ ゴシック", ScaleToDpi(12, dpi), true));
+  for (PaneAreas* areas : {&left_, &right_}) {
+    areas->list.SetFont(static_cast<HFONT>(list_font_.get()), list_font_height_);
+    areas->header.SetFont(static_cast<HFONT>(path_font_.get()));
+  }
+  if (log_) SendMessageW(log_, WM_SETFONT, reinterpret_cast<WPARAM>(log_font_.get()), TRUE);
+}
+
+void TKVFORM::ApplyColors() {
+  const ColorSettings& c = settings_.colors;
+  for (PaneAreas* areas : {&left_, &right_}) areas->list.SetColors(c.window, c.file, c.folder, c.cursor);
+  launcher_.SetBackground(c.alias_back);
+  log_brush_.reset(CreateSolidBrush(c.log_back));
+  if (log_) InvalidateRect(log_, nullptr, TRUE);
+}
+
+LayoutInput TKVFORM::CurrentLayoutInput() const {
+  RECT client{};
+  GetClientRect(hwnd(), &client);
+  const InfoSettings& info = settings_.info;
+  const bool drive_bars = info.drive_bar != 0;
+  LayoutInput in;
+  in.client_width = client.right;
+  in.client_height = client.bottom;
+  in.dpi = Dpi();
+  in.tool_band = info.tool_bar != 0;
+  in.editor_band = editor_band_visible_;
+  in.launcher = info.launcher_view;
+  in.launcher_width = info.launcher_width;
+  in.common_drive_strip = drive_bars && settings_.set.drive_tool == 1;
+  in.pane_drive_bars = drive_bars && settings_.set.drive_tool != 1;
+  in.header_font_height = path_font_height_;
+  in.log_pane = info.command_bar;
+  in.log_height = info.command_bar_size;
+  in.copy_bar = copy_bar_shown_;
+  in.editor_status = editor_panel_visible_;
+  in.split_percent = info.split_base;
+  return in;
+}
+
+void TKVFORM::Relayout() {
+  if (!hwnd() || !log_) return;
+  layout_ = ComputeMainLayout(CurrentLayoutInput());
+  const bool panes_shown = !editor_panel_visible_ && !view_box_visible_;
+  const LayoutRect none{};
+  Place(tool_band_.hwnd(), layout_.tool_band);
+  Place(launcher_.hwnd(), layout_.launcher);
+  Place(alias_splitter_.hwnd(), layout_.alias_splitter);
+  Place(drive_strip_.hwnd(), layout_.drive_strip);
+  for (auto [areas, pane] : {std::pair{&left_, &layout_.left}, std::pair{&right_, &layout_.right}}) {
+    Place(areas->drive_bar.hwnd(), panes_shown ? pane->drive_bar : none);
+    Place(areas->header.hwnd(), panes_shown ? pane->header : none);
+    Place(areas->list.hwnd(), panes_shown ? pane->list : none);
+    Place(areas->status.hwnd(), panes_shown ? pane->status : none);
+  }
+  Place(pane_splitter_.hwnd(), panes_shown ? layout_.pane_splitter : none);
+  Place(bottom_splitter_.hwnd(), layout_.bottom_splitter);
+  Place(log_, layout_.log);
+  Place(copy_bar_.hwnd(), layout_.copy_bar);
+  Place(editor_status_.hwnd(), layout_.editor_status);
+  Place(edit_panel_.hwnd(), editor_panel_visible_ ? layout_.file_list_panel : none);
+  Place(view_box_.hwnd(), view_box_visible_ ? layout_.file_list_panel : none);
+}
+
+int TKVFORM::LeftPaneWidth() const { return layout_.left.panel.width; }
+
+void TKVFORM::SetSplit(int direction) {
+  settings_.info.split_base = StepSplitPercent(settings_.info.split_base, settings_.info.split_step, direction);
+  Relayout();
+}
+
+void TKVFORM::WideActiveAdjust() {
+  if (RightActive) ActivatePane(2);
+  settings_.info.split_base = WideActivePercent(settings_.info.split_base, RightActive != 0);
+  SetSplit(0);
+}
+
+void TKVFORM::DragPaneSplitter(int offset) {
+  const int both = layout_.left.panel.width + layout_.right.panel.width;
+  if (both <= 0) return;
+  const int left = std::clamp(drag_start_ + offset, 1, std::max(both - 1, 1));
+  settings_.info.split_base = std::clamp(left * 100 / both, 1, 99);
+  Relayout();
+}
+
+void TKVFORM::DragBottomSplitter(int offset) {
+  const int available = layout_.copy_panel.bottom() - layout_.tool_band.bottom() - ScaleToDpi(60, Dpi());
+  const int height = std::clamp(drag_start_ - offset, ScaleToDpi(20, Dpi()), std::max(available, 20));
+  settings_.info.command_bar_size = UnscaleFromDpi(height, Dpi());
+  Relayout();
+}
+
+void TKVFORM::DragAliasSplitter(int offset) {
+  const int width = std::clamp(drag_start_ + offset, ScaleToDpi(40, Dpi()), std::max(layout_.file_list_panel.right() / 2, 40));
+  settings_.info.launcher_width = UnscaleFromDpi(width, Dpi());
+  Relayout();
+}
+
+void TKVFORM::ShowFilerView() {
+  view_box_visible_ = false;
+  editor_band_visible_ = false;
+  editor_panel_visible_ = false;
+  SetWindowTextW(hwnd(), win::Wide(main_texts::kAppTitle).c_str());
+  services_.subsystems.ResetEditor();
+  Relayout();
+  SetFocus(AreasOf(ActiveList()).list.hwnd());
+}
+
+void TKVFORM::SetEditorPanelVisible(bool visible) {
+  editor_panel_visible_ = visible;
+  editor_band_visible_ = visible;
+  Relayout();
+}
+
+void TKVFORM::ShowCopyBar(bool shown) {
+  copy_bar_shown_ = shown;
+  Relayout();
+}
+
+void TKVFORM::AppendLog(std::string_view line) {
+  if (!log_) return;
+  const std::wstring text = win::Wide(std::string(line) + "\r\n");
+  const LRESULT end = GetWindowTextLengthW(log_);
+  SendMessageW(log_, EM_SETSEL, static_cast<WPARAM>(end), end);
+  SendMessageW(log_, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
+  SendMessageW(log_, EM_SCROLLCARET, 0, 0);
+}
+
+std::string TKVFORM::LogText() const { return log_ ? win::GetWindowTextUtf8(log_) : std::string(); }
+
+}  // namespace karvo

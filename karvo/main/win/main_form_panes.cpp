@@ -1,0 +1,67 @@
+// TKVFORM: the active pane, the caption and what the panes report (see main_form.h).
+#include "karvo/main/main_texts.h"
+#include "karvo/main/win/main_form.h"
+#include "platform/win/wide.h"
+
+namespace karvo {
+namespace {
+
+constexpr COLORREF kNavy = RGB(0, 0, 128);
+constexpr COLORREF kGrey = RGB(128, 128, 128);
+
+}  // namespace
+
+void TKVFORM::ActivatePane(int side) {
+  const bool right = side == 2;
+  TKVFLIST& chosen = right ? KVFLIST2 : KVFLIST1;
+  TKVFLIST& other = right ? KVFLIST1 : KVFLIST2;
+  AreasOf(chosen).header.SetLabelColor(kNavy);
+  AreasOf(other).header.SetLabelColor(settings_.info.gray_disp ? kGrey : kNavy);
+  chosen.SetActive(true);
+  other.SetActive(false);
+  RightActive = right ? 1 : 0;
+  const std::string_view command = right ? "rightwindow" : "leftwindow";
+  if (services_.subsystems.RecordAliasCommand(command)) AppendLog("[:ALIAS:] ... " + std::string(command));
+  services_.subsystems.OnPaneActivated(chosen);
+  AreasOf(chosen).list.Paint();
+  AreasOf(other).list.Paint();
+  if (hwnd() && GetForegroundWindow() == hwnd()) SetFocus(AreasOf(chosen).list.hwnd());
+}
+
+void TKVFORM::OnPanePressed(int side) {
+  ActivatePane(side);
+  if (settings_.info.wide_active) WideActiveAdjust();
+  RefreshPaneStatus(ActiveList());
+}
+
+void TKVFORM::UpdateCaption() {
+  const FileInfo* item = ActiveList().CursorItem();
+  if (!item) return;
+  win::SetWindowTextUtf8(hwnd(), std::string(main_texts::kCaptionPrefix) + std::string(item->Name()));
+}
+
+bool TKVFORM::LeaveArchive() {
+  TKVFLIST& pane = ActiveList();
+  if (!pane.ArcMode) return false;
+  pane.ArcMode = false;
+  pane.ArcName.clear();
+  pane.RefreshKeepMarks();
+  return true;
+}
+
+void TKVFORM::RefreshPaneStatus(TKVFLIST& pane) {
+  services_.subsystems.RefreshStatus(pane);
+  UpdateCaption();
+}
+
+void TKVFORM::OnChangeFolda(TKVFLIST& sender) { AreasOf(sender).header.SetText(sender.Directory()); }
+
+void TKVFORM::OnMarkChange(TKVFLIST& sender) {
+  if (!sender.Initialising) RefreshPaneStatus(sender);
+}
+
+void TKVFORM::OnSortChange(TKVFLIST& sender) {
+  if (&sender == &ActiveList()) services_.subsystems.RefreshToggleChecks();
+}
+
+}  // namespace karvo

@@ -1,0 +1,89 @@
+// A plain panel of the main window (see panel_window.h).
+#include "karvo/main/win/panel_window.h"
+
+#include "platform/win/wide.h"
+
+namespace karvo {
+
+bool PanelWindow::Create(HWND parent, std::string name) {
+  name_ = std::move(name);
+  CreateParams params;
+  params.class_name = L"TKVPanel";
+  params.caption = name_;
+  params.style = WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
+  params.parent = parent;
+  params.x = params.y = params.width = params.height = 0;
+  params.background = nullptr;  // painted here
+  return Window::Create(params);
+}
+
+void PanelWindow::SetBackground(COLORREF color) {
+  background_ = color;
+  InvalidateRect(hwnd(), nullptr, TRUE);
+}
+
+void PanelWindow::SetLabel(std::string label, COLORREF color) {
+  label_ = std::move(label);
+  SetLabelColor(color);
+}
+
+void PanelWindow::SetLabelColor(COLORREF color) {
+  label_color_ = color;
+  InvalidateRect(hwnd(), nullptr, TRUE);
+}
+
+void PanelWindow::SetText(std::string text) {
+  text_ = std::move(text);
+  InvalidateRect(hwnd(), nullptr, TRUE);
+}
+
+void PanelWindow::SetFont(HFONT font) {
+  font_ = font;
+  InvalidateRect(hwnd(), nullptr, TRUE);
+}
+
+LRESULT PanelWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
+  switch (message) {
+    case WM_PAINT:
+      Paint();
+      return 0;
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+      if (on_press_) on_press_();
+      return 0;
+    default:
+      return Window::HandleMessage(message, wparam, lparam);
+  }
+}
+
+void PanelWindow::Paint() {
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(hwnd(), &ps);
+  RECT client;
+  GetClientRect(hwnd(), &client);
+  HBRUSH brush = CreateSolidBrush(background_);
+  FillRect(dc, &client, brush);
+  DeleteObject(brush);
+  DrawEdge(dc, &client, BDR_RAISEDINNER, BF_RECT);  // the areas stay apart while they are empty
+  HGDIOBJ old_font = SelectObject(dc, font_ ? font_ : GetStockObject(DEFAULT_GUI_FONT));
+  SetBkMode(dc, TRANSPARENT);
+  RECT text_rect = client;
+  text_rect.left += 4;
+  const UINT format = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS;
+  if (!label_.empty()) {
+    const std::wstring label = win::Wide(label_);
+    SetTextColor(dc, label_color_);
+    RECT measured = text_rect;
+    DrawTextW(dc, label.c_str(), -1, &measured, format | DT_CALCRECT);
+    DrawTextW(dc, label.c_str(), -1, &text_rect, format);
+    text_rect.left = measured.right + 8;
+  }
+  SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
+  DrawTextW(dc, win::Wide(text_).c_str(), -1, &text_rect, format | DT_PATH_ELLIPSIS);
+  SelectObject(dc, old_font);
+  EndPaint(hwnd(), &ps);
+}
+
+}  // namespace karvo

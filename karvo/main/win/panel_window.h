@@ -1,0 +1,42 @@
+// A plain panel of the main window: a filled area with an optional coloured title label and a line of
+// text. Areas whose owners come later are panels; a press on one can be reported to the main window.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/win/window.h"
+
+namespace karvo {
+
+class PanelWindow final : public win::Window {
+ public:
+  bool Create(HWND parent, std::string name);
+
+  void SetBackground(COLORREF color);
+  void SetLabel(std::string label, COLORREF color);
+  void SetLabelColor(COLORREF color);
+  void SetText(std::string text);
+  void SetFont(HFONT font);  // not owned
+  void SetOnPress(std::function<void()> on_press) { on_press_ = std::move(on_press); }
+
+  const std::string& name() const { return name_; }
+  const std::string& text() const { return text_; }
+  COLORREF label_color() const { return label_color_; }
+
+ protected:
+  LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
+
+ private:
+  void Paint();
+
+  std::string name_;
+  std::string label_;
+  std::string text_;
+  COLORREF background_ = GetSysColor(COLOR_BTNFACE);
+  COLORREF label_color_ = RGB(0, 0, 128);
+  HFONT font_ = nullptr;
+  std::function<void()> on_press_;
+};
+
+}  // namespace karvo

@@ -1,0 +1,46 @@
+// The tips dialog TPointDlg ("ワンポイント"): one of eight pages in a read-only text view, with buttons
+// for the next and the previous page, the check box "次回起動時も表示" and "閉じる".
+#pragma once
+
+#include <string>
+
+#include "platform/win/window.h"
+
+namespace karvo {
+
+class TPointDlg final : public win::Window {
+ public:
+  // Shows the dialog modally on `page` (0 to 7) and answers the check box's state at the end.
+  bool RunModal(HWND owner, int page, bool show_next_time);
+
+  // The parts of RunModal, for driving the dialog from a test.
+  bool Create(HWND owner, int page, bool show_next_time);
+  void ShowPage(int page);
+  void NextPage() { ShowPage(page_ + 1); }
+  void PreviousPage() { ShowPage(page_ - 1); }
+  int page() const { return page_; }
+  bool ShowNextTime() const;
+  std::string PageText() const;
+  bool done() const { return done_; }
+  void Close();
+
+ protected:
+  LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
+
+ private:
+  HWND AddControl(const wchar_t* control_class, std::string_view text, DWORD style, int id);
+  void LayOut();
+
+  HWND owner_ = nullptr;
+  HWND point_editor_ = nullptr;  // PointEditor
+  HWND next_ = nullptr;
+  HWND previous_ = nullptr;
+  HWND check_ = nullptr;
+  HWND close_ = nullptr;
+  HFONT font_ = nullptr;
+  int page_ = 0;
+  bool show_next_time_ = true;
+  bool done_ = false;
+};
+
+}  // namespace karvo
