@@ -29,9 +29,10 @@ CodeKind NextFileCode(CodeKind so_far, CodeKind line_code);
 // How many leading lines decide a file's code.
 inline constexpr int kFileCodeLines = 100;
 
-// The six line conversions, appending to `out`. The JIS forms use ESC "$" "B" to start kanji and
-// ESC "(" "J" to end it; a byte sequence that is no character of the source code becomes the
-// geta mark "〓" of the target code.
+// The six line conversions, appending to `out`. JIS output starts each kanji run with ESC "$" "B"
+// and ends it with ESC "(" "J". In Shift-JIS or EUC-JP input, a byte sequence that is no character
+// (or one the target cannot express) becomes the geta mark "〓"; JIS input is read as escapes and
+// byte pairs, and a stray byte in kanji mode is copied.
 void AppendJisToSjis(std::string_view line, std::string& out);
 void AppendJisToEuc(std::string_view line, std::string& out);
 void AppendEucToSjis(std::string_view line, std::string& out);
