@@ -255,7 +255,7 @@ bool EditView::TypeText(std::string_view text) {
       for (size_t i = 0; i < text.size() && end < line.size(); i += CharLength(text, i)) end = NextCharStart(line, end);
       if (end > at.col) document_.Erase(at, {at.row, end});
     }
-    SetCaret(document_.Insert(at, text), false);
+    SetCaret(document_.Insert(at, text, !overwrite), false);  // later typing merges into this step
     return true;
   });
 }

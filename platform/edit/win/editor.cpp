@@ -147,6 +147,10 @@ void TEditor::SetSplit(bool split) {
     ApplyToView(second.view());
     second.Create(hwnd());
     second.view().MoveTo(panes_[0]->view().caret());
+    // The new view becomes the active one, as if the user had clicked it.
+    const bool had_focus = GetFocus() == panes_[0]->hwnd();
+    active_ = 1;
+    if (had_focus) SetFocus();
   } else if (!split && panes_.size() == 2) {
     const bool had_focus = GetFocus() == panes_[1]->hwnd();
     panes_.pop_back();
