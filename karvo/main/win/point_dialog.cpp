@@ -1,10 +1,13 @@
 // The tips dialog (see point_dialog.h).
 #include "karvo/main/win/point_dialog.h"
 
+#include <shellapi.h>
+
 #include "karvo/main/main_layout.h"
 #include "karvo/main/main_texts.h"
 #include "karvo/main/tips_pages.h"
 #include "karvo/main/win/window_geometry.h"
+#include "platform/text/codepage.h"
 #include "platform/win/wide.h"
 
 namespace karvo {
@@ -13,6 +16,24 @@ namespace {
 constexpr int kWidth = 485;
 constexpr int kHeight = 183;
 enum ControlId { kNextId = 101, kPreviousId = 102, kCheckId = 103, kCloseId = IDCANCEL };
+
+edit::TEditorProp PointEditorSettings(int dpi) {
+  edit::TEditorProp prop;
+  prop.font_height = ScaleToDpi(12, dpi);
+  for (std::string_view word : TipsReservedWords()) prop.reserved_words.emplace_back(word);
+  prop.brackets.push_back({std::string(kTipsBoldOpen), std::string(kTipsBoldClose), edit::kBlack, true, false});
+  prop.quotation.clear();
+  prop.hex_prefix.clear();
+  prop.word_wrap = true;
+  prop.wrap_width = kTipsLineWidth;
+  return prop;
+}
+
+// A web address opens with the shell's "open" verb, a mail address as "mailto:" followed by it.
+void OpenLink(const std::string& link, bool mail) {
+  const std::wstring target = win::Wide(mail ? "mailto:" + link : link);
+  ShellExecuteW(nullptr, L"open", target.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+}
 
 }  // namespace
 
@@ -36,12 +57,15 @@ bool TPointDlg::Create(HWND owner, int page, bool show_next_time) {
   params.parent = owner;
   if (!Window::Create(params)) return false;
   font_ = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
-  point_editor_ = AddControl(L"EDIT", "", WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL, 0);
+  if (!point_editor_.Create(hwnd(), 0, 0, 0, 0)) return false;
+  point_editor_.SetViewSettings(PointEditorSettings(dpi));
+  point_editor_.SetReadOnly(true);
+  point_editor_.events.link_click = OpenLink;
   previous_ = AddControl(L"BUTTON", main_texts::kTipsPrevious, BS_PUSHBUTTON | WS_TABSTOP, kPreviousId);
   next_ = AddControl(L"BUTTON", main_texts::kTipsNext, BS_DEFPUSHBUTTON | WS_TABSTOP, kNextId);
   check_ = AddControl(L"BUTTON", main_texts::kTipsShowNextTime, BS_AUTOCHECKBOX | WS_TABSTOP, kCheckId);
   close_ = AddControl(L"BUTTON", main_texts::kTipsClose, BS_PUSHBUTTON | WS_TABSTOP, kCloseId);
-  if (!point_editor_ || !next_ || !previous_ || !check_ || !close_) return false;
+  if (!next_ || !previous_ || !check_ || !close_) return false;
   SendMessageW(check_, BM_SETCHECK, show_next_time ? BST_CHECKED : BST_UNCHECKED, 0);
   LayOut();
   ShowPage(page);
@@ -51,8 +75,7 @@ bool TPointDlg::Create(HWND owner, int page, bool show_next_time) {
 }
 
 HWND TPointDlg::AddControl(const wchar_t* control_class, std::string_view text, DWORD style, int id) {
-  const DWORD edge = control_class == std::wstring_view(L"EDIT") ? WS_EX_CLIENTEDGE : 0;
-  HWND control = CreateWindowExW(edge, control_class, win::Wide(text).c_str(), WS_CHILD | WS_VISIBLE | style, 0, 0,
+  HWND control = CreateWindowExW(0, control_class, win::Wide(text).c_str(), WS_CHILD | WS_VISIBLE | style, 0, 0,
                                  0, 0, hwnd(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
                                  GetModuleHandleW(nullptr), nullptr);
   if (control) SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
@@ -67,7 +90,7 @@ void TPointDlg::LayOut() {
   const int button_height = ScaleToDpi(24, dpi);
   const int button_width = ScaleToDpi(90, dpi);
   const int row = client.bottom - margin - button_height;
-  MoveWindow(point_editor_, margin, margin, client.right - 2 * margin, row - 2 * margin, TRUE);
+  point_editor_.Move(margin, margin, client.right - 2 * margin, row - 2 * margin);
   MoveWindow(check_, margin, row, ScaleToDpi(140, dpi), button_height, TRUE);
   int x = client.right - margin - button_width;
   for (HWND button : {close_, next_, previous_}) {
@@ -78,14 +101,15 @@ void TPointDlg::LayOut() {
 
 void TPointDlg::ShowPage(int page) {
   page_ = (page % kTipsPageCount + kTipsPageCount) % kTipsPageCount;  // past the last page comes the first
-  SetWindowTextW(point_editor_, win::Wide(TipsPageText(page_)).c_str());
+  point_editor_.Lines().SetText(Utf8ToSjis(TipsPageText(page_)));
+  point_editor_.SetCaret(0, 0);
 }
 
 bool TPointDlg::ShowNextTime() const {
   return check_ ? SendMessageW(check_, BM_GETCHECK, 0, 0) == BST_CHECKED : show_next_time_;
 }
 
-std::string TPointDlg::PageText() const { return win::GetWindowTextUtf8(point_editor_); }
+std::string TPointDlg::PageText() { return SjisToUtf8(point_editor_.Lines().Text()); }
 
 void TPointDlg::Close() {
   if (done_) return;

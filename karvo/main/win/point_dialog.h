@@ -1,9 +1,11 @@
-// The tips dialog TPointDlg ("ワンポイント"): one of eight pages in a read-only text view, with buttons
-// for the next and the previous page, the check box "次回起動時も表示" and "閉じる".
+// The tips dialog TPointDlg ("ワンポイント"): one of eight pages in a read-only editing control that
+// shows "<<" ... ">>" bold, highlights the reserved words and opens web and mail addresses on a click,
+// with buttons for the next and the previous page, the check box "次回起動時も表示" and "閉じる".
 #pragma once
 
 #include <string>
 
+#include "platform/edit/win/editor.h"
 #include "platform/win/window.h"
 
 namespace karvo {
@@ -20,7 +22,8 @@ class TPointDlg final : public win::Window {
   void PreviousPage() { ShowPage(page_ - 1); }
   int page() const { return page_; }
   bool ShowNextTime() const;
-  std::string PageText() const;
+  std::string PageText();
+  edit::TEditor& PointEditor() { return point_editor_; }
   bool done() const { return done_; }
   void Close();
 
@@ -32,7 +35,7 @@ class TPointDlg final : public win::Window {
   void LayOut();
 
   HWND owner_ = nullptr;
-  HWND point_editor_ = nullptr;  // PointEditor
+  edit::TEditor point_editor_;  // PointEditor
   HWND next_ = nullptr;
   HWND previous_ = nullptr;
   HWND check_ = nullptr;

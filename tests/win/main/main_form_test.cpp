@@ -13,6 +13,7 @@
 #include "karvo/main/tips_pages.h"
 #include "platform/app_locations.h"
 #include "platform/settings/registry_store.h"
+#include "platform/text/codepage.h"
 #include "platform/text/paths.h"
 #include "platform/win/wide.h"
 #include "tests/support/scripted_prompter.h"
@@ -356,6 +357,21 @@ TEST(TipsDialog, PagesGoRoundAndTheCheckBoxIsAnswered) {
   EXPECT_EQ(tips.page(), 1);
   EXPECT_TRUE(tips.PageText().ends_with("2/8"));
   EXPECT_TRUE(tips.ShowNextTime());
+
+  // "<<" ... ">>" bold and the reserved words in their colour.
+  const auto styled = [&](std::string_view utf8) {
+    for (const edit::StyledSpan& span : tips.PointEditor().LineStyles(0))
+      if (span.text == Utf8ToSjis(utf8)) return std::optional<edit::TextStyle>(span.style);
+    return std::optional<edit::TextStyle>();
+  };
+  tips.ShowPage(7);
+  ASSERT_TRUE(styled("<<最後に>>").has_value());
+  EXPECT_TRUE(styled("<<最後に>>")->bold);
+  tips.ShowPage(0);
+  ASSERT_TRUE(styled("KARVO").has_value());
+  EXPECT_EQ(styled("KARVO")->fore, tips.PointEditor().ViewSettings().reserved.fore);
+  EXPECT_TRUE(tips.PointEditor().ReadOnly());
+
   const HWND check = FindWindowExW(tips.hwnd(), nullptr, L"BUTTON", win::Wide("次回起動時も表示").c_str());
   ASSERT_NE(check, nullptr);
   SendMessageW(check, BM_CLICK, 0, 0);
