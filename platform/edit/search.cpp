@@ -1,6 +1,7 @@
 // Find (see search.h).
 #include "platform/edit/search.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/edit/sjis_chars.h"
@@ -46,6 +47,8 @@ class Matcher {
         ignore_width_(flags & kSearchIgnoreWidth),
         across_(flags & kSearchAcrossLines) {}
 
+  bool ignore_width() const { return ignore_width_; }
+  bool ignore_case() const { return ignore_case_; }
   uint32_t KeyAt(std::string_view line, size_t pos) const {
     return FoldChar(CharCode(line, pos), ignore_case_, ignore_width_);
   }
@@ -116,8 +119,24 @@ void ScanLine(const Document& doc, const Pattern& p, const Matcher& m, bool plai
     return;
   }
   while (boundary < begin) boundary += CharLength(line, boundary);
+  const uint32_t first = p.keys.front();
+  if (first < 0x80 && !m.ignore_width()) {
+    // A single-byte first character (without case, a letter stands for both cases): look for its bytes
+    // with a tight loop, and check the character boundary only at a candidate.
+    const char lower = static_cast<char>(first);
+    const char upper = (m.ignore_case() && first >= 'a' && first <= 'z') ? static_cast<char>(first - 'a' + 'A') : lower;
+    const size_t stop = std::min(limit, line.size());
+    for (size_t at = boundary; at < stop; ++at) {
+      if (line[at] != lower && line[at] != upper) continue;
+      while (boundary < at) boundary += CharLength(line, boundary);
+      if (boundary != at) continue;
+      if (auto end = m.MatchAt({row, at}))
+        if (!on_hit(SearchHit{{row, at}, *end})) return;
+    }
+    return;
+  }
   for (size_t i = boundary; i < line.size() && i < limit; i += CharLength(line, i)) {
-    if (m.KeyAt(line, i) != p.keys.front()) continue;
+    if (m.KeyAt(line, i) != first) continue;
     if (auto end = m.MatchAt({row, i}))
       if (!on_hit(SearchHit{{row, i}, *end})) return;
   }

@@ -9,8 +9,8 @@ TextLines::TextLines() { index_.push_back(Entry{}); }
 
 std::string_view TextLines::Line(size_t i) const {
   const Entry& e = index_[i];
-  if (e.owned >= 0) return owned_[static_cast<size_t>(e.owned)];
-  return std::string_view(buffer_.data() + e.offset, e.length);
+  if (e.owned) return owned_[e.at];
+  return std::string_view(buffer_.data() + e.at, e.length);
 }
 
 void TextLines::Assign(std::string bytes) {
@@ -18,10 +18,14 @@ void TextLines::Assign(std::string bytes) {
   owned_.clear();
   free_owned_.clear();
   index_.clear();
-  // About one line per 64 bytes keeps reallocation rare without reserving far too much.
-  index_.reserve(buffer_.size() / 64 + 1);
   const char* const base = buffer_.data();
   const size_t n = buffer_.size();
+  // Counting the line feeds first sizes the index exactly: no second copy of it while it grows.
+  size_t breaks = 0;
+  for (const char* p = base; (p = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(base + n - p))));
+       ++p)
+    ++breaks;
+  index_.reserve(breaks + 1);
   size_t start = 0;
   while (true) {
     const void* hit = nullptr;
@@ -31,7 +35,7 @@ void TextLines::Assign(std::string bytes) {
     const size_t lf = hit ? static_cast<size_t>(static_cast<const char*>(hit) - base) : n;
     const void* cr_hit = lf > start ? std::memchr(base + start, '\r', lf - start) : nullptr;
     Entry e;
-    e.offset = start;
+    e.at = start;
     if (cr_hit) {
       pos = static_cast<size_t>(static_cast<const char*>(cr_hit) - base);
       const bool pair = pos + 1 < n && base[pos + 1] == '\n';
@@ -78,40 +82,42 @@ std::string TextLines::Serialize() const {
   return out;
 }
 
-int32_t TextLines::Own(std::string_view view) {
+uint64_t TextLines::Own(std::string_view view) {
   std::string bytes(view);  // `view` may point into a string that is about to move
   if (!free_owned_.empty()) {
-    const int32_t slot = free_owned_.back();
+    const uint64_t slot = free_owned_.back();
     free_owned_.pop_back();
-    owned_[static_cast<size_t>(slot)] = std::move(bytes);
+    owned_[slot] = std::move(bytes);
     return slot;
   }
   owned_.push_back(std::move(bytes));
-  return static_cast<int32_t>(owned_.size() - 1);
+  return owned_.size() - 1;
 }
 
 void TextLines::SetLine(size_t i, std::string_view bytes) {
   Entry& e = index_[i];
-  if (e.owned >= 0) {
-    owned_[static_cast<size_t>(e.owned)] = std::string(bytes);
+  if (e.owned) {
+    owned_[e.at] = std::string(bytes);
   } else {
-    e.owned = Own(bytes);
+    e.at = Own(bytes);
+    e.owned = true;
   }
 }
 
 void TextLines::InsertLine(size_t i, std::string_view bytes, LineEnd end) {
   Entry e;
   e.end = static_cast<uint8_t>(end);
-  e.owned = Own(bytes);
+  e.at = Own(bytes);
+  e.owned = true;
   index_.insert(index_.begin() + static_cast<std::ptrdiff_t>(i), e);
 }
 
 void TextLines::EraseLines(size_t first, size_t count) {
   for (size_t i = first; i < first + count; ++i) {
-    if (index_[i].owned >= 0) {
-      owned_[static_cast<size_t>(index_[i].owned)].clear();
-      owned_[static_cast<size_t>(index_[i].owned)].shrink_to_fit();
-      free_owned_.push_back(index_[i].owned);
+    if (index_[i].owned) {
+      owned_[index_[i].at].clear();
+      owned_[index_[i].at].shrink_to_fit();
+      free_owned_.push_back(index_[i].at);
     }
   }
   index_.erase(index_.begin() + static_cast<std::ptrdiff_t>(first),

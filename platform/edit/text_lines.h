@@ -37,19 +37,20 @@ class TextLines {
   void SetEnd(size_t i, LineEnd end) { index_[i].end = static_cast<uint8_t>(end); }
 
  private:
-  // A line is either a slice of the loaded buffer or an owned string (`owned` >= 0).
+  // A line is either a slice of the loaded buffer (`at` is its offset) or an owned string (`at` is its
+  // slot in owned_). Sixteen bytes, so the index of a large file stays small.
   struct Entry {
-    uint64_t offset = 0;
+    uint64_t at = 0;
     uint32_t length = 0;
-    int32_t owned = -1;
     uint8_t end = 0;
+    bool owned = false;
   };
-  int32_t Own(std::string_view bytes);
+  uint64_t Own(std::string_view bytes);
 
   std::string buffer_;
   std::vector<Entry> index_;
   std::vector<std::string> owned_;
-  std::vector<int32_t> free_owned_;
+  std::vector<uint64_t> free_owned_;
 };
 
 }  // namespace karvo::edit

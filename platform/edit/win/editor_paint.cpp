@@ -22,6 +22,19 @@ struct Glyphs {
   std::vector<INT> dx;
 };
 
+// Double-byte characters converted once each and remembered: painting converts many per row.
+wchar_t DoubleByteGlyph(uint16_t code) {
+  static std::vector<wchar_t> table(65536, 0);
+  wchar_t& glyph = table[code];
+  if (glyph == 0) {
+    const char pair[2] = {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
+    wchar_t converted = 0;
+    glyph = MultiByteToWideChar(kShiftJis, MB_ERR_INVALID_CHARS, pair, 2, &converted, 1) == 1 && converted ? converted
+                                                                                                        : L'?';
+  }
+  return glyph;
+}
+
 void AppendGlyphs(std::string_view bytes, size_t& column, size_t tab_width, int cell, Glyphs& out) {
   for (size_t i = 0; i < bytes.size();) {
     const auto b = static_cast<unsigned char>(bytes[i]);
@@ -36,8 +49,7 @@ void AppendGlyphs(std::string_view bytes, size_t& column, size_t tab_width, int 
     }
     wchar_t ch = L'?';
     if (n == 2) {
-      wchar_t converted = 0;
-      if (MultiByteToWideChar(kShiftJis, MB_ERR_INVALID_CHARS, bytes.data() + i, 2, &converted, 1) == 1) ch = converted;
+      ch = DoubleByteGlyph(static_cast<uint16_t>(b << 8 | static_cast<unsigned char>(bytes[i + 1])));
     } else if (b >= 0x20 && b < 0x7F) {
       ch = static_cast<wchar_t>(b);
     } else if (b >= 0xA1 && b <= 0xDF) {

@@ -88,18 +88,23 @@ void EditorPane::UpdateScrollBars() {
   const size_t rows = view_.rows().RowCount();
   const size_t page = VisibleRows();
   top_row_ = std::min(top_row_, rows > 0 ? rows - 1 : 0);
+  const size_t columns = owner_.prop_.word_wrap ? static_cast<size_t>(owner_.prop_.wrap_width) + 8 : widest_columns_;
+  SetScrollBar(SB_VERT, rows + page - 2, page, top_row_);
+  SetScrollBar(SB_HORZ, columns, VisibleColumns(), left_column_);
+}
+
+// Scroll bars redraw on every change: set them only when something moved.
+void EditorPane::SetScrollBar(int bar, size_t max, size_t page, size_t pos) {
   SCROLLINFO si{sizeof si};
   si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL;
   si.nMin = 0;
-  si.nMax = static_cast<int>(std::min<size_t>(rows + page - 2, INT_MAX));
-  si.nPage = static_cast<UINT>(page);
-  si.nPos = static_cast<int>(std::min<size_t>(top_row_, INT_MAX));
-  SetScrollInfo(hwnd(), SB_VERT, &si, TRUE);
-  const size_t columns = owner_.prop_.word_wrap ? static_cast<size_t>(owner_.prop_.wrap_width) + 8 : widest_columns_;
-  si.nMax = static_cast<int>(std::min<size_t>(columns, INT_MAX));
-  si.nPage = static_cast<UINT>(VisibleColumns());
-  si.nPos = static_cast<int>(left_column_);
-  SetScrollInfo(hwnd(), SB_HORZ, &si, TRUE);
+  si.nMax = static_cast<int>(std::min<size_t>(max, INT_MAX));
+  si.nPage = static_cast<UINT>(std::min<size_t>(page, INT_MAX));
+  si.nPos = static_cast<int>(std::min<size_t>(pos, INT_MAX));
+  SCROLLINFO& last = bar == SB_VERT ? last_vertical_ : last_horizontal_;
+  if (last.nMax == si.nMax && last.nPage == si.nPage && last.nPos == si.nPos && last.cbSize) return;
+  last = si;
+  SetScrollInfo(hwnd(), bar, &si, TRUE);
 }
 
 void EditorPane::ScrollTo(size_t top_row, size_t left_column) {

@@ -61,6 +61,7 @@ class EditorPane : public win::Window {
   void OnWheel(int delta);
   bool OnSetCursor();
   void Scroll(int bar, int request);
+  void SetScrollBar(int bar, size_t max, size_t page, size_t pos);
   void ScrollTo(size_t top_row, size_t left_column);
   bool LinkAtPoint(int x, int y, std::string* link, bool* mail) const;
 
@@ -73,6 +74,8 @@ class EditorPane : public win::Window {
   bool drag_moved_ = false;
   bool has_caret_ = false;
   wchar_t high_surrogate_ = 0;
+  SCROLLINFO last_vertical_{};
+  SCROLLINFO last_horizontal_{};
 };
 
 }  // namespace karvo::edit
