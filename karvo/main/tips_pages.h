@@ -8,7 +8,7 @@
 namespace karvo {
 
 inline constexpr int kTipsPageCount = 8;
-inline constexpr int kTipsLineWidth = 70;  // the text view wraps here too
+inline constexpr int kTipsLineWidth = 64;  // the text view wraps here too
 
 // Page `index` (0 to 7; anything else is clamped), ending with its number right-aligned ("1/8") on a
 // line of `line_width` half-width columns. Lines are separated by "\r\n".

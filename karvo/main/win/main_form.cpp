@@ -14,6 +14,8 @@ namespace {
 
 constexpr UINT kFirstActivationMessage = WM_APP + 1;
 constexpr int kCtrlAltFHotKey = 0;
+constexpr int kMinWidth = 320;  // at 96 DPI
+constexpr int kMinHeight = 240;
 
 PaneServices PaneServicesOf(const MainFormServices& s, NetworkStatus& status) {
   return PaneServices{s.folders, s.drives, s.network, s.prompter, s.clock, status};
@@ -163,19 +165,20 @@ bool TKVFORM::CreateMainWindow() {
   return true;
 }
 
-// Position and size from the settings; a stored position that no monitor shows any more, or a centred
-// start, puts the window in the middle of the work area.
+// Position and size from the settings, never larger than the work area; a stored position that no
+// monitor shows any more, or a centred start, puts the window in the middle of the work area.
 void TKVFORM::ApplyWindowPlacement() {
   const InfoSettings& info = settings_.info;
-  const int width = std::clamp(info.form_width, 200, 16000);
-  const int height = std::clamp(info.form_height, 150, 16000);
+  int width = std::clamp(info.form_width, kMinWidth, 16000);
+  int height = std::clamp(info.form_height, kMinHeight, 16000);
   RECT wanted{info.form_left, info.form_top, info.form_left + width, info.form_top + height};
-  const bool centre = info.CentreOnScreen() || settings_.start.center ||
-                      MonitorFromRect(&wanted, MONITOR_DEFAULTTONULL) == nullptr;
-  if (centre) {
-    MONITORINFO monitor{sizeof monitor};
-    GetMonitorInfoW(MonitorFromRect(&wanted, MONITOR_DEFAULTTOPRIMARY), &monitor);
-    const RECT& work = monitor.rcWork;
+  const HMONITOR shown_on = MonitorFromRect(&wanted, MONITOR_DEFAULTTONULL);
+  MONITORINFO monitor{sizeof monitor};
+  GetMonitorInfoW(shown_on ? shown_on : MonitorFromRect(&wanted, MONITOR_DEFAULTTOPRIMARY), &monitor);
+  const RECT& work = monitor.rcWork;
+  width = std::max(std::min<int>(width, work.right - work.left), kMinWidth);
+  height = std::max(std::min<int>(height, work.bottom - work.top), kMinHeight);
+  if (info.CentreOnScreen() || settings_.start.center || !shown_on) {
     wanted.left = work.left + (work.right - work.left - width) / 2;
     wanted.top = work.top + (work.bottom - work.top - height) / 2;
   }
@@ -202,12 +205,13 @@ void TKVFORM::RegisterOwnCommands() {
 }
 
 void TKVFORM::Show(int show_command) {
-  if (FirstShow) RunFirstShow();
+  if (FirstShow && !first_show_ran_) RunFirstShow();
   ShowWindow(hwnd(), show_command);
   UpdateWindow(hwnd());
 }
 
 void TKVFORM::RunFirstShow() {
+  first_show_ran_ = true;
   AppendLog(LogBannerLine(ProgramFileVersion()));
   AppendLog(main_texts::kReady);
   ShowCopyBar(false);
@@ -317,7 +321,7 @@ LRESULT TKVFORM::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
       break;
     case WM_GETMINMAXINFO: {
       auto* info = reinterpret_cast<MINMAXINFO*>(lparam);
-      info->ptMinTrackSize = {ScaleToDpi(320, Dpi()), ScaleToDpi(240, Dpi())};
+      info->ptMinTrackSize = {ScaleToDpi(kMinWidth, Dpi()), ScaleToDpi(kMinHeight, Dpi())};
       return 0;
     }
     case WM_DPICHANGED: {

@@ -187,6 +187,7 @@ class TKVFORM final : public win::Window, private PaneEvents {
   bool copy_bar_shown_ = false;
   bool resident_exit_pending_ = false;  // the resident-exit command's close request is running
   bool closed_for_good_ = false;
+  bool first_show_ran_ = false;
   int drag_start_ = 0;
 };
 

@@ -276,6 +276,26 @@ TEST_F(MainFormTest, ARestartRestoresThePlaceTheSizeAndBothFolders) {
   EXPECT_EQ(second.KVFLIST2.Directory(), folders_.File("right"));
 }
 
+TEST_F(MainFormTest, BrokenOrOffScreenGeometryStillGivesAWindowOnScreen) {
+  Settled();
+  registry_->Write("INFO", "FORM_LEFT", "50000");
+  registry_->Write("INFO", "FORM_TOP", "40000");
+  registry_->Write("INFO", "FORM_WIDTH", "abc");
+  registry_->Write("INFO", "FORM_HEIGHT", "-5");
+  registry_->Write("INFO", "SpBase", "250");
+  TKVFORM& form = Start();
+  RECT rect;
+  GetWindowRect(form.hwnd(), &rect);
+  EXPECT_NE(MonitorFromRect(&rect, MONITOR_DEFAULTTONULL), nullptr);
+  RECT work;
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  EXPECT_EQ(rect.right - rect.left, std::min<int>(900, work.right - work.left));  // the default, fitted
+  EXPECT_EQ(rect.bottom - rect.top, 240);  // the smallest window
+  EXPECT_GE(rect.left, work.left);
+  EXPECT_GT(form.LeftPaneWidth(), 0);
+  EXPECT_GT(form.Layout().right.panel.width, 0);
+}
+
 TEST_F(MainFormTest, SwitchingPanesAndTheSplitFollowTheSettings) {
   Settled();
   registry_->Write("INFO", "WBMODE", "1");
