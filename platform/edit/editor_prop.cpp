@@ -240,6 +240,7 @@ HighlightRules TEditorProp::Rules() const {
   rules.hex_prefix = Utf8ToSjis(hex_prefix);
   rules.urls = recognize_urls;
   rules.mails = recognize_mails;
+  rules.IndexReservedWords();
   return rules;
 }
 

@@ -179,7 +179,9 @@ int ClassifyLine(std::string_view line, int state, const HighlightRules& rules, 
         continue;
       }
     }
-    const size_t reserved = ReservedEnd(line, pos, after_word, rules.reserved_words);
+    const size_t reserved = rules.reserved_first[static_cast<unsigned char>(c)]
+                                ? ReservedEnd(line, pos, after_word, rules.reserved_words)
+                                : std::string_view::npos;
     if (reserved != std::string_view::npos) {
       sink.Add(pos, reserved, TokenKind::kReserved);
       after_word = IsWordByte(line[reserved - 1]);
@@ -211,6 +213,17 @@ int ClassifyLine(std::string_view line, int state, const HighlightRules& rules, 
   return 0;
 }
 
+void HighlightRules::IndexReservedWords() {
+  reserved_first.reset();
+  for (const std::string& w : reserved_words) {
+    if (w.empty()) continue;
+    const auto c = static_cast<unsigned char>(w.front());
+    reserved_first.set(c);
+    if (c >= 'a' && c <= 'z') reserved_first.set(c - 'a' + 'A');
+    if (c >= 'A' && c <= 'Z') reserved_first.set(c - 'A' + 'a');
+  }
+}
+
 bool LinkAt(std::string_view line, size_t pos, const HighlightRules& rules, Span* link) {
   HighlightRules links_only;
   links_only.urls = rules.urls;
@@ -234,6 +247,7 @@ Highlighter::~Highlighter() { document_.RemoveListener(listener_); }
 
 void Highlighter::SetRules(HighlightRules rules) {
   rules_ = std::move(rules);
+  rules_.IndexReservedWords();
   valid_ = 1;
 }
 

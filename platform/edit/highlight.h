@@ -4,6 +4,7 @@
 // state at each line start is cached and recomputed from the first changed line.
 #pragma once
 
+#include <bitset>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -46,6 +47,9 @@ struct HighlightRules {
   std::string hex_prefix;         // e.g. "$" or "0x"
   bool urls = true;
   bool mails = true;
+  // The bytes a reserved word may start with (both cases): most positions need no word comparison.
+  std::bitset<256> reserved_first;
+  void IndexReservedWords();
 };
 
 // Cuts one line into spans. `state` is 0 or 1 + the index of the bracket still open at the line start;

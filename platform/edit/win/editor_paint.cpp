@@ -69,11 +69,11 @@ struct Segment {
 
 }  // namespace
 
-void EditorPane::PaintText(HDC dc, std::string_view text, size_t start_column, int y, const TextStyle& style,
+void EditorPane::PaintText(HDC dc, std::string_view text, size_t& column, int y, const TextStyle& style,
                            COLORREF back) {
   const TEditorProp& p = owner_.prop_;
   Glyphs glyphs;
-  size_t column = start_column;
+  const size_t start_column = column;
   AppendGlyphs(text, column, static_cast<size_t>(std::max(p.tab_width, 1)), owner_.char_width_, glyphs);
   if (glyphs.text.empty()) return;
   const int cell = owner_.char_width_;
@@ -90,53 +90,66 @@ void EditorPane::PaintText(HDC dc, std::string_view text, size_t start_column, i
               glyphs.dx.data());
 }
 
+void EditorPane::PaintLineNumber(HDC dc, const RowSpan& row, int y) {
+  const TEditorProp& p = owner_.prop_;
+  RECT gutter{0, y, GutterWidth(), y + owner_.line_height_};
+  SetBkColor(dc, Color(p.line_number.back, p.background));
+  ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &gutter, nullptr, 0, nullptr);
+  if (row.begin != 0) return;
+  const std::wstring number = std::to_wstring(row.line + 1);
+  SelectObject(dc, owner_.font_[0].get());
+  SetTextColor(dc, p.line_number.fore);
+  SetTextAlign(dc, TA_RIGHT);
+  ExtTextOutW(dc, GutterWidth() - owner_.char_width_ / 2, y, 0, nullptr, number.c_str(),
+              static_cast<UINT>(number.size()), nullptr);
+  SetTextAlign(dc, TA_LEFT);
+}
+
 void EditorPane::PaintRow(HDC dc, size_t screen_row, int y, int width) {
   const TEditorProp& p = owner_.prop_;
   const int cell = owner_.char_width_;
+  const size_t tab = static_cast<size_t>(std::max(p.tab_width, 1));
   const RowSpan row = view_.rows().Row(screen_row);
   const std::string_view line = owner_.document_.Line(row.line);
-  if (p.line_numbers) {
-    RECT gutter{0, y, GutterWidth(), y + owner_.line_height_};
-    SetBkColor(dc, Color(p.line_number.back, p.background));
-    ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &gutter, nullptr, 0, nullptr);
-    if (row.begin == 0) {
-      const std::wstring number = std::to_wstring(row.line + 1);
-      SelectObject(dc, owner_.font_[0].get());
-      SetTextColor(dc, p.line_number.fore);
-      SetTextAlign(dc, TA_RIGHT);
-      ExtTextOutW(dc, GutterWidth() - cell / 2, y, 0, nullptr, number.c_str(), static_cast<UINT>(number.size()),
-                  nullptr);
-      SetTextAlign(dc, TA_LEFT);
-    }
-  }
+  if (p.line_numbers) PaintLineNumber(dc, row, y);
+  // Only the visible part of the row is laid out, so a line of any length paints in the same time.
+  const std::string_view shown = line.substr(row.begin, row.end - row.begin);
+  const size_t first = ByteAtColumn(shown, left_column_, tab);
+  size_t last = ByteAtColumn(shown, left_column_ + VisibleColumns() + 1, tab);
+  if (last < shown.size()) last = NextCharStart(shown, last);
+  const size_t visible_begin = row.begin + first, visible_end = row.begin + last;
   // Cut the row at span, selection and hit edges; later rules win (selection over hit over colour).
   const auto selected = view_.SelectedBytes(row.line);
   std::optional<std::pair<size_t, size_t>> hit;
   if (const auto& h = owner_.drawn_hit_; h && h->from.row <= row.line && row.line <= h->to.row)
     hit = std::pair{h->from.row == row.line ? h->from.col : size_t{0}, h->to.row == row.line ? h->to.col : line.size()};
-  std::vector<size_t> cuts{row.begin, row.end};
+  std::vector<size_t> cuts{visible_begin, visible_end};
   auto add_cut = [&](size_t at) {
-    if (at > row.begin && at < row.end) cuts.push_back(at);
+    if (at > visible_begin && at < visible_end) cuts.push_back(at);
   };
-  const std::vector<Span> spans = owner_.highlighter_.Spans(row.line);
+  // Colouring a line of megabytes on every paint would stall scrolling: such lines are drawn plain.
+  constexpr size_t kLongestColouredLine = 1u << 20;
+  const std::vector<Span> spans =
+      line.size() <= kLongestColouredLine ? owner_.highlighter_.Spans(row.line) : std::vector<Span>{};
   for (const Span& s : spans) add_cut(s.begin), add_cut(s.end);
   if (selected) add_cut(selected->first), add_cut(selected->second);
   if (hit) add_cut(hit->first), add_cut(hit->second);
   std::sort(cuts.begin(), cuts.end());
   cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
   size_t span_index = 0;
-  const std::string_view shown = line.substr(row.begin, row.end - row.begin);
+  size_t column = DisplayColumn(shown, first, tab);
   for (size_t k = 0; k + 1 < cuts.size(); ++k) {
     const size_t a = cuts[k], b = cuts[k + 1];
     while (span_index < spans.size() && spans[span_index].end <= a) ++span_index;
     TextStyle style = span_index < spans.size() && spans[span_index].begin <= a ? StyleOf(spans[span_index], p)
                                                                                 : TextStyle{p.single_byte.fore};
     if (hit && a >= hit->first && b <= hit->second) style.fore = p.hit.fore, style.back = p.hit.back;
-    if (selected && a >= selected->first && b <= selected->second) style.fore = p.selection.fore, style.back = p.selection.back;
-    const size_t start = DisplayColumn(shown, a - row.begin, static_cast<size_t>(std::max(p.tab_width, 1)));
-    PaintText(dc, line.substr(a, b - a), start, y, style, Color(style.back, p.background));
+    if (selected && a >= selected->first && b <= selected->second)
+      style.fore = p.selection.fore, style.back = p.selection.back;
+    PaintText(dc, line.substr(a, b - a), column, y, style, Color(style.back, p.background));
   }
-  const size_t column = DisplayColumn(shown, shown.size(), static_cast<size_t>(std::max(p.tab_width, 1)));
+  widest_columns_ = std::max(widest_columns_, column + 8);
+  if (visible_end != row.end) return;  // the row's end lies off to the right
   const int end_x = TextLeft() + (static_cast<int>(column) - static_cast<int>(left_column_)) * cell;
   const bool has_break = row.last_of_line && row.line + 1 < owner_.document_.LineCount();
   // A selection that runs on past the line end shows one cell for the line break.
@@ -156,7 +169,6 @@ void EditorPane::PaintRow(HDC dc, size_t screen_row, int y, int width) {
     ExtTextOutW(dc, end_x, y, 0, nullptr, mark, static_cast<UINT>(wcslen(mark)), nullptr);
     SetBkMode(dc, OPAQUE);
   }
-  widest_columns_ = std::max(widest_columns_, column + 8);
 }
 
 void EditorPane::PaintRuler(HDC dc, int width) {

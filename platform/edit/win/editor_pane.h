@@ -46,8 +46,9 @@ class EditorPane : public win::Window {
   void Paint(HDC dc, const RECT& area);
   void PaintRuler(HDC dc, int width);
   void PaintRow(HDC dc, size_t screen_row, int y, int width);
-  void PaintText(HDC dc, std::string_view text, size_t start_column, int y, const TextStyle& style,
-                 COLORREF back);
+  // Draws `text` from screen column `column` and leaves `column` after it.
+  void PaintText(HDC dc, std::string_view text, size_t& column, int y, const TextStyle& style, COLORREF back);
+  void PaintLineNumber(HDC dc, const RowSpan& row, int y);
 
   // Input.
   void OnKeyDown(UINT vk);
