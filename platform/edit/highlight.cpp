@@ -93,6 +93,16 @@ size_t ReservedEnd(std::string_view line, size_t pos, bool after_word, const std
   return best;
 }
 
+int BracketAt(std::string_view line, size_t pos, const HighlightRules& rules) {
+  int best = -1;
+  for (size_t k = 0; k < rules.brackets.size(); ++k) {
+    const HighlightRules::Bracket& b = rules.brackets[k];
+    if (b.right.empty() || !StartsWithAt(line, pos, b.left)) continue;
+    if (best < 0 || b.left.size() > rules.brackets[static_cast<size_t>(best)].left.size()) best = static_cast<int>(k);
+  }
+  return best;
+}
+
 class SpanSink {
  public:
   explicit SpanSink(std::vector<Span>* out) : out_(out) {}
@@ -132,23 +142,17 @@ int ClassifyLine(std::string_view line, int state, const HighlightRules& rules, 
   while (pos < line.size()) {
     const char c = line[pos];
     const size_t n = CharLength(line, pos);
-    // Brackets first, in the order of the list.
-    bool bracketed = false;
-    for (size_t k = 0; k < rules.brackets.size(); ++k) {
-      const HighlightRules::Bracket& b = rules.brackets[k];
-      if (b.right.empty() || !StartsWithAt(line, pos, b.left)) continue;
+    // Brackets first: the longest left text that starts here, the earlier pair among equals.
+    const int bracket = BracketAt(line, pos, rules);
+    if (bracket >= 0) {
+      const HighlightRules::Bracket& b = rules.brackets[static_cast<size_t>(bracket)];
       const size_t end = FindRight(line, pos + b.left.size(), b.right);
-      const int bracket = static_cast<int>(k);
       if (end == std::string_view::npos) {
         sink.Add(pos, line.size(), TokenKind::kBracket, bracket);
         return bracket + 1;
       }
       sink.Add(pos, end, TokenKind::kBracket, bracket);
       pos = end;
-      bracketed = true;
-      break;
-    }
-    if (bracketed) {
       after_word = false;
       continue;
     }

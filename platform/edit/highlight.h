@@ -41,7 +41,7 @@ struct HighlightRules {
     std::string right;
   };
   std::vector<std::string> reserved_words;
-  std::vector<Bracket> brackets;  // the first pair that matches wins
+  std::vector<Bracket> brackets;  // the longest matching left text wins, then the earlier pair
   char quotation = '\0';          // '\0': no strings
   std::string comment_prefix;     // comment up to the end of the line
   std::string hex_prefix;         // e.g. "$" or "0x"

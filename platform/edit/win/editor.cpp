@@ -22,6 +22,9 @@ UINT CurrentShiftState() {
 TEditor::TEditor() : highlighter_(document_), lines_(*this) {
   listener_ = document_.AddListener([this](const LineChange& change) { OnDocumentChange(change); });
   highlighter_.SetRules(prop_.Rules());
+  // The first view exists from the start, so every operation works before the window is created.
+  panes_.push_back(std::make_unique<EditorPane>(*this));
+  ApplyToView(panes_[0]->view());
 }
 
 TEditor::~TEditor() {
@@ -47,7 +50,7 @@ bool TEditor::Create(HWND parent, int x, int y, int width, int height, int id) {
   return true;
 }
 
-HWND TEditor::view_hwnd() const { return panes_.empty() ? nullptr : active().hwnd(); }
+HWND TEditor::view_hwnd() const { return active().hwnd(); }
 
 void TEditor::SetFocus() {
   if (HWND view = view_hwnd()) ::SetFocus(view);
@@ -136,11 +139,7 @@ void TEditor::RefreshAll() {
 
 void TEditor::SetSplit(bool split) {
   if (!hwnd()) return;
-  if (panes_.empty()) {
-    panes_.push_back(std::make_unique<EditorPane>(*this));
-    ApplyToView(panes_[0]->view());
-    panes_[0]->Create(hwnd());
-  }
+  if (!panes_[0]->hwnd()) panes_[0]->Create(hwnd());
   if (split && panes_.size() == 1) {
     panes_.push_back(std::make_unique<EditorPane>(*this));
     EditorPane& second = *panes_[1];
@@ -213,6 +212,11 @@ void TEditor::MoveCaretToDocumentEnd() {
 
 size_t TEditor::ScreenRowCount() const { return view().rows().RowCount(); }
 size_t TEditor::CaretScreenRow() const { return view().CaretRow(); }
+size_t TEditor::CaretScreenColumn() const { return view().CaretColumn(); }
+
+void TEditor::ScrollRows(long delta) {
+  if (!panes_.empty()) active().ScrollRows(delta);
+}
 
 TextPos TEditor::ScreenRowToLine(size_t screen_row) const {
   const RowSpan span = view().rows().Row(screen_row);

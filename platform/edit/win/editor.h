@@ -104,6 +104,8 @@ class TEditor : public win::Window {
   size_t LineCount() const { return document_.LineCount(); }
   size_t ScreenRowCount() const;
   size_t CaretScreenRow() const;
+  size_t CaretScreenColumn() const;  // the caret's column on its screen row
+  void ScrollRows(long delta);       // moves the view, not the caret (wheel handlers)
   TextPos ScreenRowToLine(size_t screen_row) const;  // the file line and byte column where the row starts
   void ScrollCaretIntoView();
 

@@ -53,13 +53,13 @@ int EditorPane::LeftMargin() const { return std::max(owner_.prop_.left_margin, 0
 int EditorPane::TopMargin() const { return owner_.prop_.ruler_visible ? owner_.line_height_ : 0; }
 
 size_t EditorPane::VisibleRows() const {
-  RECT r;
+  RECT r{};
   GetClientRect(hwnd(), &r);
   return static_cast<size_t>(std::max<long>((r.bottom - TopMargin()) / owner_.line_height_, 1));
 }
 
 size_t EditorPane::VisibleColumns() const {
-  RECT r;
+  RECT r{};
   GetClientRect(hwnd(), &r);
   return static_cast<size_t>(std::max<long>((r.right - TextLeft()) / owner_.char_width_, 1));
 }
@@ -349,8 +349,11 @@ void EditorPane::OnWheel(int delta) {
   if (owner_.events.wheel && owner_.events.wheel(delta)) return;
   UINT lines = 3;
   SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
-  const long steps = -static_cast<long>(delta) * static_cast<long>(lines) / WHEEL_DELTA;
-  const long top = std::max<long>(static_cast<long>(top_row_) + steps, 0);
+  ScrollRows(-static_cast<long>(delta) * static_cast<long>(lines) / WHEEL_DELTA);
+}
+
+void EditorPane::ScrollRows(long delta) {
+  const long top = std::max<long>(static_cast<long>(top_row_) + delta, 0);
   ScrollTo(static_cast<size_t>(top), left_column_);
 }
 

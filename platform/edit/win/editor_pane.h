@@ -22,6 +22,7 @@ class EditorPane : public win::Window {
   EditView& view() { return view_; }
   const EditView& view() const { return view_; }
   void ScrollCaretIntoView();
+  void ScrollRows(long delta);
   void UpdateScrollBars();
   void UpdateCaret();
   void Repaint();

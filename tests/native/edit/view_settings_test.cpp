@@ -142,6 +142,17 @@ TEST(Highlight, ClassifiesWordsNumbersStringsLinksAndCommentsAcrossLines) {
   EXPECT_EQ(link.kind, K::kUrl);
 }
 
+TEST(Highlight, TheLongestLeftBracketWinsWhateverTheOrder) {
+  HighlightRules rules;
+  rules.brackets = {{"<", ">"}, {"<!", ">"}};
+  std::vector<Span> spans;
+  ClassifyLine("<!-- note --> <b>", 0, rules, &spans);
+  std::vector<std::pair<size_t, int>> brackets;
+  for (const Span& s : spans)
+    if (s.kind == TokenKind::kBracket) brackets.emplace_back(s.begin, s.bracket);
+  EXPECT_EQ(brackets, (std::vector<std::pair<size_t, int>>{{0, 1}, {14, 0}}));
+}
+
 TEST(TEditorProp, SavesAndLoadsEverySettingAndToleratesBrokenValues) {
   TEditorProp prop;
   prop.font_name = "ＭＳ 明朝";

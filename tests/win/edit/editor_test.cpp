@@ -431,3 +431,21 @@ TEST_F(EditorTest, ViewSettingsSaveToTheRegistryAndApplyToTheControl) {
 
 }  // namespace
 }  // namespace karvo::edit
+
+namespace karvo::edit {
+namespace {
+
+TEST(EditorWithoutWindow, TakesLinesAndCommandsBeforeItsWindowExists) {
+  TEditor editor;
+  editor.Lines().Add("first");
+  editor.Lines().Add("second");
+  editor.SetCaret(1, 3);
+  EXPECT_TRUE(editor.Find("first", 0));
+  EXPECT_EQ(editor.SelText(), "first");
+  editor.SetSplit(true);
+  EXPECT_FALSE(editor.Split());
+  EXPECT_EQ(editor.Lines().Count(), 2u);
+}
+
+}  // namespace
+}  // namespace karvo::edit
