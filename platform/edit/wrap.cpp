@@ -21,11 +21,10 @@ size_t Width(std::string_view line, size_t pos, size_t column, size_t tab_width)
   return CharLength(line, pos);
 }
 
-}  // namespace
-
-std::vector<size_t> WrapLine(std::string_view line, const WrapSettings& s) {
-  std::vector<size_t> starts{0};
-  if (!s.enabled || s.width == 0) return starts;
+// Calls `on_row` with the start of every row after the first; stops early when it returns false.
+template <typename OnRow>
+void ForEachBreak(std::string_view line, const WrapSettings& s, OnRow on_row) {
+  if (!s.enabled || s.width == 0) return;
   size_t row_start = 0;
   size_t column = 0;
   size_t i = 0;
@@ -46,12 +45,33 @@ std::vector<size_t> WrapLine(std::string_view line, const WrapSettings& s) {
       cut = prev;
     }
     if (cut >= line.size()) break;
-    starts.push_back(cut);
+    on_row(cut);
     row_start = cut;
     column = 0;
     i = cut;
   }
+}
+
+size_t CountRows(std::string_view line, const WrapSettings& s) {
+  size_t rows = 1;
+  ForEachBreak(line, s, [&](size_t) { ++rows; });
+  return rows;
+}
+
+}  // namespace
+
+std::vector<size_t> WrapLine(std::string_view line, const WrapSettings& s) {
+  std::vector<size_t> starts{0};
+  ForEachBreak(line, s, [&](size_t at) { starts.push_back(at); });
   return starts;
+}
+
+const std::vector<size_t>& RowMap::StartsOf(size_t line) const {
+  if (line != cached_line_) {
+    cached_starts_ = WrapLine(document_.Line(line), settings_);
+    cached_line_ = line;
+  }
+  return cached_starts_;
 }
 
 RowMap::RowMap(Document& document) : document_(document) {
@@ -62,16 +82,18 @@ RowMap::~RowMap() { document_.RemoveListener(listener_); }
 
 void RowMap::SetSettings(const WrapSettings& settings) {
   settings_ = settings;
+  cached_line_ = SIZE_MAX;
   rows_per_line_.clear();
   first_row_.clear();
   totals_valid_ = 0;
   if (!settings_.enabled) return;
   rows_per_line_.resize(document_.LineCount());
   for (size_t i = 0; i < rows_per_line_.size(); ++i)
-    rows_per_line_[i] = static_cast<uint32_t>(WrapLine(document_.Line(i), settings_).size());
+    rows_per_line_[i] = static_cast<uint32_t>(CountRows(document_.Line(i), settings_));
 }
 
 void RowMap::OnChange(const LineChange& change) {
+  cached_line_ = SIZE_MAX;
   if (!settings_.enabled) return;
   if (change.row > rows_per_line_.size()) return SetSettings(settings_);
   const auto at = rows_per_line_.begin() + static_cast<std::ptrdiff_t>(change.row);
@@ -79,7 +101,7 @@ void RowMap::OnChange(const LineChange& change) {
   rows_per_line_.erase(at, at + static_cast<std::ptrdiff_t>(removed));
   std::vector<uint32_t> fresh(change.inserted);
   for (size_t i = 0; i < change.inserted; ++i)
-    fresh[i] = static_cast<uint32_t>(WrapLine(document_.Line(change.row + i), settings_).size());
+    fresh[i] = static_cast<uint32_t>(CountRows(document_.Line(change.row + i), settings_));
   rows_per_line_.insert(rows_per_line_.begin() + static_cast<std::ptrdiff_t>(change.row), fresh.begin(), fresh.end());
   totals_valid_ = std::min(totals_valid_, change.row);
 }
@@ -112,7 +134,7 @@ RowSpan RowMap::Row(size_t row) const {
   const auto it = std::upper_bound(first_row_.begin(), first_row_.end(), row);
   const size_t line = static_cast<size_t>(it - first_row_.begin()) - 1;
   const std::string_view text = document_.Line(line);
-  const std::vector<size_t> starts = WrapLine(text, settings_);
+  const std::vector<size_t>& starts = StartsOf(line);
   const size_t k = row - first_row_[line];
   const bool last = k + 1 >= starts.size();
   return {line, starts[std::min(k, starts.size() - 1)], last ? text.size() : starts[k + 1], last};
@@ -120,7 +142,7 @@ RowSpan RowMap::Row(size_t row) const {
 
 size_t RowMap::RowOf(TextPos pos) const {
   if (!settings_.enabled) return pos.row;
-  const std::vector<size_t> starts = WrapLine(document_.Line(pos.row), settings_);
+  const std::vector<size_t>& starts = StartsOf(pos.row);
   const size_t k = static_cast<size_t>(std::upper_bound(starts.begin(), starts.end(), pos.col) - starts.begin()) - 1;
   return FirstRowOfLine(pos.row) + k;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,6 +52,8 @@ class RowMap {
  private:
   void OnChange(const LineChange& change);
   void RebuildTotals() const;
+  // The row starts of one line, kept for the line asked last (painting asks row by row).
+  const std::vector<size_t>& StartsOf(size_t line) const;
 
   Document& document_;
   int listener_ = 0;
@@ -58,6 +61,8 @@ class RowMap {
   std::vector<uint32_t> rows_per_line_;
   mutable std::vector<size_t> first_row_;  // running totals, one more than the lines
   mutable size_t totals_valid_ = 0;          // first_row_ is right for lines below this
+  mutable size_t cached_line_ = SIZE_MAX;
+  mutable std::vector<size_t> cached_starts_;
 };
 
 }  // namespace karvo::edit
