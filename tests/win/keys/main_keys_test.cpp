@@ -1,0 +1,286 @@
+// Key messages to the real main window under Wine, through its message loop's preview into the key
+// handling: cursor keys, marking, sorting, switching panes, Enter into a folder and out again, Tab bound
+// to a command, drive digits, Esc, a menu shortcut, and Ctrl+Shift+F5 bound in the dialog and run.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <commctrl.h>
+
+#include <memory>
+
+#include "karvo/main/win/key_assign_ids.h"
+#include "karvo/main/win/key_handling.h"
+#include "karvo/main/win/main_form.h"
+#include "platform/app_locations.h"
+#include "platform/settings/registry_store.h"
+#include "platform/text/codepage.h"
+#include "platform/win/wide.h"
+#include "tests/support/scripted_prompter.h"
+#include "tests/support/win/temp_folder.h"
+
+namespace karvo {
+namespace {
+
+class KeySubsystems final : public MainSubsystems {
+ public:
+  bool LoadKeyTable() override { return keys && keys->LoadAtFirstShow(); }
+  bool PreviewMessage(MSG& message) override { return keys && keys->Preview(message); }
+  int CallUpHotKeyCount() override { return keys ? keys->HotKeyCount() : 0; }
+  MainKeyHandling* keys = nullptr;
+};
+
+const char kTestKeys[] =
+    "[KEY_SET]\r\n↑=カーソル↑移動\r\n↓=カーソル↓移動\r\n→=カーソル→移動\r\n←=カーソル←移動\r\n"
+    "SPACE=マーク\r\nBS=親フォルダに移動\r\nN_SC=名前ソート\r\nTAB=ヘルプ\r\nF1=ヘルプ\r\n9=ヘルプ\r\n";
+
+class MainKeysTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved_ = Locations();
+    AppLocations locations;
+    locations.program_path = program_.File("karvo.exe");
+    locations.program_folder = program_.path();
+    locations.registry_root = root_;
+    SetLocations(locations);
+    registry_ = OpenUserRegistryStore(root_);
+    registry_->Write("INFO", "StartFlag", "1");
+    registry_->Write("INFO", "POINT", "0");
+    registry_->Write("INFO", "ExitChk", "0");
+    SystemFileSystem().WriteFileAtomic(program_.File("karvo.def"), Utf8ToSjis(kTestKeys));
+    for (const char* name : {"left", "left\\sub", "right", "last"}) {
+      CreateDirectoryW(win::Wide(folders_.File(name)).c_str(), nullptr);
+    }
+    for (const char* name : {"left\\b.txt", "left\\a.txt", "left\\sub\\inner.txt"}) {
+      CloseHandle(CreateFileW(win::Wide(folders_.File(name)).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0,
+                              nullptr));
+    }
+  }
+  void TearDown() override {
+    subsystems_.keys = nullptr;
+    keys_.reset();
+    if (form_ && form_->hwnd()) SetMenu(form_->hwnd(), nullptr);
+    if (menu_) DestroyMenu(menu_);
+    form_.reset();
+    RegDeleteTreeW(HKEY_CURRENT_USER, win::Wide(root_).c_str());
+    SetLocations(saved_);
+  }
+
+  TKVFORM& Start() {
+    MainFormOptions options;
+    options.arguments = {folders_.File("left"), folders_.File("right")};
+    options.quit_on_destroy = false;
+    options.show_tips = [](HWND, int, bool check) { return check; };
+    form_ = std::make_unique<TKVFORM>(
+        MainFormServices{prompter_, SystemFileSystem(), *registry_, UserSecretProtector(), SystemFolders(),
+                         SystemDrives(), SystemNetwork(), SystemClock(), subsystems_},
+        std::move(options));
+    EXPECT_TRUE(form_->Create());
+    KeyHandlingHooks hooks;
+    hooks.drive_buttons = [this] {
+      return std::vector<DriveButtonInfo>{{"C:", DriveKind::kFixed, folders_.File("last")}};
+    };
+    hooks.pressed_drive_button = [] { return -1; };
+    hooks.request_copy_cancel = [this] { calls_.push_back("CancelCopy"); };
+    keys_ = std::make_unique<MainKeyHandling>(*form_, SystemFileSystem(), prompter_, ProgramKeyFilePaths(), hooks);
+    subsystems_.keys = keys_.get();
+    keys_->RegisterCommands();
+    CommandRouter& commands = form_->Commands();
+    commands.Register("マーク", [this] { form_->ActiveList().ToggleMark(true); });
+    commands.Register("親フォルダに移動", [this] { form_->ActiveList().GoUp(false); });
+    commands.Register("名前ソート", [this] { calls_.push_back("SortByName"); });
+    commands.Register("ヘルプ", [this] { calls_.push_back("Help"); });
+    commands.Register("ファイルのコピー", [this] { calls_.push_back("Copy"); });
+    menu_ = CreateMenu();
+    HMENU help = CreatePopupMenu();
+    AppendMenuW(help, MF_STRING, 900, win::Wide("ヘルプ(&H)").c_str());
+    AppendMenuW(menu_, MF_POPUP, reinterpret_cast<UINT_PTR>(help), L"Help");
+    SetMenu(form_->hwnd(), menu_);
+    keys_->SetMenu(menu_);
+    form_->Show(SW_SHOWNORMAL);
+    Pump();
+    return *form_;
+  }
+
+  // The program's message loop: the preview first, as karvo_main.cpp runs it.
+  void Pump(int milliseconds = 100) {
+    const DWORD until = GetTickCount() + static_cast<DWORD>(milliseconds);
+    MSG message;
+    do {
+      while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (form_->PreviewMessage(message)) continue;
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+      }
+      Sleep(5);
+    } while (GetTickCount() < until);
+  }
+  // A key press and release as the keyboard sends them, with Shift and Ctrl held as given.
+  void Key(UINT code, bool shift = false, bool ctrl = false) {
+    BYTE state[256] = {};
+    state[VK_SHIFT] = shift ? 0x80 : 0;
+    state[VK_CONTROL] = ctrl ? 0x80 : 0;
+    SetKeyboardState(state);
+    HWND target = GetFocus() ? GetFocus() : form_->hwnd();
+    PostMessageW(target, WM_KEYDOWN, code, 1);
+    PostMessageW(target, WM_KEYUP, code, static_cast<LPARAM>(0xC0000001u));
+    Pump(30);
+    BYTE none[256] = {};
+    SetKeyboardState(none);
+  }
+  void CursorMarkSortPanesAndFolders();
+  void TabDigitsEscapeAndMenuShortcut();
+  void DialogBindingRunsAndCancelKeepsIt();
+  std::string Cursor() { return std::string(form_->ActiveList().CursorItem()->Name()); }
+  std::string MenuText(UINT id) {
+    wchar_t text[128] = {};
+    GetMenuStringW(menu_, id, text, 128, MF_BYCOMMAND);
+    return win::Utf8(text);
+  }
+
+  testing::TempFolder program_;
+  testing::TempFolder folders_;
+  std::string root_ = "SOFTWARE\\Bremo\\KARVOFM-keys-test-" + std::to_string(GetCurrentProcessId());
+  std::unique_ptr<ValueStore> registry_;
+  AppLocations saved_;
+  testing::ScriptedPrompter prompter_;
+  KeySubsystems subsystems_;
+  std::unique_ptr<TKVFORM> form_;
+  std::unique_ptr<MainKeyHandling> keys_;
+  HMENU menu_ = nullptr;
+  std::vector<std::string> calls_;
+};
+
+void MainKeysTest::CursorMarkSortPanesAndFolders() {
+  TKVFORM& form = *form_;
+  ASSERT_EQ(form.ActiveList().Directory(), folders_.File("left"));
+  ASSERT_EQ(form.ActiveList().Count(), 4);  // "..", sub, a.txt, b.txt
+  EXPECT_EQ(SystemFileSystem().ReadFile(program_.File("KFKey.Dat"))->size(), 27600u) << "first start: keys rebuilt";
+
+  Key(VK_DOWN);
+  Key(VK_DOWN);
+  EXPECT_EQ(Cursor(), "a.txt");
+  Key(VK_SPACE);
+  EXPECT_TRUE(form.ActiveList().Marked(2));
+  EXPECT_EQ(Cursor(), "b.txt");
+  Key(VK_UP);
+  Key(VK_UP);
+  Key('N', true, true);
+  EXPECT_EQ(calls_, std::vector<std::string>{"SortByName"});
+
+  Key(VK_RETURN);
+  EXPECT_EQ(form.ActiveList().Directory(), folders_.File("left\\sub"));
+  Key(VK_BACK);
+  EXPECT_EQ(form.ActiveList().Directory(), folders_.File("left"));
+  Key(VK_RETURN);
+  form.ActiveList().CursorTop();
+  Key(VK_RETURN);  // ".."
+  EXPECT_EQ(form.ActiveList().Directory(), folders_.File("left"));
+  EXPECT_EQ(Cursor(), "sub");
+
+  Key(VK_RIGHT);
+  EXPECT_EQ(form.RightActive, 1);
+  Key(VK_LEFT);
+  EXPECT_EQ(form.RightActive, 0);
+}
+
+void MainKeysTest::TabDigitsEscapeAndMenuShortcut() {
+  TKVFORM& form = *form_;
+  calls_.clear();
+  SetFocus(form.hwnd());
+  Key(VK_TAB);
+  EXPECT_EQ(calls_, std::vector<std::string>{"Help"}) << "Tab reaches its binding";
+
+  Key('3');
+  EXPECT_EQ(form.ActiveList().Directory(), folders_.File("last")) << "digit 3: drive C's last folder";
+  calls_.clear();
+  Key('9');
+  EXPECT_EQ(calls_, std::vector<std::string>{"Help"}) << "no drive I: on to the binding of 9";
+
+  calls_.clear();
+  form.ShowCopyBar(true);
+  Key(VK_ESCAPE);
+  EXPECT_EQ(calls_, std::vector<std::string>{"CancelCopy"});
+  form.ShowCopyBar(false);
+
+  EXPECT_EQ(MenuText(900), "ヘルプ(&H)\tF1");
+  calls_.clear();
+  Key(VK_F1);
+  EXPECT_TRUE(calls_.empty()) << "a menu shortcut runs its item, not the key binding";
+}
+
+void MainKeysTest::DialogBindingRunsAndCancelKeepsIt() {
+  calls_.clear();
+  static std::vector<void (*)(HWND)> steps;
+  static auto on_timer = [](HWND, UINT, UINT_PTR id, DWORD) {
+    HWND dialog = FindWindowW(L"#32770", win::Wide("キー設定").c_str());
+    if (!dialog || steps.empty()) return;
+    KillTimer(nullptr, id);
+    auto step = steps.front();
+    steps.erase(steps.begin());
+    step(dialog);
+  };
+  auto bind_ctrl_shift_f5 = [](HWND dialog) {
+    SendMessageW(GetDlgItem(dialog, IDC_SHIFT_CHECK), BM_CLICK, 0, 0);
+    SendMessageW(GetDlgItem(dialog, IDC_CTRL_CHECK), BM_CLICK, 0, 0);
+    LVITEMW item{};
+    item.stateMask = item.state = LVIS_SELECTED | LVIS_FOCUSED;
+    SendMessageW(GetDlgItem(dialog, IDC_KEY_VIEW), LVM_SETITEMSTATE, static_cast<WPARAM>(*KeyIndexOfName("F5")),
+                 reinterpret_cast<LPARAM>(&item));
+    HWND list = GetDlgItem(dialog, IDC_COMMAND_LIST);
+    const LRESULT row = SendMessageW(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                     reinterpret_cast<LPARAM>(win::Wide("ファイルのコピー").c_str()));
+    SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(row), 0);
+    SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDC_COMMAND_LIST, LBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+    SendMessageW(GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
+  };
+  auto unbind_and_cancel = [](HWND dialog) {
+    SendMessageW(GetDlgItem(dialog, IDC_SHIFT_CHECK), BM_CLICK, 0, 0);
+    SendMessageW(GetDlgItem(dialog, IDC_CTRL_CHECK), BM_CLICK, 0, 0);
+    LVITEMW item{};
+    item.stateMask = item.state = LVIS_SELECTED | LVIS_FOCUSED;
+    SendMessageW(GetDlgItem(dialog, IDC_KEY_VIEW), LVM_SETITEMSTATE, static_cast<WPARAM>(*KeyIndexOfName("F5")),
+                 reinterpret_cast<LPARAM>(&item));
+    HWND list = GetDlgItem(dialog, IDC_COMMAND_LIST);
+    SendMessageW(list, LB_SETCURSEL, 0, 0);  // "なし"
+    SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDC_COMMAND_LIST, LBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+    SendMessageW(GetDlgItem(dialog, IDCANCEL), BM_CLICK, 0, 0);
+  };
+  steps = {bind_ctrl_shift_f5};
+  UINT_PTR timer = SetTimer(nullptr, 0, 50, on_timer);
+  ASSERT_TRUE(form_->InvokeCommand("キー割り当て(&K)..."));
+  KillTimer(nullptr, timer);
+  ASSERT_TRUE(steps.empty());
+  const std::string bytes = *SystemFileSystem().ReadFile(program_.File("KFKey.Dat"));
+  EXPECT_EQ(bytes.substr(static_cast<size_t>(SlotIndex(*KeyIndexOfName("F5"), true, true)) * 100, 16),
+            Utf8ToSjis("ファイルのコピー"));
+  Key(VK_F5, true, true);
+  EXPECT_EQ(calls_, std::vector<std::string>{"Copy"});
+
+  steps = {unbind_and_cancel};
+  timer = SetTimer(nullptr, 0, 50, on_timer);
+  form_->InvokeCommand("キー割り当て(&K)...");
+  KillTimer(nullptr, timer);
+  ASSERT_TRUE(steps.empty());
+  Key(VK_F5, true, true);
+  EXPECT_EQ(calls_, (std::vector<std::string>{"Copy", "Copy"})) << "Cancel kept the binding";
+}
+
+// One main window per test process: Wine here does not take a second main window in the same process
+// well, so the scenarios run one after the other on the same window.
+TEST_F(MainKeysTest, KeysDriveTheMainWindow) {
+  Start();
+  {
+    SCOPED_TRACE("cursor, marks, sort, folders and panes");
+    CursorMarkSortPanesAndFolders();
+  }
+  {
+    SCOPED_TRACE("Tab, digits, Esc and a menu shortcut");
+    TabDigitsEscapeAndMenuShortcut();
+  }
+  {
+    SCOPED_TRACE("the key dialog");
+    DialogBindingRunsAndCancelKeepsIt();
+  }
+}
+
+}  // namespace
+}  // namespace karvo
