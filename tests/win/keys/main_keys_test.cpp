@@ -28,6 +28,22 @@ class KeySubsystems final : public MainSubsystems {
   MainKeyHandling* keys = nullptr;
 };
 
+// In the key dialog: both modifier boxes, the row of F5, a command of the group shown, then a button.
+void ChooseForCtrlShiftF5(HWND dialog, std::string_view command, int button) {
+  SendMessageW(GetDlgItem(dialog, IDC_SHIFT_CHECK), BM_CLICK, 0, 0);
+  SendMessageW(GetDlgItem(dialog, IDC_CTRL_CHECK), BM_CLICK, 0, 0);
+  LVITEMW item{};
+  item.stateMask = item.state = LVIS_SELECTED | LVIS_FOCUSED;
+  SendMessageW(GetDlgItem(dialog, IDC_KEY_VIEW), LVM_SETITEMSTATE, static_cast<WPARAM>(*KeyIndexOfName("F5")),
+               reinterpret_cast<LPARAM>(&item));
+  HWND list = GetDlgItem(dialog, IDC_COMMAND_LIST);
+  const LRESULT row = SendMessageW(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                   reinterpret_cast<LPARAM>(win::Wide(command).c_str()));
+  SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(row), 0);
+  SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDC_COMMAND_LIST, LBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+  SendMessageW(GetDlgItem(dialog, button), BM_CLICK, 0, 0);
+}
+
 const char kTestKeys[] =
     "[KEY_SET]\r\n↑=カーソル↑移動\r\n↓=カーソル↓移動\r\n→=カーソル→移動\r\n←=カーソル←移動\r\n"
     "SPACE=マーク\r\nBS=親フォルダに移動\r\nN_SC=名前ソート\r\nTAB=ヘルプ\r\nF1=ヘルプ\r\n9=ヘルプ\r\n";
@@ -218,32 +234,8 @@ void MainKeysTest::DialogBindingRunsAndCancelKeepsIt() {
     steps.erase(steps.begin());
     step(dialog);
   };
-  auto bind_ctrl_shift_f5 = [](HWND dialog) {
-    SendMessageW(GetDlgItem(dialog, IDC_SHIFT_CHECK), BM_CLICK, 0, 0);
-    SendMessageW(GetDlgItem(dialog, IDC_CTRL_CHECK), BM_CLICK, 0, 0);
-    LVITEMW item{};
-    item.stateMask = item.state = LVIS_SELECTED | LVIS_FOCUSED;
-    SendMessageW(GetDlgItem(dialog, IDC_KEY_VIEW), LVM_SETITEMSTATE, static_cast<WPARAM>(*KeyIndexOfName("F5")),
-                 reinterpret_cast<LPARAM>(&item));
-    HWND list = GetDlgItem(dialog, IDC_COMMAND_LIST);
-    const LRESULT row = SendMessageW(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
-                                     reinterpret_cast<LPARAM>(win::Wide("ファイルのコピー").c_str()));
-    SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(row), 0);
-    SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDC_COMMAND_LIST, LBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
-    SendMessageW(GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
-  };
-  auto unbind_and_cancel = [](HWND dialog) {
-    SendMessageW(GetDlgItem(dialog, IDC_SHIFT_CHECK), BM_CLICK, 0, 0);
-    SendMessageW(GetDlgItem(dialog, IDC_CTRL_CHECK), BM_CLICK, 0, 0);
-    LVITEMW item{};
-    item.stateMask = item.state = LVIS_SELECTED | LVIS_FOCUSED;
-    SendMessageW(GetDlgItem(dialog, IDC_KEY_VIEW), LVM_SETITEMSTATE, static_cast<WPARAM>(*KeyIndexOfName("F5")),
-                 reinterpret_cast<LPARAM>(&item));
-    HWND list = GetDlgItem(dialog, IDC_COMMAND_LIST);
-    SendMessageW(list, LB_SETCURSEL, 0, 0);  // "なし"
-    SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDC_COMMAND_LIST, LBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
-    SendMessageW(GetDlgItem(dialog, IDCANCEL), BM_CLICK, 0, 0);
-  };
+  auto bind_ctrl_shift_f5 = [](HWND dialog) { ChooseForCtrlShiftF5(dialog, "ファイルのコピー", IDOK); };
+  auto unbind_and_cancel = [](HWND dialog) { ChooseForCtrlShiftF5(dialog, "なし", IDCANCEL); };
   steps = {bind_ctrl_shift_f5};
   UINT_PTR timer = SetTimer(nullptr, 0, 50, on_timer);
   ASSERT_TRUE(form_->InvokeCommand("キー割り当て(&K)..."));
