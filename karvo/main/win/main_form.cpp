@@ -131,7 +131,7 @@ bool TKVFORM::Create() {
   AdvanceStartStep();
   RightActive = 0;
   KVFLIST2.SetActive(false);
-  right_.header.SetLabelColor(settings_.info.gray_disp ? RGB(128, 128, 128) : RGB(0, 0, 128));
+  right_.header.SetLabelColor(InactiveTitleColor());
   AdvanceStartStep();
   services_.subsystems.InstallDropTargets(hwnd());
   AdvanceStartStep();

@@ -110,6 +110,11 @@ class TKVFORM final : public win::Window, private PaneEvents {
   void OnDestroyed() override;
 
  private:
+  // The title label "場所": navy on the active pane, grey on the other one while "GRAYDisp" is on.
+  static constexpr COLORREF kTitleActive = RGB(0, 0, 128);
+  static constexpr COLORREF kTitleInactive = RGB(128, 128, 128);
+  COLORREF InactiveTitleColor() const { return settings_.info.gray_disp ? kTitleInactive : kTitleActive; }
+
   struct PaneAreas {
     PanelWindow drive_bar;
     PanelWindow header;

@@ -10,9 +10,6 @@
 namespace karvo {
 namespace {
 
-constexpr COLORREF kNavy = RGB(0, 0, 128);
-constexpr COLORREF kGrey = RGB(128, 128, 128);
-
 HFONT CreateUiFont(std::string_view face, int height_px, bool fixed_pitch = false) {
   return CreateFontW(-height_px, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS,
                      CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, (fixed_pitch ? FIXED_PITCH : DEFAULT_PITCH) | FF_DONTCARE,
@@ -71,7 +68,7 @@ bool TKVFORM::CreatePaneAreas(PaneAreas& areas, int side) {
       !areas.header.Create(form, left ? "Panel10" : "Panel11") || !areas.list.Create(form) ||
       !areas.status.Create(form, left ? "Panel8" : "Panel9"))
     return false;
-  areas.header.SetLabel(std::string(main_texts::kPlaceLabel), kNavy);
+  areas.header.SetLabel(std::string(main_texts::kPlaceLabel), kTitleActive);
   for (PanelWindow* panel : {&areas.drive_bar, &areas.header, &areas.status})
     panel->SetOnPress([this, side] { OnPanePressed(side); });
   areas.list.SetOnPress([this, side] { OnPanePressed(side); });

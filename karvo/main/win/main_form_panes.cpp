@@ -4,19 +4,12 @@
 #include "platform/win/wide.h"
 
 namespace karvo {
-namespace {
-
-constexpr COLORREF kNavy = RGB(0, 0, 128);
-constexpr COLORREF kGrey = RGB(128, 128, 128);
-
-}  // namespace
-
 void TKVFORM::ActivatePane(int side) {
   const bool right = side == 2;
   TKVFLIST& chosen = right ? KVFLIST2 : KVFLIST1;
   TKVFLIST& other = right ? KVFLIST1 : KVFLIST2;
-  AreasOf(chosen).header.SetLabelColor(kNavy);
-  AreasOf(other).header.SetLabelColor(settings_.info.gray_disp ? kGrey : kNavy);
+  AreasOf(chosen).header.SetLabelColor(kTitleActive);
+  AreasOf(other).header.SetLabelColor(InactiveTitleColor());
   chosen.SetActive(true);
   other.SetActive(false);
   RightActive = right ? 1 : 0;
