@@ -160,6 +160,12 @@ void TEditor::SetSplit(bool split) {
   for (auto& pane : panes_) pane->ScrollCaretIntoView();
 }
 
+void TEditor::SetScrollBars(bool horizontal, bool vertical) {
+  horizontal_bar_ = horizontal;
+  vertical_bar_ = vertical;
+  for (auto& pane : panes_) pane->ApplyScrollBarChoice();
+}
+
 void TEditor::Activate(const EditorPane* pane) {
   for (size_t i = 0; i < panes_.size(); ++i)
     if (panes_[i].get() == pane) active_ = i;

@@ -134,6 +134,9 @@ class TEditor : public win::Window {
   // The colour and style the control gives each piece of a line.
   std::vector<StyledSpan> LineStyles(size_t line);
 
+  // Which scroll bars the views show (both by default; the log pane keeps only the vertical one).
+  void SetScrollBars(bool horizontal, bool vertical);
+
   bool Split() const { return panes_.size() > 1; }
   void SetSplit(bool split);
 
@@ -166,6 +169,8 @@ class TEditor : public win::Window {
   size_t active_ = 0;
   bool read_only_ = false;
   bool overwrite_ = false;
+  bool horizontal_bar_ = true;
+  bool vertical_bar_ = true;
   std::optional<SearchHit> drawn_hit_;
   win::UniqueGdiObject font_[4];  // plain, bold, underlined, bold and underlined
   int char_width_ = 8;

@@ -36,7 +36,7 @@ bool EditorPane::Create(HWND parent) {
   params.width = params.height = 10;
   params.background = nullptr;
   const bool ok = Window::Create(params);
-  UpdateScrollBars();
+  ApplyScrollBarChoice();
   return ok;
 }
 
@@ -93,8 +93,17 @@ void EditorPane::UpdateScrollBars() {
   SetScrollBar(SB_HORZ, columns, VisibleColumns(), left_column_);
 }
 
-// Scroll bars redraw on every change: set them only when something moved.
+void EditorPane::ApplyScrollBarChoice() {
+  if (!hwnd()) return;
+  ShowScrollBar(hwnd(), SB_HORZ, owner_.horizontal_bar_);
+  ShowScrollBar(hwnd(), SB_VERT, owner_.vertical_bar_);
+  last_vertical_ = last_horizontal_ = SCROLLINFO{};
+  UpdateScrollBars();
+}
+
+// Scroll bars redraw on every change: set them only when something moved. A bar switched off stays off.
 void EditorPane::SetScrollBar(int bar, size_t max, size_t page, size_t pos) {
+  if (!(bar == SB_VERT ? owner_.vertical_bar_ : owner_.horizontal_bar_)) return;
   SCROLLINFO si{sizeof si};
   si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL;
   si.nMin = 0;

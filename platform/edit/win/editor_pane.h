@@ -24,6 +24,7 @@ class EditorPane : public win::Window {
   void ScrollCaretIntoView();
   void ScrollRows(long delta);
   void UpdateScrollBars();
+  void ApplyScrollBarChoice();
   void UpdateCaret();
   void Repaint();
   void ProcessKey(UINT vk, UINT shift);

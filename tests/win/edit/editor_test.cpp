@@ -273,6 +273,9 @@ TEST_F(EditorTest, TheLogPanesBracketRulesGiveEachSpanItsColourAndStyle) {
 
 TEST_F(EditorTest, ALogPaneTakesLinesWhileReadOnlyAndSwallowsKeys) {
   editor.SetReadOnly(true);
+  editor.SetScrollBars(false, true);
+  EXPECT_FALSE(GetWindowLongPtrW(view, GWL_STYLE) & WS_HSCROLL);
+  EXPECT_TRUE(GetWindowLongPtrW(view, GWL_STYLE) & WS_VSCROLL);
   editor.events.key_down = [](UINT, UINT) { return true; };
   editor.events.key_press = [](wchar_t) { return true; };
   editor.Lines().Add("Ready.");
