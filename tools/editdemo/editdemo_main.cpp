@@ -1,5 +1,6 @@
 // A window with one editing control showing Japanese text, coloured brackets, reserved words, a URL,
-// line numbers, the ruler and a box selection: for screenshots of the control under Wine.
+// line numbers, the ruler and a box selection: for screenshots of the control under Wine. With
+// "--split", two views and word wrap.
 #include <windows.h>
 
 #include "platform/edit/win/editor.h"
@@ -29,7 +30,8 @@ constexpr const char* kSample[] = {
 
 class DemoWindow : public karvo::win::Window {
  public:
-  bool Open() {
+  // `split`: two views of the text, with word wrap at 40 columns.
+  bool Open(bool split) {
     CreateParams params;
     params.class_name = L"KarvoEditDemo";
     params.caption = "KarvoEditDemo - 編集コントロール";
@@ -41,7 +43,13 @@ class DemoWindow : public karvo::win::Window {
     RECT r;
     GetClientRect(hwnd(), &r);
     editor_.Create(hwnd(), 0, 0, r.right, r.bottom);
-    editor_.SetViewSettings(Settings());
+    TEditorProp settings = Settings();
+    if (split) {
+      settings.word_wrap = true;
+      settings.wrap_width = 40;
+      settings.mark_wrap = true;
+    }
+    editor_.SetViewSettings(settings);
     std::string text;
     for (const char* line : kSample) {
       text += karvo::Utf8ToSjis(line);
@@ -51,6 +59,7 @@ class DemoWindow : public karvo::win::Window {
     // A box selection over three rows of the code block.
     editor_.SetSelectionMode(karvo::edit::SelectionMode::kBox);
     editor_.Select({8, 2}, {10, 14});
+    if (split) editor_.SetSplit(true);
     ShowWindow(hwnd(), SW_SHOW);
     editor_.SetFocus();
     return true;
@@ -89,9 +98,9 @@ class DemoWindow : public karvo::win::Window {
 
 }  // namespace
 
-int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR command_line, int) {
   DemoWindow window;
-  if (!window.Open()) return 1;
+  if (!window.Open(command_line && wcsstr(command_line, L"--split"))) return 1;
   MSG msg;
   while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
     TranslateMessage(&msg);
