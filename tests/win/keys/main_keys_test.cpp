@@ -44,6 +44,17 @@ void ChooseForCtrlShiftF5(HWND dialog, std::string_view command, int button) {
   SendMessageW(GetDlgItem(dialog, button), BM_CLICK, 0, 0);
 }
 
+// Steps run on the key dialog from a timer inside its modal loop, one per opening.
+std::vector<void (*)(HWND)> dialog_steps;
+void CALLBACK RunNextDialogStep(HWND, UINT, UINT_PTR id, DWORD) {
+  HWND dialog = FindWindowW(L"#32770", win::Wide("キー設定").c_str());
+  if (!dialog || dialog_steps.empty()) return;
+  KillTimer(nullptr, id);
+  auto step = dialog_steps.front();
+  dialog_steps.erase(dialog_steps.begin());
+  step(dialog);
+}
+
 const char kTestKeys[] =
     "[KEY_SET]\r\n↑=カーソル↑移動\r\n↓=カーソル↓移動\r\n→=カーソル→移動\r\n←=カーソル←移動\r\n"
     "SPACE=マーク\r\nBS=親フォルダに移動\r\nN_SC=名前ソート\r\nTAB=ヘルプ\r\nF1=ヘルプ\r\n9=ヘルプ\r\n";
@@ -225,33 +236,24 @@ void MainKeysTest::TabDigitsEscapeAndMenuShortcut() {
 
 void MainKeysTest::DialogBindingRunsAndCancelKeepsIt() {
   calls_.clear();
-  static std::vector<void (*)(HWND)> steps;
-  static auto on_timer = [](HWND, UINT, UINT_PTR id, DWORD) {
-    HWND dialog = FindWindowW(L"#32770", win::Wide("キー設定").c_str());
-    if (!dialog || steps.empty()) return;
-    KillTimer(nullptr, id);
-    auto step = steps.front();
-    steps.erase(steps.begin());
-    step(dialog);
-  };
   auto bind_ctrl_shift_f5 = [](HWND dialog) { ChooseForCtrlShiftF5(dialog, "ファイルのコピー", IDOK); };
   auto unbind_and_cancel = [](HWND dialog) { ChooseForCtrlShiftF5(dialog, "なし", IDCANCEL); };
-  steps = {bind_ctrl_shift_f5};
-  UINT_PTR timer = SetTimer(nullptr, 0, 50, on_timer);
+  dialog_steps = {bind_ctrl_shift_f5};
+  UINT_PTR timer = SetTimer(nullptr, 0, 50, RunNextDialogStep);
   ASSERT_TRUE(form_->InvokeCommand("キー割り当て(&K)..."));
   KillTimer(nullptr, timer);
-  ASSERT_TRUE(steps.empty());
+  ASSERT_TRUE(dialog_steps.empty());
   const std::string bytes = *SystemFileSystem().ReadFile(program_.File("KFKey.Dat"));
   EXPECT_EQ(bytes.substr(static_cast<size_t>(SlotIndex(*KeyIndexOfName("F5"), true, true)) * 100, 16),
             Utf8ToSjis("ファイルのコピー"));
   Key(VK_F5, true, true);
   EXPECT_EQ(calls_, std::vector<std::string>{"Copy"});
 
-  steps = {unbind_and_cancel};
-  timer = SetTimer(nullptr, 0, 50, on_timer);
+  dialog_steps = {unbind_and_cancel};
+  timer = SetTimer(nullptr, 0, 50, RunNextDialogStep);
   form_->InvokeCommand("キー割り当て(&K)...");
   KillTimer(nullptr, timer);
-  ASSERT_TRUE(steps.empty());
+  ASSERT_TRUE(dialog_steps.empty());
   Key(VK_F5, true, true);
   EXPECT_EQ(calls_, (std::vector<std::string>{"Copy", "Copy"})) << "Cancel kept the binding";
 }
