@@ -14,46 +14,51 @@ std::string_view TextLines::Line(size_t i) const {
 }
 
 void TextLines::Assign(std::string bytes) {
-  buffer_ = std::move(bytes);
-  owned_.clear();
-  free_owned_.clear();
-  index_.clear();
-  const char* const base = buffer_.data();
-  const size_t n = buffer_.size();
+  // The index is built aside: when memory runs out the old text stays as it was.
+  std::vector<Entry> index;
+  const char* const base = bytes.data();
+  const size_t n = bytes.size();
   // Counting the line feeds first sizes the index exactly: no second copy of it while it grows.
   size_t breaks = 0;
   for (const char* p = base; (p = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(base + n - p))));
        ++p)
     ++breaks;
-  index_.reserve(breaks + 1);
+  index.reserve(breaks + 1);
   size_t start = 0;
+  size_t lf = 0;  // the next line feed at or after `start` (n when none); found once per feed
+  bool lf_known = false;
   while (true) {
-    const void* hit = nullptr;
-    size_t pos = start;
-    // Find the next CR or LF: memchr for LF is fast; a CR alone is rare, so look for it only before the LF.
-    hit = n > start ? std::memchr(base + start, '\n', n - start) : nullptr;
-    const size_t lf = hit ? static_cast<size_t>(static_cast<const char*>(hit) - base) : n;
+    if (!lf_known || lf < start) {
+      const void* hit = n > start ? std::memchr(base + start, '\n', n - start) : nullptr;
+      lf = hit ? static_cast<size_t>(static_cast<const char*>(hit) - base) : n;
+      lf_known = true;
+    }
+    // A carriage return alone is rare: look for one only before the line feed.
     const void* cr_hit = lf > start ? std::memchr(base + start, '\r', lf - start) : nullptr;
     Entry e;
     e.at = start;
     if (cr_hit) {
-      pos = static_cast<size_t>(static_cast<const char*>(cr_hit) - base);
+      const size_t pos = static_cast<size_t>(static_cast<const char*>(cr_hit) - base);
       const bool pair = pos + 1 < n && base[pos + 1] == '\n';
       e.end = static_cast<uint8_t>(pair ? LineEnd::kCrLf : LineEnd::kCr);
       e.length = static_cast<uint32_t>(pos - start);
-      index_.push_back(e);
+      index.push_back(e);
       start = pos + (pair ? 2 : 1);
     } else if (lf < n) {
       e.end = static_cast<uint8_t>(LineEnd::kLf);
       e.length = static_cast<uint32_t>(lf - start);
-      index_.push_back(e);
+      index.push_back(e);
       start = lf + 1;
     } else {
       e.length = static_cast<uint32_t>(n - start);
-      index_.push_back(e);
+      index.push_back(e);
       break;
     }
   }
+  buffer_ = std::move(bytes);
+  index_ = std::move(index);
+  owned_.clear();
+  free_owned_.clear();
 }
 
 std::string_view LineEndBytes(LineEnd end) {

@@ -2,6 +2,7 @@
 #include "platform/edit/win/editor.h"
 
 #include <algorithm>
+#include <new>
 
 #include "platform/edit/sjis_chars.h"
 #include "platform/edit/win/clipboard.h"
@@ -409,13 +410,22 @@ bool EditorLines::LoadFromFile(const std::string& path, bool stop_at_eof_mark) {
   if (!file) return false;
   LARGE_INTEGER size{};
   if (!GetFileSizeEx(file.get(), &size) || static_cast<unsigned long long>(size.QuadPart) > SIZE_MAX / 2) return false;
+  // Out of memory (a huge file in the 32-bit build) reads as a file that cannot be loaded.
+  try {
+    return LoadOpenFile(file.get(), static_cast<size_t>(size.QuadPart), stop_at_eof_mark);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+}
+
+bool EditorLines::LoadOpenFile(HANDLE file, size_t size, bool stop_at_eof_mark) {
   std::string bytes;
-  bytes.resize(static_cast<size_t>(size.QuadPart));
+  bytes.resize(size);
   size_t done = 0;
   while (done < bytes.size()) {
     const DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, 64u << 20));
     DWORD read = 0;
-    if (!ReadFile(file.get(), bytes.data() + done, chunk, &read, nullptr)) return false;
+    if (!ReadFile(file, bytes.data() + done, chunk, &read, nullptr)) return false;
     if (read == 0) break;
     done += read;
   }
@@ -429,7 +439,11 @@ bool EditorLines::LoadFromFile(const std::string& path, bool stop_at_eof_mark) {
 }
 
 bool EditorLines::SaveToFile(const std::string& path) const {
-  return SystemFileSystem().WriteFileAtomic(path, editor_.document_.Save());
+  try {
+    return SystemFileSystem().WriteFileAtomic(path, editor_.document_.Save());
+  } catch (const std::bad_alloc&) {
+    return false;  // the text stays as it is, still modified
+  }
 }
 
 }  // namespace karvo::edit

@@ -65,6 +65,7 @@ class EditorLines {
   bool SaveToFile(const std::string& path) const;
 
  private:
+  bool LoadOpenFile(HANDLE file, size_t size, bool stop_at_eof_mark);
   TEditor& editor_;
 };
 
