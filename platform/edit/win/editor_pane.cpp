@@ -344,6 +344,8 @@ void EditorPane::OnMouseMove(int x, int y, WPARAM) {
   // Dragging past an edge scrolls.
   if (y < TopMargin()) Scroll(SB_VERT, SB_LINEUP);
   else if (y >= r.bottom) Scroll(SB_VERT, SB_LINEDOWN);
+  if (x < TextLeft() && left_column_ > 0) Scroll(SB_HORZ, SB_LINEUP);
+  else if (x >= r.right) Scroll(SB_HORZ, SB_LINEDOWN);
   const TextPos pos = PosAtPoint(x, y);
   if (pos != view_.caret()) drag_moved_ = true;
   view_.MoveTo(pos, true);
