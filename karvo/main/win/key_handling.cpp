@@ -52,6 +52,12 @@ void MainKeyHandling::SetMenu(HMENU menu) {
   target_.SetMenu(menu);
 }
 
+bool MainKeyHandling::Preview(const MSG& message) {
+  HWND form = form_.hwnd();
+  if (!form || (message.hwnd != form && !IsChild(form, message.hwnd))) return false;
+  return PreviewKeyMessage(dispatcher_, message, HeldModifiers());
+}
+
 void MainKeyHandling::KeyAssignClick() { RunKeyAssign(form_.hwnd(), bindings_, AliasNames()); }
 
 std::vector<std::string> MainKeyHandling::AliasNames() const {

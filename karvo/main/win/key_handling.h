@@ -45,6 +45,8 @@ struct KeyHandlingHooks {
   std::function<void(std::string_view)> run_alias;
 };
 
+// Built after TKVFORM::Create (it binds hot keys and menu shortcuts to the window) and before Show (the
+// first show loads the keys through it).
 class MainKeyHandling final : private KeyDispatchHost {
  public:
   MainKeyHandling(TKVFORM& form, FileSystem& files, Prompter& prompter, KeyFilePaths paths,
@@ -59,8 +61,9 @@ class MainKeyHandling final : private KeyDispatchHost {
 
   // MainSubsystems::LoadKeyTable: the first show's key loading; true after a rebuild.
   bool LoadAtFirstShow() { return bindings_.LoadAtFirstShow(prompter_); }
-  // MainSubsystems::PreviewMessage: key messages of the message loop.
-  bool Preview(const MSG& message) { return PreviewKeyMessage(dispatcher_, message, HeldModifiers()); }
+  // MainSubsystems::PreviewMessage: key messages of the message loop meant for the main window or one
+  // of its controls (other top-level windows of the thread keep their keys).
+  bool Preview(const MSG& message);
   // MainSubsystems::CallUpHotKeyCount.
   int HotKeyCount() const { return bindings_.HotKeyCount(); }
   // The key assignment dialog with the slots read back before and after.
