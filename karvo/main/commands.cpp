@@ -7,8 +7,8 @@ namespace karvo {
 namespace {
 
 using G = CommandGroup;
-constexpr bool M = true;   // has a menu item
-constexpr bool E = true;   // needs entries
+constexpr bool M = true;  // has a menu item
+constexpr bool E = true;  // needs entries
 constexpr bool _ = false;
 
 constexpr std::array<CommandInfo, kCommandCount> kCommands = {{
@@ -112,7 +112,7 @@ constexpr std::array<CommandInfo, kCommandCount> kCommands = {{
 }};
 
 constexpr std::array<std::string_view, kCommandGroupCount> kGroupNames = {
-    "ファイル操作系", "マーク操作系", "カーソル移動系", "ソート系", "フォルダ／ドライブ系",
+    "ファイル操作系", "マーク操作系",           "カーソル移動系",       "ソート系", "フォルダ／ドライブ系",
     "ウィンドウ系",   "圧縮／分割／ディスク系", "エイリアス登録アプリ", "フィルタ", "その他",
 };
 

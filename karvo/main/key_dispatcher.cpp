@@ -43,8 +43,7 @@ int FindBodyPrefix(const TKVFLIST& pane, std::string_view prefix, int from) {
 
 }  // namespace
 
-KeyDispatcher::KeyDispatcher(KeyDispatchHost& host, const KeyBindings& bindings)
-    : host_(host), bindings_(bindings) {}
+KeyDispatcher::KeyDispatcher(KeyDispatchHost& host, const KeyBindings& bindings) : host_(host), bindings_(bindings) {}
 
 void KeyDispatcher::RegisterCommands(CommandRouter& router) {
   auto pane = [this] { return &host_.ActivePane(); };

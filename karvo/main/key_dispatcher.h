@@ -82,7 +82,7 @@ class KeyDispatchHost {
   virtual bool CanEnterFolder(const std::string& folder) = 0;
 
   // --- Other areas ---
-  virtual void ShowProperties() = 0;  // shell properties of the cursor entry
+  virtual void ShowProperties() = 0;               // shell properties of the cursor entry
   virtual void ShowContextMenu(int x, int y) = 0;  // in the active pane's line area
   virtual bool CopyRunning() = 0;
   virtual void RequestCopyCancel() = 0;

@@ -15,12 +15,11 @@ constexpr std::array<KeyName, kKeyCount> BuildKeyTable() {
   constexpr std::string_view kLetters[] = {"A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M",
                                            "N", "O", "P", "Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z"};
   constexpr KeyName kOthers[] = {
-      {"；", 0xBB},      {"：", 0xBA},       {"\\", 0xDC},    {"，", 0xBC},     {"．", 0xBE},   {"［", 0xDB},
-      {"］", 0xDD},      {"/", 0xBF},        {"^", 0xDE},     {"ESC", 0x1B},    {"TAB", 0x09},  {"BS", 0x08},
-      {"DELETE", 0x2E},  {"HOME", 0x24},     {"SPACE", 0x20}, {"→", 0x27},      {"←", 0x25},    {"↑", 0x26},
-      {"↓", 0x28},       {"PageDown", 0x22}, {"PageUp", 0x21}, {"F1", 0x70},    {"F2", 0x71},   {"F3", 0x72},
-      {"F4", 0x73},      {"F5", 0x74},       {"F6", 0x75},    {"F7", 0x76},     {"F8", 0x77},   {"F9", 0x78},
-      {"F10", 0x79},     {"F11", 0x7A},      {"F12", 0x7B},
+      {"；", 0xBB},    {"：", 0xBA}, {"\\", 0xDC},  {"，", 0xBC},  {"．", 0xBE},  {"［", 0xDB},       {"］", 0xDD},
+      {"/", 0xBF},     {"^", 0xDE},  {"ESC", 0x1B}, {"TAB", 0x09}, {"BS", 0x08},  {"DELETE", 0x2E},   {"HOME", 0x24},
+      {"SPACE", 0x20}, {"→", 0x27},  {"←", 0x25},   {"↑", 0x26},   {"↓", 0x28},   {"PageDown", 0x22}, {"PageUp", 0x21},
+      {"F1", 0x70},    {"F2", 0x71}, {"F3", 0x72},  {"F4", 0x73},  {"F5", 0x74},  {"F6", 0x75},       {"F7", 0x76},
+      {"F8", 0x77},    {"F9", 0x78}, {"F10", 0x79}, {"F11", 0x7A}, {"F12", 0x7B},
   };
   size_t i = 0;
   for (size_t d = 0; d < 10; ++d) keys[i++] = {kDigits[d], static_cast<uint8_t>(0x30 + d)};
@@ -61,8 +60,7 @@ std::optional<int> KeyIndexOfName(std::string_view name) {
 }
 
 std::string KeySetValueName(int slot) {
-  return std::string(kKeys[static_cast<size_t>(SlotKey(slot))].name) +
-         std::string(kStateSuffix[slot / kKeyCount]);
+  return std::string(kKeys[static_cast<size_t>(SlotKey(slot))].name) + std::string(kStateSuffix[slot / kKeyCount]);
 }
 
 std::string FitSlotName(std::string_view name) {
@@ -108,11 +106,11 @@ void FillOlderLayoutSlots(KeySlots& slots) {
     int command;
   };
   static constexpr Fill kFills[] = {
-      {"→", false, false, command::kCursorRight},   {"←", false, false, command::kCursorLeft},
-      {"↑", false, false, command::kCursorUp},      {"↓", false, false, command::kCursorDown},
+      {"→", false, false, command::kCursorRight},     {"←", false, false, command::kCursorLeft},
+      {"↑", false, false, command::kCursorUp},        {"↓", false, false, command::kCursorDown},
       {"PageDown", false, false, command::kPageDown}, {"PageUp", false, false, command::kPageUp},
-      {"R", true, false, command::kCallUp},          {"↑", true, false, command::kCursorFastUp},
-      {"↓", true, false, command::kCursorFastDown},  {"↑", false, true, command::kCursorTop},
+      {"R", true, false, command::kCallUp},           {"↑", true, false, command::kCursorFastUp},
+      {"↓", true, false, command::kCursorFastDown},   {"↑", false, true, command::kCursorTop},
       {"↓", false, true, command::kCursorBottom},
   };
   for (const Fill& fill : kFills) {
@@ -122,9 +120,7 @@ void FillOlderLayoutSlots(KeySlots& slots) {
 
 KeyOptions ReadKeyOptions(ValueStore& store) {
   const KeyOptions defaults;
-  auto flag = [&](std::string_view key, bool fallback) {
-    return store.ReadBool(kKeyOptionsSection, key, fallback);
-  };
+  auto flag = [&](std::string_view key, bool fallback) { return store.ReadBool(kKeyOptionsSection, key, fallback); };
   KeyOptions options;
   options.numeric_drive_change = flag("NUMDRVCHANGE", defaults.numeric_drive_change);
   options.initial_search = flag("INCSEARCH", defaults.initial_search);

@@ -20,7 +20,7 @@ struct KeyName {
 inline constexpr int kKeyCount = 69;
 inline constexpr int kModifierStates = 4;  // none, Shift, Ctrl, Ctrl+Shift
 inline constexpr int kSlotCount = kKeyCount * kModifierStates;
-inline constexpr size_t kSlotBytes = 100;                 // a zero-terminated name of at most 99 bytes
+inline constexpr size_t kSlotBytes = 100;                         // a zero-terminated name of at most 99 bytes
 inline constexpr size_t kKeyFileBytes = kSlotCount * kSlotBytes;  // 27600
 inline constexpr size_t kOlderKeyFileBytes = 26000;
 

@@ -83,9 +83,7 @@ INT_PTR CALLBACK TKeyAssign::DialogProc(HWND dialog, UINT message, WPARAM wparam
 
 INT_PTR TKeyAssign::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
-    case WM_COMMAND:
-      OnCommand(LOWORD(wparam), HIWORD(wparam));
-      return TRUE;
+    case WM_COMMAND: OnCommand(LOWORD(wparam), HIWORD(wparam)); return TRUE;
     case WM_NOTIFY: {
       const auto* header = reinterpret_cast<const NMHDR*>(lparam);
       if (header->idFrom == IDC_KEY_VIEW) OnKeyViewNotify(*header);
@@ -94,8 +92,7 @@ INT_PTR TKeyAssign::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_DRAWITEM:
       if (wparam == IDC_COMMAND_LIST) DrawCommandRow(*reinterpret_cast<const DRAWITEMSTRUCT*>(lparam));
       return TRUE;
-    default:
-      return FALSE;
+    default: return FALSE;
   }
 }
 
@@ -247,9 +244,7 @@ void TKeyAssign::OnCommand(int id, int code) {
       bindings_.SaveAssignments();
       Finish(IDOK);
       return;
-    case IDCANCEL:
-      Finish(IDCANCEL);
-      return;
+    case IDCANCEL: Finish(IDCANCEL); return;
     case IDC_SHIFT_CHECK:
     case IDC_CTRL_CHECK:
       if (code == BN_CLICKED) RefreshBindingColumn();
@@ -269,8 +264,7 @@ void TKeyAssign::OnCommand(int id, int code) {
     case IDC_FILE_SHIFT:
       if (code == BN_CLICKED) OnOptionClicked(id);
       return;
-    default:
-      return;
+    default: return;
   }
 }
 

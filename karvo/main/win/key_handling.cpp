@@ -127,7 +127,9 @@ void MainKeyHandling::ShellOpen(const std::string& name, const std::string& fold
                 win::WidePath(folder).c_str(), SW_SHOWNORMAL);
 }
 
-bool MainKeyHandling::RecordAliasCommand(std::string_view text) { return Ask(hooks_.record_alias_command, false, text); }
+bool MainKeyHandling::RecordAliasCommand(std::string_view text) {
+  return Ask(hooks_.record_alias_command, false, text);
+}
 void MainKeyHandling::AppendLog(std::string_view line) { form_.AppendLog(line); }
 int MainKeyHandling::OpenCursorItem() { return Ask(hooks_.open_cursor_item, 0); }
 bool MainKeyHandling::EnterInSpecialPane() { return Ask(hooks_.enter_in_special_pane, false); }

@@ -19,29 +19,29 @@ namespace karvo {
 
 // What other areas answer for the key handling; an empty hook gives the answer in brackets.
 struct KeyHandlingHooks {
-  std::function<bool()> tree_view_shown;      // (false)
-  std::function<bool()> launcher_mode;        // (false)
-  std::function<bool()> launcher_has_items;   // (false)
+  std::function<bool()> tree_view_shown;     // (false)
+  std::function<bool()> launcher_mode;       // (false)
+  std::function<bool()> launcher_has_items;  // (false)
   std::function<void()> start_launcher_mode;
-  std::function<bool()> grep_running;         // (false)
+  std::function<bool()> grep_running;  // (false)
   std::function<void()> stop_grep;
-  std::function<bool()> editor_editable;      // (false)
+  std::function<bool()> editor_editable;  // (false)
   std::function<void()> editor_delete_line;
-  std::function<bool()> picture_shown;        // (false)
+  std::function<bool()> picture_shown;                         // (false)
   std::function<bool(unsigned, const Modifiers&)> viewer_key;  // (false)
   std::function<void()> leave_ftp_mode;
   std::function<void(const std::string&)> record_previous_folder;
   std::function<void(const std::string&)> record_drive_last_folder;
   std::function<std::vector<DriveButtonInfo>()> drive_buttons;  // (none)
-  std::function<int()> pressed_drive_button;  // (-1)
+  std::function<int()> pressed_drive_button;                    // (-1)
   std::function<void(int)> press_drive_button;
   std::function<void()> show_properties;
   std::function<void(int, int)> show_context_menu;
   std::function<void()> request_copy_cancel;
   std::function<bool(std::string_view)> record_alias_command;  // (false)
-  std::function<int()> open_cursor_item;      // (0)
-  std::function<bool()> enter_in_special_pane;  // (false)
-  std::function<std::vector<std::string>()> alias_names;  // (none)
+  std::function<int()> open_cursor_item;                       // (0)
+  std::function<bool()> enter_in_special_pane;                 // (false)
+  std::function<std::vector<std::string>()> alias_names;       // (none)
   std::function<void(std::string_view)> run_alias;
 };
 

@@ -58,13 +58,9 @@ bool PreviewKeyMessage(KeyDispatcher& dispatcher, const MSG& message, const Modi
       if (code == VK_TAB) return dispatcher.ChildKey(VK_TAB);
       return dispatcher.KeyDown(code, modifiers);
     case WM_KEYUP:
-    case WM_SYSKEYUP:
-      dispatcher.KeyUp(code, modifiers);
-      return false;
-    case WM_CHAR:
-      return dispatcher.Character();
-    default:
-      return false;
+    case WM_SYSKEYUP: dispatcher.KeyUp(code, modifiers); return false;
+    case WM_CHAR: return dispatcher.Character();
+    default: return false;
   }
 }
 

@@ -209,10 +209,12 @@ TEST_F(KeyBindingsTest, AnOlderLayoutKeyFileIsRebuiltAndGetsTheNewBindings) {
 }
 
 TEST_F(KeyBindingsTest, CallUpHotKeysTakeShiftForPlainSlotsAndAreNumberedOnAcrossReloads) {
-  PutIni(kPaths.default_file, "[KEY_SET]\r\nK=KARVOを表示\r\nK_S=KARVOを表示\r\nK_C=KARVOを表示\r\nK_SC=KARVOを表示\r\n");
+  PutIni(kPaths.default_file,
+         "[KEY_SET]\r\nK=KARVOを表示\r\nK_S=KARVOを表示\r\nK_C=KARVOを表示\r\nK_SC=KARVOを表示\r\n");
   bindings.LoadKeys(true, false);
   ASSERT_EQ(target.hot_keys.size(), 4u);
-  const std::vector<KeyChord> expected = {{'K', true, false}, {'K', true, false}, {'K', false, true}, {'K', true, true}};
+  const std::vector<KeyChord> expected = {
+      {'K', true, false}, {'K', true, false}, {'K', false, true}, {'K', true, true}};
   for (size_t i = 0; i < 4; ++i) {
     EXPECT_EQ(target.hot_keys[i].first, static_cast<int>(i));
     EXPECT_EQ(target.hot_keys[i].second, expected[i]) << i;
@@ -236,10 +238,8 @@ TEST(KeyBindingRules, MenuShortcutsFollowTheSlotsAndTheTagRule) {
   slots.Set(SlotIndex(*KeyIndexOfName("SPACE"), false, false), "マーク");
   slots.Set(SlotIndex(*KeyIndexOfName("R"), false, false), "名前変更");
   std::vector<MenuShortcutItem> items = {
-      {"ファイルのコピー(&C)", 0, KeyChord{'Z', false, true}},
-      {"マーク", 0, std::nullopt},
-      {"名前変更(&N)", 7, KeyChord{'N', false, true}},
-      {"環境設定(&S)...", 255, KeyChord{'S', false, true}},
+      {"ファイルのコピー(&C)", 0, KeyChord{'Z', false, true}}, {"マーク", 0, std::nullopt},
+      {"名前変更(&N)", 7, KeyChord{'N', false, true}},         {"環境設定(&S)...", 255, KeyChord{'S', false, true}},
       {"ファイルの移動(&M)", 0, KeyChord{'M', false, false}},
   };
   AssignMenuShortcuts(items, slots);

@@ -120,8 +120,8 @@ class KeyDispatchTest : public ::testing::Test {
  protected:
   KeyDispatchTest() {
     tree.AddFolder("C:\\Work\\Apple").AddFolder("C:\\Work\\Sub\\Deep");
-    for (const char* name : {"C:\\Work\\alpha.txt", "C:\\Work\\Beta.txt", "C:\\Work\\bravo.doc",
-                             "C:\\Work\\banana.txt", "C:\\Work\\charlie.txt", "C:\\Sub2\\x.txt", "D:\\cd.txt"}) {
+    for (const char* name : {"C:\\Work\\alpha.txt", "C:\\Work\\Beta.txt", "C:\\Work\\bravo.doc", "C:\\Work\\banana.txt",
+                             "C:\\Work\\charlie.txt", "C:\\Sub2\\x.txt", "D:\\cd.txt"}) {
       tree.AddFile(name);
     }
     for (TKVFLIST* pane : {&left, &right}) {
@@ -318,9 +318,8 @@ TEST_F(KeyDispatchTest, EnterSubstituteAndShiftEnterStartTheMarkedEntries) {
   left.SetMark(3, true);
   left.SetMark(5, true);
   dispatcher.KeyDown(vk::kReturn, kShift);
-  EXPECT_EQ(host.calls, (Calls{"ShellOpen alpha.txt in C:\\Work", "Record alpha.txt",
-                               "Log [:ALIAS:] ... \"alpha.txt\"", "ShellOpen Beta.txt in C:\\Work",
-                               "Record Beta.txt", "Log [:ALIAS:] ... \"Beta.txt\""}));
+  EXPECT_EQ(host.calls, (Calls{"ShellOpen alpha.txt in C:\\Work", "Record alpha.txt", "Log [:ALIAS:] ... \"alpha.txt\"",
+                               "ShellOpen Beta.txt in C:\\Work", "Record Beta.txt", "Log [:ALIAS:] ... \"Beta.txt\""}));
   EXPECT_TRUE(dispatcher.ShiftHeld());
   dispatcher.KeyUp(0x10, kNone);
   EXPECT_FALSE(dispatcher.ShiftHeld());

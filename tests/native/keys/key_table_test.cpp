@@ -45,10 +45,9 @@ TEST(KeyTable, KeysSitInTheirFixedOrderWithTheirCodes) {
     int index;
     std::string_view name;
     unsigned code;
-  } cases[] = {{0, "0", 0x30},   {9, "9", 0x39},       {10, "A", 0x41},     {35, "Z", 0x5A},
-               {36, "；", 0xBB}, {38, "\\", 0xDC},     {44, "^", 0xDE},     {45, "ESC", 0x1B},
-               {50, "SPACE", 0x20}, {51, "→", 0x27},   {56, "PageUp", 0x21}, {57, "F1", 0x70},
-               {61, "F5", 0x74}, {68, "F12", 0x7B}};
+  } cases[] = {{0, "0", 0x30},       {9, "9", 0x39},   {10, "A", 0x41},   {35, "Z", 0x5A},     {36, "；", 0xBB},
+               {38, "\\", 0xDC},     {44, "^", 0xDE},  {45, "ESC", 0x1B}, {50, "SPACE", 0x20}, {51, "→", 0x27},
+               {56, "PageUp", 0x21}, {57, "F1", 0x70}, {61, "F5", 0x74},  {68, "F12", 0x7B}};
   for (const Case& c : cases) {
     EXPECT_EQ(KeyTable()[static_cast<size_t>(c.index)].name, c.name);
     EXPECT_EQ(KeyIndexOfCode(c.code), c.index) << c.name;
@@ -123,10 +122,10 @@ TEST(KeySlots, AShortFileFillsOnlyItsWholeSlotsAndTheOlderLayoutGetsItsMissingBi
     bool shift, ctrl;
     std::string_view command;
   } cases[] = {
-      {"→", false, false, "カーソル→移動"},      {"←", false, false, "カーソル←移動"},
-      {"↑", false, false, "カーソル↑移動"},      {"↓", false, false, "カーソル↓移動"},
-      {"PageDown", false, false, "次ページ"},     {"PageUp", false, false, "前ページ"},
-      {"R", true, false, "KARVOを表示"},          {"↑", true, false, "カーソル高速↑移動"},
+      {"→", false, false, "カーソル→移動"},     {"←", false, false, "カーソル←移動"},
+      {"↑", false, false, "カーソル↑移動"},     {"↓", false, false, "カーソル↓移動"},
+      {"PageDown", false, false, "次ページ"},   {"PageUp", false, false, "前ページ"},
+      {"R", true, false, "KARVOを表示"},        {"↑", true, false, "カーソル高速↑移動"},
       {"↓", true, false, "カーソル高速↓移動"},  {"↑", false, true, "カーソル最上部移動"},
       {"↓", false, true, "カーソル最下部移動"},
   };

@@ -1,9 +1,9 @@
 // Key messages to the real main window under Wine, through its message loop's preview into the key
 // handling: cursor keys, marking, sorting, switching panes, Enter into a folder and out again, Tab bound
 // to a command, drive digits, Esc, a menu shortcut, and Ctrl+Shift+F5 bound in the dialog and run.
+#include <commctrl.h>
 #include <gtest/gtest.h>
 #include <windows.h>
-#include <commctrl.h>
 
 #include <memory>
 
@@ -77,8 +77,8 @@ class MainKeysTest : public ::testing::Test {
       CreateDirectoryW(win::Wide(folders_.File(name)).c_str(), nullptr);
     }
     for (const char* name : {"left\\b.txt", "left\\a.txt", "left\\sub\\inner.txt"}) {
-      CloseHandle(CreateFileW(win::Wide(folders_.File(name)).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0,
-                              nullptr));
+      CloseHandle(
+          CreateFileW(win::Wide(folders_.File(name)).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
     }
   }
   void TearDown() override {
