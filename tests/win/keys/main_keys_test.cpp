@@ -1,9 +1,10 @@
 // Key messages to the real main window under Wine, through its message loop's preview into the key
 // handling: cursor keys, marking, sorting, switching panes, Enter into a folder and out again, Tab bound
 // to a command, drive digits, Esc, a menu shortcut, and Ctrl+Shift+F5 bound in the dialog and run.
+#include <windows.h>
+
 #include <commctrl.h>
 #include <gtest/gtest.h>
-#include <windows.h>
 
 #include <memory>
 
