@@ -2,7 +2,7 @@
 // handling: cursor keys, marking, sorting, switching panes, Enter into a folder and out again, Tab bound
 // to a command, drive digits, Esc, a menu shortcut, and Ctrl+Shift+F5 bound in the dialog and run.
 #include <windows.h>
-
+// commctrl.h builds on the types of windows.h.
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
@@ -54,6 +54,15 @@ void CALLBACK RunNextDialogStep(HWND, UINT, UINT_PTR id, DWORD) {
   auto step = dialog_steps.front();
   dialog_steps.erase(dialog_steps.begin());
   step(dialog);
+}
+
+// EnumChildWindows: the first pane list window.
+BOOL CALLBACK FindPaneList(HWND child, LPARAM found) {
+  wchar_t name[64] = {};
+  GetClassNameW(child, name, 64);
+  if (std::wstring_view(name) != L"TKVPaneList") return TRUE;
+  *reinterpret_cast<HWND*>(found) = child;
+  return FALSE;
 }
 
 const char kTestKeys[] =
@@ -213,9 +222,13 @@ void MainKeysTest::CursorMarkSortPanesAndFolders() {
 void MainKeysTest::TabDigitsEscapeAndMenuShortcut() {
   TKVFORM& form = *form_;
   calls_.clear();
-  SetFocus(form.hwnd());
+  HWND list = nullptr;
+  EnumChildWindows(form.hwnd(), FindPaneList, reinterpret_cast<LPARAM>(&list));
+  ASSERT_TRUE(list);
+  SetFocus(list);
+  ASSERT_EQ(GetFocus(), list);
   Key(VK_TAB);
-  EXPECT_EQ(calls_, std::vector<std::string>{"Help"}) << "Tab reaches its binding";
+  EXPECT_EQ(calls_, std::vector<std::string>{"Help"}) << "Tab reaches its binding while the list has the focus";
 
   Key('3');
   EXPECT_EQ(form.ActiveList().Directory(), folders_.File("last")) << "digit 3: drive C's last folder";
