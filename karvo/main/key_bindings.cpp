@@ -168,7 +168,7 @@ bool KeyBindings::LoadAtFirstShow(Prompter& prompter) {
 bool KeyBindings::WriteKeyFile() const { return files_.WriteFileAtomic(paths_.key_file, slots_.ToKeyFile()); }
 
 bool KeyBindings::SaveUserKeys() const {
-  files_.RemoveFile(paths_.user_file);
+  // A new file replaces the old one whole; a failed write leaves the old one.
   IniDocument document;
   for (int slot = 0; slot < kSlotCount; ++slot) {
     if (!slots_[slot].empty()) document.Set(kKeySetSection, KeySetValueName(slot), slots_[slot]);
