@@ -119,6 +119,12 @@ TEST_F(KeyBindingsTest, UserDefaultRoundTripsThroughTheMenuCommands) {
   prompter.Then(PromptAnswer::No);
   bindings.SaveUserKeysCommand(prompter);
   EXPECT_EQ(Ini(kPaths.user_file).Get("OTHER", "X"), "1") << "No keeps the file";
+  files.SetReadOnly(kPaths.user_file);
+  EXPECT_FALSE(bindings.SaveUserKeys());
+  EXPECT_EQ(Ini(kPaths.user_file).Get("OTHER", "X"), "1") << "a failed write keeps the old file";
+  testing::MemoryFileSystem writable;
+  writable.Put(kPaths.user_file, *files.ReadFile(kPaths.user_file));
+  files = std::move(writable);
 
   prompter.Then(PromptAnswer::Yes);
   bindings.SaveUserKeysCommand(prompter);
