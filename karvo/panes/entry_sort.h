@@ -17,19 +17,24 @@ struct KeyedIndex {
   uint32_t index;
 };
 
-// A byte-string key with its first eight bytes packed big-endian, so most comparisons need no
-// second memory access. Orders exactly as the bytes compare as unsigned characters.
+// A byte-string key with its first 8 × Words bytes packed big-endian, so most comparisons need no
+// access to the string itself. Orders exactly as the bytes compare as unsigned characters.
+template <int Words>
 struct BytesKey {
-  uint64_t head = 0;
+  uint64_t head[Words] = {};
   std::string_view bytes;
 
   explicit BytesKey(std::string_view b = {}) : bytes(b) {
-    for (size_t i = 0; i < 8; ++i) {
-      head = head << 8 | (i < b.size() ? static_cast<unsigned char>(b[i]) : 0u);
+    for (size_t i = 0; i < 8 * Words; ++i) {
+      head[i / 8] = head[i / 8] << 8 | (i < b.size() ? static_cast<unsigned char>(b[i]) : 0u);
     }
   }
   friend bool operator<(const BytesKey& a, const BytesKey& b) {
-    if (a.head != b.head) return a.head < b.head;
+    for (int w = 0; w < Words; ++w) {
+      if (a.head[w] != b.head[w]) return a.head[w] < b.head[w];
+    }
+    // Equal heads: equal first bytes, or one string ends inside them (zero padding); the plain
+    // comparison settles both.
     return a.bytes < b.bytes;
   }
 };

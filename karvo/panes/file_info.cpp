@@ -29,25 +29,32 @@ char32_t AnsiLowerCodePoint(char32_t c) {
   return c;
 }
 
-std::string AnsiLowered(std::string_view text) {
-  if (IsAscii(text)) return AsciiLowered(text);
-  std::string out;
-  out.reserve(text.size());
-  for (size_t pos = 0; pos < text.size();) AppendUtf8(out, AnsiLowerCodePoint(DecodeUtf8(text, pos)));
-  return out;
-}
+enum class Lowering { Ascii, Ansi };
 
-// The Shift-JIS form for a sort key (see NameSortKey). ASCII is its own Shift-JIS form.
-std::string SjisKey(std::string_view utf8) {
-  if (IsAscii(utf8)) return std::string(utf8);
+// Appends the key form of `text`: lower-cased, then in its Shift-JIS form (see NameSortKey). ASCII text,
+// the common case, is its own Shift-JIS form and costs no conversion.
+void AppendKey(std::string& out, std::string_view text, Lowering lowering) {
+  if (IsAscii(text)) {
+    for (char c : text) out += AsciiLower(c);
+    return;
+  }
+  std::string lowered;
+  lowered.reserve(text.size());
+  for (size_t pos = 0; pos < text.size();) {
+    const char32_t c = DecodeUtf8(text, pos);
+    AppendUtf8(lowered,
+               lowering == Lowering::Ansi ? AnsiLowerCodePoint(c) : (c < 0x80 ? AsciiLower(static_cast<char>(c)) : c));
+  }
   bool lossless = true;
-  std::string whole = Utf8ToSjis(utf8, &lossless);
-  if (lossless) return whole;
-  std::string out;
-  for (size_t pos = 0; pos < utf8.size();) {
+  const std::string whole = Utf8ToSjis(lowered, &lossless);
+  if (lossless) {
+    out += whole;
+    return;
+  }
+  for (size_t pos = 0; pos < lowered.size();) {
     const size_t start = pos;
-    const char32_t c = DecodeUtf8(utf8, pos);
-    const std::string one = Utf8ToSjis(utf8.substr(start, pos - start), &lossless);
+    const char32_t c = DecodeUtf8(lowered, pos);
+    const std::string one = Utf8ToSjis(std::string_view(lowered).substr(start, pos - start), &lossless);
     if (lossless) {
       out += one;
     } else {
@@ -57,7 +64,13 @@ std::string SjisKey(std::string_view utf8) {
       out += static_cast<char>(c & 0xFF);
     }
   }
-  return out;
+}
+
+void AppendExtKey(std::string& out, std::string_view body, std::string_view ext) {
+  const size_t start = out.size();
+  AppendKey(out, ext, Lowering::Ansi);
+  if (out.size() - start < kExtKeyWidth) out.resize(start + kExtKeyWidth, ' ');
+  AppendKey(out, body, Lowering::Ansi);
 }
 
 }  // namespace
@@ -70,12 +83,15 @@ NameParts SplitFileName(std::string_view name, bool is_folder) {
   return {name.substr(0, dot), name.substr(dot + 1)};
 }
 
-std::string NameSortKey(std::string_view name) { return SjisKey(AsciiLowered(name)); }
+std::string NameSortKey(std::string_view name) {
+  std::string key;
+  AppendKey(key, name, Lowering::Ascii);
+  return key;
+}
 
 std::string ExtSortKey(std::string_view body, std::string_view ext) {
-  std::string key = SjisKey(AnsiLowered(ext));
-  if (key.size() < kExtKeyWidth) key.resize(kExtKeyWidth, ' ');
-  key += SjisKey(AnsiLowered(body));
+  std::string key;
+  AppendExtKey(key, body, ext);
   return key;
 }
 
@@ -83,13 +99,14 @@ FileInfo::FileInfo(std::string_view name, uint64_t size, uint32_t attr, int32_t 
     : Time(time), Size(size), Attr(attr) {
   const NameParts parts = SplitFileName(name, (attr & kAttrFolder) != 0);
   if (parts.ext != kDirExt && parts.body.size() != name.size()) dot_ = static_cast<uint32_t>(parts.body.size());
-  const std::string name_key = NameSortKey(name);
-  const std::string ext_key = ExtSortKey(parts.body, parts.ext);
-  text_.reserve(name.size() + name_key.size() + ext_key.size());
-  text_.append(name).append(name_key).append(ext_key);
-  name_len_ = static_cast<uint32_t>(name.size());
-  name_key_len_ = static_cast<uint32_t>(name_key.size());
   dir_ext_ = parts.ext == kDirExt;
+  // One buffer: the name, its name key and its extension key (ASCII keys are as long as their texts).
+  text_.reserve(2 * name.size() + std::max(kExtKeyWidth, parts.ext.size()) + parts.body.size());
+  text_.append(name);
+  AppendKey(text_, name, Lowering::Ascii);
+  name_len_ = static_cast<uint32_t>(name.size());
+  name_key_len_ = static_cast<uint32_t>(text_.size() - name.size());
+  AppendExtKey(text_, parts.body, parts.ext);
 }
 
 FileInfo FileInfo::Synthesized(std::string_view name, int32_t time) {

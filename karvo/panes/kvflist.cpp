@@ -40,7 +40,7 @@ void TKVFLIST::SetDirectory(std::string_view path) {
 void TKVFLIST::LoadDirectory() {
   const PanePathKind kind = PanePathKindOf(directory_);
   if (kind == PanePathKind::Drive && !directory_.starts_with('\\')) {
-    NoDisk = !DriveReady(directory_) || !CanEnter(directory_);
+    NoDisk = !DriveReady(directory_) || !OpenFolder(directory_);
   } else {
     NoDisk = false;  // network paths are never a missing disk; an earlier NoDisk must not stick to them
   }
@@ -56,7 +56,7 @@ void TKVFLIST::RefreshKeepMarks() {
   LineMetrics();
   const PanePathKind kind = PanePathKindOf(directory_);
   bool moved = false;
-  if (IsFolderPath(kind) && !CanEnter(directory_)) {
+  if (IsFolderPath(kind) && !OpenFolder(directory_)) {
     directory_ = FallbackFolder(kind);
     moved = true;
     ClearMarks();
@@ -81,7 +81,7 @@ void TKVFLIST::RefreshKeepMarks() {
 std::string TKVFLIST::FallbackFolder(PanePathKind kind) {
   if (kind == PanePathKind::Drive) return DriveRootOf(directory_);
   const std::string share = ShareRootOf(directory_);
-  if (share != directory_ && CanEnter(share)) return share;
+  if (share != directory_ && OpenFolder(share)) return share;
   return ServerPathOf(directory_);
 }
 
@@ -91,7 +91,10 @@ void TKVFLIST::Redraw() {
 }
 
 void TKVFLIST::ReadDirectory() {
-  if (directory_.empty()) return;
+  if (directory_.empty()) {
+    opened_.reset();
+    return;
+  }
   if (!ArcMode && !FtpMode) {
     TopFolders = FolderCount = FileCount = 0;
     TotalSize = 0;
@@ -111,6 +114,7 @@ void TKVFLIST::ReadDirectory() {
       ReadFolder(kind == PanePathKind::ShareRoot);
     }
   }
+  opened_.reset();
   Marks.resize(Items.size(), 0);
   AfterScrollRange();
   SortEntries();
@@ -123,7 +127,8 @@ void TKVFLIST::ReadFolder(bool share_root) {
     Items.push_back(FileInfo::Synthesized(kParentName, services_.clock.NowDosTime()));
     TopFolders = 1;
   }
-  const std::unique_ptr<FolderEnumeration> items = services_.folders.Enumerate(StripTailYen(directory_));
+  const std::unique_ptr<FolderEnumeration> items =
+      opened_ ? std::move(opened_) : services_.folders.Enumerate(StripTailYen(directory_));
   if (!items) return;
   FolderItem item;
   while (items->Next(item)) AddItem(item, share_root);
@@ -253,12 +258,12 @@ void TKVFLIST::SortRange(int begin, int end) {
   if (end - begin < 2) return;
   switch (FSort) {
     case stName: {
-      auto keys = KeysOf<BytesKey>(Items, begin, end, [](const FileInfo& f) { return BytesKey(f.NameKey()); });
+      auto keys = KeysOf<BytesKey<2>>(Items, begin, end, [](const FileInfo& f) { return BytesKey<2>(f.NameKey()); });
       ApplyOrder(begin, keys);
       break;
     }
     case stExt: {
-      auto keys = KeysOf<BytesKey>(Items, begin, end, [](const FileInfo& f) { return BytesKey(f.ExtKey()); });
+      auto keys = KeysOf<BytesKey<4>>(Items, begin, end, [](const FileInfo& f) { return BytesKey<4>(f.ExtKey()); });
       ApplyOrder(begin, keys);
       break;
     }
@@ -326,7 +331,7 @@ void TKVFLIST::EnterCursorFolder() {
   if (coming_out) TopStack.clear();
   const std::string target = EnterTarget(entry, coming_out);
   ArcName.clear();
-  if (IsFolderPath(PanePathKindOf(target)) && !CanEnter(target)) {
+  if (IsFolderPath(PanePathKindOf(target)) && !OpenFolder(target)) {
     // The folder cannot be opened (gone, or no access): stay, with the listing brought up to date.
     RefreshKeepMarks();
     return;
@@ -409,8 +414,13 @@ int TKVFLIST::FindName(std::string_view name) const {
   return -1;
 }
 
-// A folder that exists but cannot be listed (no access) counts as one that cannot be entered.
-bool TKVFLIST::CanEnter(const std::string& path) { return services_.folders.Enumerate(path) != nullptr; }
+// Opens the folder's listing, which the next ReadDirectory then reads, so that checking a folder costs
+// no second opening. A folder that exists but cannot be listed (no access) counts as one that cannot be
+// opened.
+bool TKVFLIST::OpenFolder(const std::string& path) {
+  opened_ = services_.folders.Enumerate(StripTailYen(path));
+  return opened_ != nullptr;
+}
 
 // --- Properties and notifications ---
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -207,7 +208,7 @@ class TKVFLIST {
   std::string EnterTarget(const FileInfo& entry, bool coming_out) const;
   void EnterCursorFolder();
   std::string FallbackFolder(PanePathKind kind);
-  bool CanEnter(const std::string& path);
+  bool OpenFolder(const std::string& path);
   int FindName(std::string_view name) const;
   void FireChangeFolda();
   void FireMarkChange();
@@ -222,6 +223,7 @@ class TKVFLIST {
   int line_area_height_ = 0;
   int font_height_ = 12;
   int text_offset_ = 0;
+  std::unique_ptr<FolderEnumeration> opened_;  // opened by OpenFolder for the next read
 };
 
 }  // namespace karvo
