@@ -210,7 +210,9 @@ TEST_F(PaneTest, ADriveThatDoesNotAnswerGivesNoDiskUntilTheNextGoodLoad) {
   EXPECT_TRUE(prompter.asked().empty());
   Load("Q:\\nowhere");
   EXPECT_TRUE(pane.NoDisk);
+  const int enumerations = tree.enumerations();
   Load("C:\\W");
+  EXPECT_EQ(tree.enumerations(), enumerations + 1) << "checking the folder does not open it twice";
   EXPECT_FALSE(pane.NoDisk);
   EXPECT_EQ(Listed(), (Names{"..", "a.txt"}));
   EXPECT_EQ(tree.current_folder(), "C:\\W");
