@@ -130,7 +130,8 @@ class TKVFLIST {
   // A click on column header `section` (0 name, 1 extension, 2 size, 3 date, 4 time, 5 attributes).
   void ClickColumn(int section);
 
-  // --- Line metrics (inputs from the view) ---
+  // --- Line metrics (inputs from the view; LineHeight follows at the next LoadDirectory, RefreshKeepMarks
+  // or Redraw) ---
   void SetLineArea(int height_px) { line_area_height_ = height_px > 0 ? height_px : 0; }
   void SetFontHeight(int height_px) { font_height_ = height_px > 0 ? height_px : 1; }
   int LineAreaHeight() const { return line_area_height_; }
