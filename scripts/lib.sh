@@ -43,8 +43,11 @@ karvo_wine_env() {
 # Starts Xvfb when there is no display; KARVO_XVFB_PID is set when we started it.
 karvo_ensure_display() {
   if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then return; fi
-  local n
-  for n in $(seq 90 120); do [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || break; done
+  local n="" candidate
+  for candidate in $(seq 90 250); do
+    if [ ! -e "/tmp/.X11-unix/X$candidate" ] && [ ! -e "/tmp/.X$candidate-lock" ]; then n=$candidate; break; fi
+  done
+  [ -n "$n" ] || { log "no free X display number"; return 1; }
   Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
   KARVO_XVFB_PID=$!
   export DISPLAY=":$n"
