@@ -30,6 +30,7 @@ class RecordingSubsystems final : public MainSubsystems {
     return rebuild_keys;
   }
   void StopMonitors() override { calls.push_back("StopMonitors"); }
+  void OnTimer(MainTimer timer) override { timers.push_back(timer); }
   void RequestCopyCancel() override { calls.push_back("RequestCopyCancel"); }
   bool EditorModified() override { return editor_modified; }
   bool RecordAliasCommand(std::string_view command) override {
@@ -42,6 +43,7 @@ class RecordingSubsystems final : public MainSubsystems {
   bool recording = false;
   std::vector<std::string> calls;
   std::vector<std::string> recorded;
+  std::vector<MainTimer> timers;
 };
 
 void Pump(int milliseconds = 150) {
@@ -180,8 +182,10 @@ TEST_F(MainFormTest, ResidentClosingHidesAndTheResidentExitEndsKeepingTheSetting
   EXPECT_FALSE(IsWindowVisible(form.hwnd()));
   EXPECT_TRUE(form.Resident);
 
-  form.CallUp();
+  SendMessageW(form.hwnd(), WM_HOTKEY, 0, 0);  // Ctrl+Alt+F
+  Pump(50);
   EXPECT_TRUE(IsWindowVisible(form.hwnd()));
+  EXPECT_FALSE(IsIconic(form.hwnd()));
   EXPECT_TRUE(form.InvokeCommand("KARVOの常駐終了"));
   EXPECT_FALSE(WindowAlive());
   EXPECT_EQ(Registry("Parmanent"), "1");  // saved as it was before the exit
@@ -274,6 +278,31 @@ TEST_F(MainFormTest, ARestartRestoresThePlaceTheSizeAndBothFolders) {
   EXPECT_EQ(rect.bottom - rect.top, 530);
   EXPECT_EQ(second.KVFLIST1.Directory(), folders_.File("left"));
   EXPECT_EQ(second.KVFLIST2.Directory(), folders_.File("right"));
+}
+
+TEST_F(MainFormTest, OneShotTimersFireOnceAndTheSplitterDragMovesTheShare) {
+  Settled();
+  TKVFORM& form = Start();
+  subsystems_.timers.clear();
+  form.StopTimer(MainTimer::Copy);
+  form.StopTimer(MainTimer::ScreenEdge);
+  form.StartTimer(MainTimer::UpdateLeft);
+  Pump(1300);
+  EXPECT_EQ(subsystems_.timers, std::vector<MainTimer>{MainTimer::UpdateLeft});
+
+  const int both = form.Layout().left.panel.width + form.Layout().right.panel.width;
+  const LayoutRect splitter = form.Layout().pane_splitter;
+  POINT start{splitter.left + 1, splitter.top + 10};
+  ClientToScreen(form.hwnd(), &start);
+  const HWND bar = ChildWindowFromPointEx(form.hwnd(), POINT{splitter.left + 1, splitter.top + 10}, CWP_ALL);
+  ASSERT_NE(bar, form.hwnd());
+  SetCursorPos(start.x, start.y);
+  SendMessageW(bar, WM_LBUTTONDOWN, MK_LBUTTON, 0);
+  SetCursorPos(start.x - both / 4, start.y);
+  SendMessageW(bar, WM_MOUSEMOVE, MK_LBUTTON, 0);
+  SendMessageW(bar, WM_LBUTTONUP, 0, 0);
+  EXPECT_NEAR(form.Settings().info.split_base, 25, 1);
+  EXPECT_NEAR(form.LeftPaneWidth(), both / 4, both / 100 + 1);
 }
 
 TEST_F(MainFormTest, BrokenOrOffScreenGeometryStillGivesAWindowOnScreen) {
