@@ -8,6 +8,7 @@
 #include "tests/support/fake_folder_tree.h"
 #include "tests/support/fake_network.h"
 #include "tests/support/fake_services.h"
+#include "tests/support/pane_names.h"
 #include "tests/support/scripted_prompter.h"
 
 namespace karvo {
@@ -40,22 +41,9 @@ class PaneTest : public ::testing::Test {
     tree.AddFile("\\\\ALPHA\\docs\\memo.txt").AddFolder("\\\\ALPHA\\docs\\deep");
   }
 
-  void Load(std::string_view path) {
-    pane.SetDirectory(path);
-    pane.LoadDirectory();
-  }
-  Names Listed() const {
-    Names names;
-    for (int i = 0; i < pane.Count(); ++i) names.emplace_back(pane.Item(i).Name());
-    return names;
-  }
-  Names MarkedNames() const {
-    Names names;
-    for (int i = 0; i < pane.Count(); ++i) {
-      if (pane.Marked(i)) names.emplace_back(pane.Item(i).Name());
-    }
-    return names;
-  }
+  void Load(std::string_view path) { testing::Load(pane, path); }
+  Names Listed() const { return testing::ListedNames(pane); }
+  Names MarkedNames() const { return testing::MarkedNames(pane); }
   void CursorTo(std::string_view name) {
     pane.LocateName(name, false);
     ASSERT_EQ(pane.CursorItem()->Name(), name);
@@ -406,17 +394,14 @@ TEST_F(PaneTest, NetworkFailuresShowTheSystemCodeAndKeepWhatWasBuilt) {
     testing::ScriptedPrompter asked;
     NetworkStatus status;
     TKVFLIST network_pane({tree, drives, failing, asked, clock, status});
-    network_pane.SetDirectory(c.path);
-    network_pane.LoadDirectory();
+    testing::Load(network_pane, c.path);
     std::vector<std::string> messages;
     for (const Prompt& prompt : asked.asked()) {
       messages.push_back(prompt.text);
       EXPECT_EQ(prompt.icon, PromptIcon::None) << "a plain box";
     }
     EXPECT_EQ(messages, c.messages) << c.failure;
-    Names listed;
-    for (int i = 0; i < network_pane.Count(); ++i) listed.emplace_back(network_pane.Item(i).Name());
-    EXPECT_EQ(listed, c.listed) << c.failure;
+    EXPECT_EQ(testing::ListedNames(network_pane), c.listed) << c.failure;
     EXPECT_EQ(status.open_error, kind == "open" ? code : kNetOk) << c.failure;
   }
 }

@@ -8,6 +8,7 @@
 #include "platform/dos_time.h"
 #include "platform/win/handles.h"
 #include "platform/win/wide.h"
+#include "tests/support/pane_names.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/win/temp_folder.h"
 
@@ -60,22 +61,9 @@ class WinPaneTest : public ::testing::Test {
     SetCurrentDirectoryW(temp_path);
   }
 
-  void Load(const std::string& path) {
-    pane.SetDirectory(path);
-    pane.LoadDirectory();
-  }
-  Names Listed() const {
-    Names names;
-    for (int i = 0; i < pane.Count(); ++i) names.emplace_back(pane.Item(i).Name());
-    return names;
-  }
-  Names MarkedNames() const {
-    Names names;
-    for (int i = 0; i < pane.Count(); ++i) {
-      if (pane.Marked(i)) names.emplace_back(pane.Item(i).Name());
-    }
-    return names;
-  }
+  void Load(std::string_view path) { testing::Load(pane, path); }
+  Names Listed() const { return testing::ListedNames(pane); }
+  Names MarkedNames() const { return testing::MarkedNames(pane); }
   std::string CurrentFolder() const {
     wchar_t buffer[32768];
     const DWORD length = GetCurrentDirectoryW(32768, buffer);
