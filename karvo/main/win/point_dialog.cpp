@@ -60,6 +60,7 @@ bool TPointDlg::Create(HWND owner, int page, bool show_next_time) {
   if (!point_editor_.Create(hwnd(), 0, 0, 0, 0)) return false;
   point_editor_.SetViewSettings(PointEditorSettings(dpi));
   point_editor_.SetReadOnly(true);
+  point_editor_.SetScrollBars(false, true);  // the pages wrap: no sideways scrolling
   point_editor_.events.link_click = OpenLink;
   previous_ = AddControl(L"BUTTON", main_texts::kTipsPrevious, BS_PUSHBUTTON | WS_TABSTOP, kPreviousId);
   next_ = AddControl(L"BUTTON", main_texts::kTipsNext, BS_DEFPUSHBUTTON | WS_TABSTOP, kNextId);
