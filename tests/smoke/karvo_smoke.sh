@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Smoke test of the real program: starts karvo.exe under Wine in a folder of its own with two start
 # folders, finds its main window by class and caption, closes the tips dialog when it shows, takes a
-# screenshot of both panes, starts a second copy (which must end at once and leave one window), closes
+# screenshot of both panes, moves through folders and panes with keys, starts a second copy (which must end at once and leave one window), closes
 # the program with Alt+F4 (answering the exit question when it comes) and checks that it ended, removed
 # its work folders, wrote its settings file and stored both panes' folders.
 # Usage: karvo_smoke.sh BIN_DIR   (expects DISPLAY and the Wine prefix to be set up; see scripts/test)
@@ -11,7 +11,7 @@ shots=${KARVO_SCREENSHOTS:-$bin/../screenshots}
 mkdir -p "$shots"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-cp "$bin/karvo.exe" "$work/"
+cp "$bin/karvo.exe" "$bin/karvo.def" "$work/"
 mkdir -p "$work/左のフォルダ/sub" "$work/right"
 touch "$work/左のフォルダ/readme.txt" "$work/左のフォルダ/写真.jpg" "$work/right/archive.zip" "$work/right/notes.doc"
 left_win=$(winepath -w "$work/左のフォルダ" 2>/dev/null)
@@ -42,6 +42,26 @@ xdotool windowfocus --sync "$xid" 2>/dev/null || true
 sleep 1
 import -window root "$shots/karvo_smoke.png"
 echo "smoke: screenshot $shots/karvo_smoke.png"
+
+# Keys through the default key file: down to "sub", Enter into it, Enter on ".." back out (the cursor
+# comes back to "sub"), Right to the right pane, Down to its first file. The caption names the cursor entry.
+caption_now() { wine "$bin/karvo_probe.exe" find TKVForm 2>/dev/null | tr -d '\r'; }
+press() {
+  xdotool windowfocus --sync "$xid" 2>/dev/null || true
+  xdotool key --clearmodifiers "$1"
+  sleep 0.7
+  local now
+  now=$(caption_now)
+  [ "$now" = "KARVO - $2" ] || fail "after $1 the caption is '$now', expected 'KARVO - $2'"
+  echo "smoke: $1 -> $2"
+}
+press Down sub
+press Return ..
+press Return sub
+press Right ..
+press Down archive.zip
+import -window root "$shots/karvo_smoke_keys.png"
+echo "smoke: screenshot after the keys $shots/karvo_smoke_keys.png"
 
 wine "$work/karvo.exe" >/dev/null 2>&1 </dev/null &
 second=$!

@@ -7,6 +7,7 @@
 
 #include "karvo/main/win/main_form.h"
 #include "karvo/main/win/point_dialog.h"
+#include "karvo/main/win/program_subsystems.h"
 #include "karvo/main/win/single_instance.h"
 #include "karvo/main/win/splash_form.h"
 #include "platform/app_locations.h"
@@ -53,7 +54,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int show_command) {
 
   karvo::win::MessageBoxPrompter prompter;
   const std::unique_ptr<karvo::ValueStore> registry = karvo::OpenUserRegistryStore(karvo::Locations().registry_root);
-  karvo::MainSubsystems subsystems;
+  karvo::ProgramSubsystems subsystems(karvo::SystemFileSystem(), prompter);
   karvo::TSpl splash;
   karvo::MainFormOptions options;
   options.arguments = StartArguments();
@@ -69,6 +70,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int show_command) {
       std::move(options));
   splash.Create(&form.StartStep);
   if (!form.Create()) return 1;
+  subsystems.Attach(form);
   prompter.SetOwner(form.hwnd());
   SetCurrentDirectoryW(karvo::win::WidePath(karvo::Locations().program_folder).c_str());
   splash.Destroy();

@@ -1,0 +1,17 @@
+// The running program's subsystems (see program_subsystems.h).
+#include "karvo/main/win/program_subsystems.h"
+
+namespace karvo {
+
+void ProgramSubsystems::Attach(TKVFORM& form) {
+  keys_ = std::make_unique<MainKeyHandling>(form, files_, prompter_, ProgramKeyFilePaths());
+  keys_->RegisterCommands();
+}
+
+bool ProgramSubsystems::LoadKeyTable() { return keys_ && keys_->LoadAtFirstShow(); }
+
+bool ProgramSubsystems::PreviewMessage(MSG& message) { return keys_ && keys_->Preview(message); }
+
+int ProgramSubsystems::CallUpHotKeyCount() { return keys_ ? keys_->HotKeyCount() : 0; }
+
+}  // namespace karvo

@@ -1,0 +1,30 @@
+// The subsystems of the running program, owned in one place: what TKVFORM drives at its creation, first
+// show, key preview and close. Each area that lands adds its object here and fills its entry points.
+#pragma once
+
+#include <memory>
+
+#include "karvo/main/win/key_handling.h"
+#include "karvo/main/win/main_subsystems.h"
+
+namespace karvo {
+
+class ProgramSubsystems final : public MainSubsystems {
+ public:
+  ProgramSubsystems(FileSystem& files, Prompter& prompter) : files_(files), prompter_(prompter) {}
+
+  // Binds the subsystems to the created main window; call after TKVFORM::Create and before Show (the
+  // first show loads the key table through them).
+  void Attach(TKVFORM& form);
+
+  bool LoadKeyTable() override;
+  bool PreviewMessage(MSG& message) override;
+  int CallUpHotKeyCount() override;
+
+ private:
+  FileSystem& files_;
+  Prompter& prompter_;
+  std::unique_ptr<MainKeyHandling> keys_;
+};
+
+}  // namespace karvo
