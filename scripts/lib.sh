@@ -64,7 +64,9 @@ karvo_start_wine() {
     wineboot -i >/dev/null 2>&1 </dev/null || true
   fi
   wineserver -p
-  wine cmd /c exit >/dev/null 2>&1 </dev/null || true
+  # Without a window manager, Wine waits for one each time a managed window goes away; unmanaged
+  # windows make the window-heavy tests several times faster.
+  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1 </dev/null || true
 }
 
 karvo_stop() {
