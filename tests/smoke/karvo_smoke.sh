@@ -44,7 +44,8 @@ import -window root "$shots/karvo_smoke.png"
 echo "smoke: screenshot $shots/karvo_smoke.png"
 
 # Keys through the default key file: down to "sub", Enter into it, Enter on ".." back out (the cursor
-# comes back to "sub"), Right to the right pane, Down to its first file. The caption names the cursor entry.
+# comes back to "sub"), Right to the right pane, Down to its first file, Space marks it and steps down.
+# The caption names the cursor entry.
 caption_now() { wine "$bin/karvo_probe.exe" find TKVForm 2>/dev/null | tr -d '\r'; }
 press() {
   xdotool windowfocus --sync "$xid" 2>/dev/null || true
@@ -60,6 +61,7 @@ press Return ..
 press Return sub
 press Right ..
 press Down archive.zip
+press space notes.doc
 import -window root "$shots/karvo_smoke_keys.png"
 echo "smoke: screenshot after the keys $shots/karvo_smoke_keys.png"
 

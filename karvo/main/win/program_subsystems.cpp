@@ -6,6 +6,8 @@ namespace karvo {
 void ProgramSubsystems::Attach(TKVFORM& form) {
   keys_ = std::make_unique<MainKeyHandling>(form, files_, prompter_, ProgramKeyFilePaths());
   keys_->RegisterCommands();
+  // Marking the cursor entry; the other marking commands come with the marks and sort area.
+  form.Commands().Register("マーク", [&form] { form.ActiveList().ToggleMark(form.Settings().key_info.next_cursor); });
 }
 
 bool ProgramSubsystems::LoadKeyTable() { return keys_ && keys_->LoadAtFirstShow(); }
