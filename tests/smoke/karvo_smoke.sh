@@ -44,7 +44,7 @@ import -window root "$shots/karvo_smoke.png"
 echo "smoke: screenshot $shots/karvo_smoke.png"
 
 # Keys through the default key file: down to "sub", Enter into it, Enter on ".." back out (the cursor
-# comes back to "sub"), Right to the right pane, Down to its first file, Space marks it and steps down.
+# comes back to "sub"), in again and out with Backspace, Right to the right pane, Down to its first file, Space marks it and steps down.
 # The caption names the cursor entry.
 caption_now() { wine "$bin/karvo_probe.exe" find TKVForm 2>/dev/null | tr -d '\r'; }
 press() {
@@ -59,6 +59,8 @@ press() {
 press Down sub
 press Return ..
 press Return sub
+press Return ..
+press BackSpace sub
 press Right ..
 press Down archive.zip
 press space notes.doc

@@ -6,8 +6,10 @@ namespace karvo {
 void ProgramSubsystems::Attach(TKVFORM& form) {
   keys_ = std::make_unique<MainKeyHandling>(form, files_, prompter_, ProgramKeyFilePaths());
   keys_->RegisterCommands();
-  // Marking the cursor entry; the other marking commands come with the marks and sort area.
+  // Marking the cursor entry and going to the parent folder; the other marking and navigation commands
+  // come with their areas.
   form.Commands().Register("マーク", [&form] { form.ActiveList().ToggleMark(form.Settings().key_info.next_cursor); });
+  form.Commands().Register("親フォルダに移動", [&form] { form.ActiveList().GoUp(false); });
 }
 
 bool ProgramSubsystems::LoadKeyTable() { return keys_ && keys_->LoadAtFirstShow(); }
