@@ -7,7 +7,19 @@
 namespace karvo {
 namespace {
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+// Built by appending: GCC 12 gives a false -Wrestrict warning for "literal" + std::string at -O3.
+std::string Quoted(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + 2);
+  out.append(1, '"').append(text).append(1, '"');
+  return out;
+}
+
+std::string Command(std::string_view verb, std::string_view argument) {
+  std::string out(verb);
+  out.append(1, ' ').append(argument);
+  return out;
+}
 
 }  // namespace
 
@@ -20,7 +32,7 @@ ExternalEditorLaunch PlanExternalEditor(std::string_view pane_folder, std::strin
     const std::string path = JoinPath(folder, cursor_name);
     launch.parameter = Quoted(path);
     launch.log_line = log_line::Edit(path);
-    launch.recorded = {"edit " + Quoted(path)};
+    launch.recorded = {Command("edit", Quoted(path))};
   } else {
     launch.set_current_folder = true;
     for (const std::string& name : marked_names) {
@@ -28,7 +40,7 @@ ExternalEditorLaunch PlanExternalEditor(std::string_view pane_folder, std::strin
       launch.parameter += Quoted(name);
     }
     launch.log_line = log_line::Edit(launch.parameter);
-    launch.recorded = {"cd " + Quoted(folder), "edit " + launch.parameter};
+    launch.recorded = {Command("cd", Quoted(folder)), Command("edit", launch.parameter)};
   }
   for (const std::string& command : launch.recorded) launch.recorded_echo.push_back(log_line::AliasEcho(command, true));
   return launch;
