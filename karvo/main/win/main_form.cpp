@@ -311,14 +311,6 @@ LRESULT TKVFORM::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_TIMER:
       OnTimer(wparam);
       return 0;
-    case WM_CTLCOLORSTATIC:
-    case WM_CTLCOLOREDIT:
-      if (reinterpret_cast<HWND>(lparam) == log_ && log_brush_) {
-        SetTextColor(reinterpret_cast<HDC>(wparam), settings_.colors.log_text);
-        SetBkColor(reinterpret_cast<HDC>(wparam), settings_.colors.log_back);
-        return reinterpret_cast<LRESULT>(log_brush_.get());
-      }
-      break;
     case WM_GETMINMAXINFO: {
       auto* info = reinterpret_cast<MINMAXINFO*>(lparam);
       info->ptMinTrackSize = {ScaleToDpi(kMinWidth, Dpi()), ScaleToDpi(kMinHeight, Dpi())};

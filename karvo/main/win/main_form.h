@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "karvo/alias/win/rireki_edit.h"
 #include "karvo/main/command_router.h"
 #include "karvo/main/main_layout.h"
 #include "karvo/main/win/main_subsystems.h"
@@ -76,7 +77,7 @@ class TKVFORM final : public win::Window, private PaneEvents {
   void ShowCopyBar(bool shown);
   bool CopyBarShown() const { return copy_bar_shown_; }
   void AppendLog(std::string_view line);
-  std::string LogText() const;
+  std::string LogText();
   const MainLayout& Layout() const { return layout_; }
 
   // --- Commands, timers, life ---
@@ -172,7 +173,7 @@ class TKVFORM final : public win::Window, private PaneEvents {
   SplitterWindow pane_splitter_;  // Splitter1
   PaneAreas right_;
   SplitterWindow bottom_splitter_;  // Splitter2
-  HWND log_ = nullptr;              // RirekiEdit
+  RirekiEdit rireki_edit_;          // the log pane
   PanelWindow copy_bar_;            // CopyBarPanel
   PanelWindow editor_status_;       // StatusBar1
   PanelWindow edit_panel_;          // EditPanel, over the panes
@@ -180,8 +181,6 @@ class TKVFORM final : public win::Window, private PaneEvents {
 
   win::UniqueGdiObject list_font_;
   win::UniqueGdiObject path_font_;
-  win::UniqueGdiObject log_font_;
-  win::UniqueGdiObject log_brush_;
   int list_font_height_ = 12;
   int path_font_height_ = 13;
   MainLayout layout_;

@@ -1,6 +1,7 @@
 // TKVFORM: its areas, fonts, colours and layout, the splitters and the faces (see main_form.h).
 #include <algorithm>
 
+#include "karvo/alias/external_tools.h"
 #include "karvo/main/main_texts.h"
 #include "karvo/main/pane_split.h"
 #include "karvo/main/win/main_form.h"
@@ -42,10 +43,9 @@ bool TKVFORM::CreateAreas() {
                  copy_bar_.Create(form, "CopyBarPanel") && editor_status_.Create(form, "StatusBar1") &&
                  edit_panel_.Create(form, "EditPanel") && view_box_.Create(form, "ViewBox");
   if (!created) return false;
-  log_ = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"",
-                         WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL, 0, 0, 0, 0,
-                         form, nullptr, GetModuleHandleW(nullptr), nullptr);
-  if (!log_) return false;
+  if (!rireki_edit_.Create(form, 0, 0, 0, 0)) return false;
+  // After the log pane scrolls, the keys go back to the active pane.
+  rireki_edit_.return_focus = [this] { SetFocus(AreasOf(ActiveList()).list.hwnd()); };
   ShowWindow(edit_panel_.hwnd(), SW_HIDE);
   ShowWindow(view_box_.hwnd(), SW_HIDE);
   ShowWindow(editor_status_.hwnd(), SW_HIDE);
@@ -82,20 +82,17 @@ void TKVFORM::CreateFonts() {
   path_font_height_ = PointsToPixels(info.path_font_size, dpi);
   list_font_.reset(CreateUiFont(info.font_name, list_font_height_));
   path_font_.reset(CreateUiFont(info.path_font_name, path_font_height_));
-  log_font_.reset(CreateUiFont("ＭＳ ゴシック", ScaleToDpi(12, dpi), true));
   for (PaneAreas* areas : {&left_, &right_}) {
     areas->list.SetFont(static_cast<HFONT>(list_font_.get()), list_font_height_);
     areas->header.SetFont(static_cast<HFONT>(path_font_.get()));
   }
-  if (log_) SendMessageW(log_, WM_SETFONT, reinterpret_cast<WPARAM>(log_font_.get()), TRUE);
 }
 
 void TKVFORM::ApplyColors() {
   const ColorSettings& c = settings_.colors;
   for (PaneAreas* areas : {&left_, &right_}) areas->list.SetColors(c.window, c.file, c.folder, c.cursor);
   launcher_.SetBackground(c.alias_back);
-  log_brush_.reset(CreateSolidBrush(c.log_back));
-  if (log_) InvalidateRect(log_, nullptr, TRUE);
+  if (rireki_edit_.hwnd()) rireki_edit_.ApplyColors(c);
 }
 
 LayoutInput TKVFORM::CurrentLayoutInput() const {
@@ -123,7 +120,7 @@ LayoutInput TKVFORM::CurrentLayoutInput() const {
 }
 
 void TKVFORM::Relayout() {
-  if (!hwnd() || !log_) return;
+  if (!hwnd() || !rireki_edit_.hwnd()) return;
   layout_ = ComputeMainLayout(CurrentLayoutInput());
   const bool panes_shown = !editor_panel_visible_ && !view_box_visible_;
   const LayoutRect none{};
@@ -139,7 +136,7 @@ void TKVFORM::Relayout() {
   }
   Place(pane_splitter_.hwnd(), panes_shown ? layout_.pane_splitter : none);
   Place(bottom_splitter_.hwnd(), layout_.bottom_splitter);
-  Place(log_, layout_.log);
+  Place(rireki_edit_.hwnd(), layout_.log);
   Place(copy_bar_.hwnd(), layout_.copy_bar);
   Place(editor_status_.hwnd(), layout_.editor_status);
   Place(edit_panel_.hwnd(), editor_panel_visible_ ? layout_.file_list_panel : none);
@@ -169,7 +166,9 @@ void TKVFORM::DragPaneSplitter(int offset) {
 
 void TKVFORM::DragBottomSplitter(int offset) {
   const int available = layout_.copy_panel.bottom() - layout_.tool_band.bottom() - ScaleToDpi(60, Dpi());
-  const int height = std::clamp(drag_start_ - offset, ScaleToDpi(20, Dpi()), std::max(available, 20));
+  // The log pane is never lower than its minimum height.
+  const int lowest = ScaleToDpi(kMinCommandBarHeight, Dpi());
+  const int height = std::clamp(drag_start_ - offset, lowest, std::max(available, lowest));
   settings_.info.command_bar_size = UnscaleFromDpi(height, Dpi());
   Relayout();
 }
@@ -202,14 +201,15 @@ void TKVFORM::ShowCopyBar(bool shown) {
 }
 
 void TKVFORM::AppendLog(std::string_view line) {
-  if (!log_) return;
-  const std::wstring text = win::Wide(std::string(line) + "\r\n");
-  const LRESULT end = GetWindowTextLengthW(log_);
-  SendMessageW(log_, EM_SETSEL, static_cast<WPARAM>(end), end);
-  SendMessageW(log_, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
-  SendMessageW(log_, EM_SCROLLCARET, 0, 0);
+  if (!rireki_edit_.hwnd()) return;
+  rireki_edit_.LogAdd(line);
+  rireki_edit_.LogScrollEnd();
 }
 
-std::string TKVFORM::LogText() const { return log_ ? win::GetWindowTextUtf8(log_) : std::string(); }
+std::string TKVFORM::LogText() {
+  std::string text;
+  for (size_t i = 0; i < rireki_edit_.LineCount(); ++i) text += rireki_edit_.Line(i) + "\r\n";
+  return text;
+}
 
 }  // namespace karvo
