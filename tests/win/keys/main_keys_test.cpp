@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 #include "karvo/main/win/key_assign_ids.h"
 #include "karvo/main/win/key_handling.h"
@@ -16,6 +17,7 @@
 #include "platform/text/codepage.h"
 #include "platform/win/wide.h"
 #include "tests/support/scripted_prompter.h"
+#include "tests/support/win/redirected_locations.h"
 #include "tests/support/win/temp_folder.h"
 
 namespace karvo {
@@ -72,12 +74,7 @@ const char kTestKeys[] =
 class MainKeysTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    saved_ = Locations();
-    AppLocations locations;
-    locations.program_path = program_.File("karvo.exe");
-    locations.program_folder = program_.path();
-    locations.registry_root = root_;
-    SetLocations(locations);
+    locations_.emplace(program_, root_);
     registry_ = OpenUserRegistryStore(root_);
     registry_->Write("INFO", "StartFlag", "1");
     registry_->Write("INFO", "POINT", "0");
@@ -97,8 +94,7 @@ class MainKeysTest : public ::testing::Test {
     if (form_ && form_->hwnd()) SetMenu(form_->hwnd(), nullptr);
     if (menu_) DestroyMenu(menu_);
     form_.reset();
-    RegDeleteTreeW(HKEY_CURRENT_USER, win::Wide(root_).c_str());
-    SetLocations(saved_);
+    locations_.reset();
   }
 
   TKVFORM& Start() {
@@ -177,7 +173,7 @@ class MainKeysTest : public ::testing::Test {
   testing::TempFolder folders_;
   std::string root_ = "SOFTWARE\\Bremo\\KARVOFM-keys-test-" + std::to_string(GetCurrentProcessId());
   std::unique_ptr<ValueStore> registry_;
-  AppLocations saved_;
+  std::optional<testing::RedirectedLocations> locations_;
   testing::ScriptedPrompter prompter_;
   KeySubsystems subsystems_;
   std::unique_ptr<TKVFORM> form_;

@@ -2,6 +2,8 @@
 // test's own and a temporary program folder; close requests, resident mode, the exit commands, the
 // start-folder rules, a restart, the single instance and the tips dialog.
 #include <gtest/gtest.h>
+
+#include <optional>
 #include <windows.h>
 
 #include <memory>
@@ -17,6 +19,7 @@
 #include "platform/text/paths.h"
 #include "platform/win/wide.h"
 #include "tests/support/scripted_prompter.h"
+#include "tests/support/win/redirected_locations.h"
 #include "tests/support/win/temp_folder.h"
 
 namespace karvo {
@@ -61,12 +64,7 @@ void Pump(int milliseconds = 150) {
 class MainFormTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    saved_locations_ = Locations();
-    AppLocations locations;
-    locations.program_path = program_.File("karvo.exe");
-    locations.program_folder = program_.path();
-    locations.registry_root = root_;
-    SetLocations(locations);
+    locations_.emplace(program_, root_);
     registry_ = OpenUserRegistryStore(root_);
     for (const char* name : {"left", "right", "other"}) CreateDirectoryW(win::Wide(folders_.File(name)).c_str(), nullptr);
     CloseHandle(CreateFileW(win::Wide(folders_.File("left\\a.txt")).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
@@ -74,8 +72,7 @@ class MainFormTest : public ::testing::Test {
   }
   void TearDown() override {
     form_.reset();
-    RegDeleteTreeW(HKEY_CURRENT_USER, win::Wide(root_).c_str());
-    SetLocations(saved_locations_);
+    locations_.reset();
   }
 
   // A settled installation: not the first start, no tips, no exit question unless a test asks.
@@ -116,7 +113,7 @@ class MainFormTest : public ::testing::Test {
   testing::TempFolder folders_;
   std::string root_ = "SOFTWARE\\Bremo\\KARVOFM-main-test-" + std::to_string(GetCurrentProcessId());
   std::unique_ptr<ValueStore> registry_;
-  AppLocations saved_locations_;
+  std::optional<testing::RedirectedLocations> locations_;
   testing::ScriptedPrompter prompter_;
   RecordingSubsystems subsystems_;
   std::vector<int> tips_shown_;

@@ -1,6 +1,8 @@
 // The settings service end to end: real files in a temporary program folder, a registry key of the
 // test's own and the user's DPAPI.
 #include <gtest/gtest.h>
+
+#include <optional>
 #include <windows.h>
 
 #include <map>
@@ -10,6 +12,7 @@
 #include "platform/app_locations.h"
 #include "platform/settings/registry_store.h"
 #include "platform/win/wide.h"
+#include "tests/support/win/redirected_locations.h"
 #include "tests/support/win/temp_folder.h"
 
 namespace karvo {
@@ -18,17 +21,11 @@ namespace {
 class SettingsWinTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    saved_locations_ = Locations();
-    AppLocations locations;
-    locations.program_path = temp_.File("karvo.exe");
-    locations.program_folder = temp_.path();
-    locations.registry_root = root_;
-    SetLocations(locations);
+    locations_.emplace(temp_, root_);
     registry_ = OpenUserRegistryStore(root_);
   }
   void TearDown() override {
-    RegDeleteTreeW(HKEY_CURRENT_USER, win::Wide(root_).c_str());
-    SetLocations(saved_locations_);
+    locations_.reset();
   }
 
   SettingsServices Services() { return ProgramSettingsServices(SystemFileSystem(), *registry_, UserSecretProtector()); }
@@ -55,7 +52,7 @@ class SettingsWinTest : public ::testing::Test {
   testing::TempFolder temp_;
   std::string root_ = "SOFTWARE\\Bremo\\KARVOFM-test-" + std::to_string(GetCurrentProcessId());
   std::unique_ptr<ValueStore> registry_;
-  AppLocations saved_locations_;
+  std::optional<testing::RedirectedLocations> locations_;
 };
 
 TEST_F(SettingsWinTest, FirstStartCreatesTheWorkFoldersAndTheFirstCloseStoresEverything) {
