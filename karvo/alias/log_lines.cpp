@@ -3,6 +3,8 @@
 
 #include <initializer_list>
 
+#include "platform/text/utf.h"
+
 namespace karvo::log_line {
 namespace {
 
@@ -32,7 +34,10 @@ std::string_view ResultWord(Result result) {
 std::string WithResult(std::string_view line, Result result) { return Join({line, ResultWord(result)}); }
 
 std::string Banner(std::string_view file_version) {
-  return Join({"-* KARVO Ver ", file_version.substr(0, 6), " *-"});
+  // The first six characters, never half of one.
+  size_t end = 0;
+  for (int characters = 0; characters < 6 && end < file_version.size(); ++characters) DecodeUtf8(file_version, end);
+  return Join({"-* KARVO Ver ", file_version.substr(0, end), " *-"});
 }
 
 std::string Command(std::string_view command_text) { return Join({"[:コマンド:] ", command_text}); }

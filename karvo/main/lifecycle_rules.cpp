@@ -2,7 +2,6 @@
 #include "karvo/main/lifecycle_rules.h"
 
 #include "karvo/settings/karvo_settings.h"
-#include "platform/text/utf.h"
 
 namespace karvo {
 
@@ -30,12 +29,6 @@ ExitAction DecideExit(bool copy_bar_shown, bool operation_busy) {
   if (copy_bar_shown) return ExitAction::CancelCopy;
   if (operation_busy) return ExitAction::Ignore;
   return ExitAction::Close;
-}
-
-std::string LogBannerLine(std::string_view file_version) {
-  size_t end = 0;
-  for (int characters = 0; characters < 6 && end < file_version.size(); ++characters) DecodeUtf8(file_version, end);
-  return "-* KARVO Ver " + std::string(file_version.substr(0, end)) + " *-";
 }
 
 }  // namespace karvo

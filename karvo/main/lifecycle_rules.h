@@ -42,7 +42,4 @@ CloseAction DecideClose(const CloseState& state);
 enum class ExitAction { CancelCopy, Ignore, Close };
 ExitAction DecideExit(bool copy_bar_shown, bool operation_busy);
 
-// "-* KARVO Ver " + the first six characters of the version text + " *-".
-std::string LogBannerLine(std::string_view file_version);
-
 }  // namespace karvo

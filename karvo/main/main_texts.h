@@ -8,7 +8,6 @@ namespace karvo::main_texts {
 inline constexpr std::string_view kAppTitle = "KARVO";
 inline constexpr std::string_view kCaptionPrefix = "KARVO - ";
 inline constexpr std::string_view kPlaceLabel = "場所";
-inline constexpr std::string_view kReady = "Ready.";
 inline constexpr std::string_view kCloseEditorFirst = "エディタを閉じてください。";
 inline constexpr std::string_view kConfirmExit = "KARVOを終了しますか？";
 inline constexpr std::string_view kViewerLabel = "- 閲覧 -";

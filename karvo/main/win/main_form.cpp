@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "karvo/alias/log_lines.h"
 #include "karvo/main/lifecycle_rules.h"
 #include "karvo/main/main_texts.h"
 #include "platform/app_locations.h"
@@ -212,8 +213,8 @@ void TKVFORM::Show(int show_command) {
 
 void TKVFORM::RunFirstShow() {
   first_show_ran_ = true;
-  AppendLog(LogBannerLine(ProgramFileVersion()));
-  AppendLog(main_texts::kReady);
+  AppendLog(log_line::Banner(ProgramFileVersion()));
+  AppendLog(log_line::kReady);
   ShowCopyBar(false);
   Relayout();
 

@@ -54,5 +54,12 @@ TEST(LogLines, EveryFormSpellsItsText) {
   EXPECT_EQ(kReady, "Ready.");
 }
 
+TEST(LogLines, BannerTakesTheFirstSixCharactersOfTheVersion) {
+  EXPECT_EQ(Banner("0.10.0"), "-* KARVO Ver 0.10.0 *-");
+  EXPECT_EQ(Banner("1.23.456 beta"), "-* KARVO Ver 1.23.4 *-");
+  EXPECT_EQ(Banner(""), "-* KARVO Ver  *-");
+  EXPECT_EQ(Banner("版1.0.0.0"), "-* KARVO Ver 版1.0.0 *-");
+}
+
 }  // namespace
 }  // namespace karvo::log_line

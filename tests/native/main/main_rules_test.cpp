@@ -168,13 +168,6 @@ TEST(CloseRules, ResidentFirstThenTheEditorThenTheQuestion) {
   EXPECT_EQ(DecideExit(false, false), ExitAction::Close);
 }
 
-TEST(LogBanner, TakesTheFirstSixCharactersOfTheVersion) {
-  EXPECT_EQ(LogBannerLine("0.10.0"), "-* KARVO Ver 0.10.0 *-");
-  EXPECT_EQ(LogBannerLine("1.23.456 beta"), "-* KARVO Ver 1.23.4 *-");
-  EXPECT_EQ(LogBannerLine(""), "-* KARVO Ver  *-");
-  EXPECT_EQ(LogBannerLine("版1.0.0.0"), "-* KARVO Ver 版1.0.0 *-");
-}
-
 TEST(TipsPages, EachPageStartsWithItsTopicAndEndsWithItsNumberRightAligned) {
   const char* const firsts[] = {"KARVO", "■基本キー操作", "■画像ビュアー", "■エイリアス (1/3)", "■エイリアス (2/3)",
                                 "■エイリアス (3/3)", "■圧縮ファイル", "<<最後に>>"};
