@@ -436,7 +436,7 @@ void TKVFLIST::SetActive(bool value) {
 
 void TKVFLIST::LineMetrics() {
   LineHeight = font_height_;
-  if (!GyoSpace && LineHeight <= 16) LineHeight = 17;
+  if (!GyoSpace && LineHeight <= glyph_height_) LineHeight = glyph_height_ + 1;
   if (GyoSpace) {
     text_offset_ = 0;
   } else if (font_height_ < LineHeight) {

@@ -134,9 +134,11 @@ class TKVFLIST {
   // or Redraw) ---
   void SetLineArea(int height_px) { line_area_height_ = height_px > 0 ? height_px : 0; }
   void SetFontHeight(int height_px) { font_height_ = height_px > 0 ? height_px : 1; }
+  // The glyph's pixel height (16 at 96 DPI): a font of that height or less gets lines one pixel taller.
+  void SetGlyphHeight(int height_px) { glyph_height_ = height_px > 0 ? height_px : 16; }
   int LineAreaHeight() const { return line_area_height_; }
   int LinesPerPage() const { return line_area_height_ / LineHeight; }
-  int GlyphOffset() const { return (LineHeight - 16) / 2; }
+  int GlyphOffset() const { return (LineHeight - glyph_height_) / 2; }
   int TextOffset() const { return text_offset_; }
   int MaxTopLine() const;
 
@@ -223,6 +225,7 @@ class TKVFLIST {
   FileMasks masks_;
   int line_area_height_ = 0;
   int font_height_ = 12;
+  int glyph_height_ = 16;
   int text_offset_ = 0;
   std::unique_ptr<FolderEnumeration> opened_;  // opened by OpenFolder for the next read
 };

@@ -12,10 +12,10 @@
 #include "karvo/main/command_router.h"
 #include "karvo/main/main_layout.h"
 #include "karvo/main/win/main_subsystems.h"
-#include "karvo/main/win/pane_list_window.h"
 #include "karvo/main/win/panel_window.h"
 #include "karvo/main/win/splitter_window.h"
 #include "karvo/panes/kvflist.h"
+#include "karvo/panes/win/pane_window.h"
 #include "karvo/settings/settings_service.h"
 #include "platform/win/handles.h"
 #include "platform/win/window.h"
@@ -119,7 +119,7 @@ class TKVFORM final : public win::Window, private PaneEvents {
   struct PaneAreas {
     PanelWindow drive_bar;
     PanelWindow header;
-    PaneListWindow list;
+    PaneWindow list;
     PanelWindow status;
     explicit PaneAreas(TKVFLIST& pane) : list(pane) {}
   };
@@ -147,6 +147,7 @@ class TKVFORM final : public win::Window, private PaneEvents {
   int Dpi() const;
   // main_form_panes.cpp: pane events
   void OnPanePressed(int side);
+  void OnPaneDoubleClicked(int side);
   void OnChangeFolda(TKVFLIST& sender) override;
   void OnMarkChange(TKVFLIST& sender) override;
   void OnSortChange(TKVFLIST& sender) override;

@@ -90,6 +90,8 @@ void TKVFORM::CollectWindowState() {
   info.right_sort = KVFLIST2.FSort;
   info.left_sort_direction = KVFLIST1.SortAsc;
   info.right_sort_direction = KVFLIST2.SortAsc;
+  settings_.left_columns = left_.list.StoredColumnWidths();
+  settings_.right_columns = right_.list.StoredColumnWidths();
 
   FirstShowState& state = settings_.first_show;
   // The resident-exit command saves resident mode as it was before that exit.

@@ -72,6 +72,7 @@ bool TKVFORM::CreatePaneAreas(PaneAreas& areas, int side) {
   for (PanelWindow* panel : {&areas.drive_bar, &areas.header, &areas.status})
     panel->SetOnPress([this, side] { OnPanePressed(side); });
   areas.list.SetOnPress([this, side] { OnPanePressed(side); });
+  areas.list.SetOnDoubleClick([this, side] { OnPaneDoubleClicked(side); });
   return true;
 }
 
@@ -90,7 +91,8 @@ void TKVFORM::CreateFonts() {
 
 void TKVFORM::ApplyColors() {
   const ColorSettings& c = settings_.colors;
-  for (PaneAreas* areas : {&left_, &right_}) areas->list.SetColors(c.window, c.file, c.folder, c.cursor);
+  left_.list.ApplySettings(settings_, settings_.left_columns);
+  right_.list.ApplySettings(settings_, settings_.right_columns);
   launcher_.SetBackground(c.alias_back);
   if (rireki_edit_.hwnd()) rireki_edit_.ApplyColors(c);
 }

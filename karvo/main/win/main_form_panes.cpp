@@ -27,6 +27,13 @@ void TKVFORM::OnPanePressed(int side) {
   RefreshPaneStatus(ActiveList());
 }
 
+// A double click opens the cursor entry like the file-view command; a folder is entered by the pane
+// itself when the button comes up.
+void TKVFORM::OnPaneDoubleClicked(int side) {
+  if ((side == 2 ? KVFLIST2 : KVFLIST1).Count() == 0) return;
+  InvokeCommand(main_texts::kOpenCursorCommand);
+}
+
 void TKVFORM::UpdateCaption() {
   const FileInfo* item = ActiveList().CursorItem();
   if (!item) return;
