@@ -135,6 +135,10 @@ bool PaneWindow::OnWheel(WPARAM wparam) {
     wchar_t name[32] = {};
     GetClassNameW(window, name, 32);
     if (std::wstring_view(name) != kClassName) continue;
+    // Another program's pane (a second copy) is not ours to scroll.
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    if (process != GetCurrentProcessId()) return false;
     auto* pane = dynamic_cast<PaneWindow*>(reinterpret_cast<win::Window*>(GetWindowLongPtrW(window, GWLP_USERDATA)));
     if (!pane) return false;
     const int delta = GET_WHEEL_DELTA_WPARAM(wparam);
