@@ -345,7 +345,8 @@ TEST_F(MainFormTest, SwitchingPanesAndTheSplitFollowTheSettings) {
   EXPECT_EQ(form.LeftPaneWidth(), both * 55 / 100);
 
   // In wide-active mode a press on the left pane makes the left side the larger one.
-  const HWND left_list = FindWindowExW(form.hwnd(), nullptr, L"TKVPaneList", nullptr);
+  const HWND left_pane = FindWindowExW(form.hwnd(), nullptr, L"TKVFLIST", nullptr);
+  const HWND left_list = FindWindowExW(left_pane, nullptr, L"TKVFLISTLines", nullptr);
   ASSERT_NE(left_list, nullptr);
   form.Settings().info.split_base = 30;
   SendMessageW(left_list, WM_LBUTTONDOWN, 0, 0);
