@@ -171,10 +171,13 @@ def sound():
     body = (60, 60, 70)
     g.rect(1, 6, 5, 11, body)
     g.poly([(4, 6), (9, 2), (9, 15), (4, 11)], body)
-    for r in (3.5, 6):
-        for i in range(-3, 4):
-            a = i * 0.22
-            g.disc(9 + r * math.cos(a), 8.5 + r * math.sin(a), 0.7, (30, 120, 220))
+    for r in (3, 5.5):
+        steps = 8
+        for i in range(steps):
+            a0 = -0.9 + 1.8 * i / steps
+            a1 = -0.9 + 1.8 * (i + 1) / steps
+            g.line(9 + r * math.cos(a0), 8.5 + r * math.sin(a0), 9 + r * math.cos(a1), 8.5 + r * math.sin(a1),
+                   (30, 120, 220), 1.3)
     return g
 
 

@@ -135,7 +135,7 @@ void PaneWindow::DrawIconCell(HDC dc, int index, const RowStyle& style, int top,
   if (!entry.IsFolder() && ShellIconsWanted()) {
     if (const std::optional<int> image = icon_cache_.Find(entry.Name(), entry.Ext())) {
       const bool own = IconCache::KindOf(entry.Ext()) == IconCacheKind::File;
-      ImageList_Draw(own ? file_icons_ : extension_icons_, *image, dc, x, y, ILD_TRANSPARENT);
+      (own ? file_icons_ : extension_icons_).Draw(dc, *image, x, y, Scaled(kGlyphSize));
       drawn = true;
     } else if (queue_job) {
       icon_jobs_.Queue({std::string(entry.Name()), std::string(entry.Ext()), index});
@@ -145,25 +145,7 @@ void PaneWindow::DrawIconCell(HDC dc, int index, const RowStyle& style, int top,
   if (style.mark_glyph) DrawGlyph(dc, kMarkGlyph, x, y);
 }
 
-void PaneWindow::DrawGlyph(HDC dc, int glyph, int x, int y) {
-  if (!glyphs_) return;
-  const int size = Scaled(kGlyphSize);
-  if (size == glyph_size_) {
-    ImageList_Draw(glyphs_, glyph, dc, x, y, ILD_TRANSPARENT);
-    return;
-  }
-  IMAGELISTDRAWPARAMS params{};
-  params.cbSize = sizeof params;
-  params.himl = glyphs_;
-  params.i = glyph;
-  params.hdcDst = dc;
-  params.x = x + (size - glyph_size_) / 2;
-  params.y = y + (size - glyph_size_) / 2;
-  params.rgbBk = CLR_NONE;
-  params.rgbFg = CLR_DEFAULT;
-  params.fStyle = ILD_TRANSPARENT;
-  ImageList_DrawIndirect(&params);
-}
+void PaneWindow::DrawGlyph(HDC dc, int glyph, int x, int y) { glyphs_.Draw(dc, glyph, x, y, Scaled(kGlyphSize)); }
 
 const std::wstring& PaneWindow::DateText(int32_t time) {
   const int date = static_cast<int>(static_cast<uint32_t>(time) >> 16);
@@ -261,8 +243,8 @@ void PaneWindow::RunNextIconJob() {
     if (SHGetFileInfoW(path.c_str(), 0, &info, sizeof info, SHGFI_ICON | SHGFI_SMALLICON) && info.hIcon) {
       const std::optional<IconCacheKind> place = icon_cache_.PlaceFor(job->ext);
       if (place) {
-        HIMAGELIST list = *place == IconCacheKind::File ? file_icons_ : extension_icons_;
-        const int image = ImageList_AddIcon(list, info.hIcon);
+        ImageStrip& strip = *place == IconCacheKind::File ? file_icons_ : extension_icons_;
+        const int image = strip.AddIcon(info.hIcon);
         if (image >= 0) icon_cache_.Store(job->name, job->ext, image);
       }
       HDC dc = LineDc();

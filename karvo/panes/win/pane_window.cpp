@@ -32,9 +32,6 @@ PaneWindow::PaneWindow(TKVFLIST& pane) : pane_(pane), mouse_(pane), lines_(*this
 PaneWindow::~PaneWindow() {
   pane_.SetView(nullptr);
   Destroy();
-  for (HIMAGELIST list : {glyphs_, extension_icons_, file_icons_}) {
-    if (list) ImageList_Destroy(list);
-  }
 }
 
 bool PaneWindow::Create(HWND parent) {
@@ -92,11 +89,10 @@ void PaneWindow::LoadGlyphs() {
   const int wanted = Scaled(kGlyphSize);
   glyph_size_ = wanted >= 24 ? 32 : 16;
   const wchar_t* name = glyph_size_ == 32 ? L"PANE_GLYPHS32" : L"PANE_GLYPHS16";
-  glyphs_ = ImageList_LoadImageW(GetModuleHandleW(nullptr), name, glyph_size_, kGlyphCount, RGB(255, 0, 255),
-                                 IMAGE_BITMAP, LR_CREATEDIBSECTION);
+  glyphs_.LoadKeyed(GetModuleHandleW(nullptr), name, glyph_size_, RGB(255, 0, 255));
   const int icon = Scaled(kGlyphSize);
-  extension_icons_ = ImageList_Create(icon, icon, ILC_COLOR32 | ILC_MASK, 32, 32);
-  file_icons_ = ImageList_Create(icon, icon, ILC_COLOR32 | ILC_MASK, 32, 32);
+  extension_icons_.Reset(icon);
+  file_icons_.Reset(icon);
   pane_.SetGlyphHeight(std::max(glyph_size_, icon));
 }
 
@@ -235,8 +231,8 @@ void PaneWindow::ScrollRangeChanged(int, int) {
   // A folder was read: the icon caches start afresh and fitted columns follow the new entries.
   icon_jobs_.Drop();
   icon_cache_.Clear();
-  if (extension_icons_) ImageList_RemoveAll(extension_icons_);
-  if (file_icons_) ImageList_RemoveAll(file_icons_);
+  extension_icons_.Clear();
+  file_icons_.Clear();
   if (display_.fit_columns && pane_.Count() > 0) FitColumnsToEntries();
   UpdateVerticalBar();
 }

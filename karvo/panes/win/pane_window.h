@@ -16,6 +16,7 @@
 #include "karvo/panes/pane_columns.h"
 #include "karvo/panes/pane_mouse.h"
 #include "karvo/panes/pane_settings.h"
+#include "karvo/panes/win/image_strip.h"
 #include "platform/win/handles.h"
 #include "platform/win/window.h"
 
@@ -148,10 +149,10 @@ class PaneWindow final : public win::Window, public PaneView {
   std::function<void()> on_press_;
   std::function<void()> on_double_click_;
 
-  HIMAGELIST glyphs_ = nullptr;
+  ImageStrip glyphs_;
   int glyph_size_ = 16;
-  HIMAGELIST extension_icons_ = nullptr;
-  HIMAGELIST file_icons_ = nullptr;
+  ImageStrip extension_icons_;
+  ImageStrip file_icons_;
   IconCache icon_cache_;
   IconJobQueue icon_jobs_;
   unsigned paint_generation_ = 0;
