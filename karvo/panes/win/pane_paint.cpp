@@ -116,7 +116,7 @@ void PaneWindow::DrawRow(HDC dc, int index, bool icons, bool highlight, bool is_
   } else {
     // The underline cursor's pixel row keeps the background.
     Fill(dc, RECT{columns_.IconCell() - h_, top, width, top + line - 1}, style.fill);
-    Fill(dc, RECT{columns_.IconCell() - h_, top + line - 1, width, top + line}, style.back);
+    Fill(dc, RECT{-h_, top + line - 1, width, top + line}, style.back);
   }
   if (icons) DrawIconCell(dc, index, style, top, true);
   DrawColumns(dc, index, style, top);
