@@ -15,6 +15,8 @@ inline constexpr std::string_view kViewerLabel = "- 閲覧 -";
 // Command names (the command table's captions) and their menu captions.
 inline constexpr std::string_view kExitCommand = "KARVOの終了";
 inline constexpr std::string_view kOpenCursorCommand = "ファイル閲覧";  // what a double click on a pane runs
+inline constexpr std::string_view kScrollRightCommand = "右スクロール";
+inline constexpr std::string_view kScrollLeftCommand = "左スクロール";
 inline constexpr std::string_view kExitResidentCommand = "KARVOの常駐終了";
 inline constexpr std::string_view kExitMenu = "KARVOの終了(&X)";
 inline constexpr std::string_view kExitResidentMenu = "KARVOの常駐終了(&Q)";

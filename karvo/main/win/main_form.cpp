@@ -203,6 +203,7 @@ void TKVFORM::ApplyPaneProperties() {
 void TKVFORM::RegisterOwnCommands() {
   commands_.Register(main_texts::kExitCommand, [this] { ExitProgram(); });
   commands_.Register(main_texts::kExitResidentCommand, [this] { ExitResident(); });
+  RegisterPaneViewCommands();
 }
 
 void TKVFORM::Show(int show_command) {

@@ -148,6 +148,7 @@ class TKVFORM final : public win::Window, private PaneEvents {
   // main_form_panes.cpp: pane events
   void OnPanePressed(int side);
   void OnPaneDoubleClicked(int side);
+  void RegisterPaneViewCommands();
   void OnChangeFolda(TKVFLIST& sender) override;
   void OnMarkChange(TKVFLIST& sender) override;
   void OnSortChange(TKVFLIST& sender) override;

@@ -34,6 +34,12 @@ void TKVFORM::OnPaneDoubleClicked(int side) {
   InvokeCommand(main_texts::kOpenCursorCommand);
 }
 
+// The columns of the active pane scroll by 50 pixels.
+void TKVFORM::RegisterPaneViewCommands() {
+  commands_.Register(main_texts::kScrollRightCommand, [this] { AreasOf(ActiveList()).list.ScrollColumns(+50); });
+  commands_.Register(main_texts::kScrollLeftCommand, [this] { AreasOf(ActiveList()).list.ScrollColumns(-50); });
+}
+
 void TKVFORM::UpdateCaption() {
   const FileInfo* item = ActiveList().CursorItem();
   if (!item) return;

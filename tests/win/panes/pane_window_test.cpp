@@ -194,6 +194,47 @@ TEST_F(PaneWindowTest, ScrollingColumnsAndHidingTheBarsKeepTheViewInRange) {
   EXPECT_EQ(pane.LineAreaHeight(), view.LineAreaRect().bottom - view.LineAreaRect().top);
 }
 
+TEST_F(PaneWindowTest, FittedColumnsFollowTheWidestNameAndExtensionButKeepAHiddenColumn) {
+  PaneDisplay display;
+  display.fit_columns = true;
+  view.ApplyDisplay(display);
+  pane.LoadDirectory();
+  const int name = view.Columns().Width(kNameColumn);
+  EXPECT_GT(name, 26);
+  EXPECT_LT(name, 140) << "one-letter names need less than the default";
+  EXPECT_GT(view.Columns().Width(kExtColumn), 10);
+  EXPECT_LT(view.Columns().Width(kExtColumn), 48);
+
+  view.SetColumnWidths({140, 0, 60, 70, 70, 40});
+  pane.LoadDirectory();
+  EXPECT_EQ(view.Columns().Width(kExtColumn), 0);
+  EXPECT_EQ(view.Columns().Width(kNameColumn), name);
+}
+
+TEST_F(PaneWindowTest, DragMarkingBelowTheAreaScrollsAndMarksOnTheTimer) {
+  for (int i = 0; i < 40; ++i) {
+    std::string name = "z";
+    name.append(std::to_string(i)).append(".txt");
+    Touch(temp.File(name), 1);
+  }
+  pane.LoadDirectory();
+  RECT lines{};
+  GetWindowRect(view.LineArea(), &lines);
+  Send(WM_LBUTTONDOWN, IconX(), RowY(2), MK_LBUTTON);
+  SetCursorPos(lines.left + 5, lines.bottom + 30);
+  const DWORD until = GetTickCount() + 300;
+  while (GetTickCount() < until && pane.TopLine < 3) {
+    Pump();
+    Sleep(5);
+  }
+  Send(WM_LBUTTONUP, IconX(), lines.bottom - lines.top + 30);
+  ASSERT_GE(pane.TopLine, 3);
+  const int last_shown = pane.TopLine + pane.LinesPerPage() - 1;
+  EXPECT_TRUE(pane.Marked(2));
+  EXPECT_TRUE(pane.Marked(last_shown)) << "the row scrolled in is marked";
+  EXPECT_FALSE(pane.Marked(last_shown + 1));
+}
+
 // The colour at x, y after painting the line area into a bitmap.
 COLORREF PaintedPixel(PaneWindow& view, int x, int y) {
   const RECT area = view.LineAreaRect();
