@@ -89,6 +89,15 @@ class PaneWindowTest : public ::testing::Test {
     Send(WM_LBUTTONUP, x, RowY(index), keys);
   }
   Names Marked() const { return testing::MarkedNames(pane); }
+  // More files than a page holds.
+  void AddFilesAndReload(int count) {
+    for (int i = 0; i < count; ++i) {
+      std::string name = "z";
+      name.append(std::to_string(i)).append(".txt");
+      Touch(temp.File(name), 1);
+    }
+    pane.LoadDirectory();
+  }
   std::string CursorName() const { return std::string(pane.CursorItem()->Name()); }
   void SendToHeader(UINT message, int x, WPARAM keys = 0) {
     SendMessageW(view.Header(), message, keys, MAKELPARAM(x + view.HorizontalScroll(), 5));
@@ -212,12 +221,7 @@ TEST_F(PaneWindowTest, FittedColumnsFollowTheWidestNameAndExtensionButKeepAHidde
 }
 
 TEST_F(PaneWindowTest, DragMarkingBelowTheAreaScrollsAndMarksOnTheTimer) {
-  for (int i = 0; i < 40; ++i) {
-    std::string name = "z";
-    name.append(std::to_string(i)).append(".txt");
-    Touch(temp.File(name), 1);
-  }
-  pane.LoadDirectory();
+  AddFilesAndReload(40);
   RECT lines{};
   GetWindowRect(view.LineArea(), &lines);
   Send(WM_LBUTTONDOWN, IconX(), RowY(2), MK_LBUTTON);
@@ -279,12 +283,7 @@ TEST_F(PaneWindowTest, PaintShowsTheBarOrTheUnderlineOnlyInTheActivePane) {
 }
 
 TEST_F(PaneWindowTest, TheWheelScrollsThePaneUnderTheMouse) {
-  for (int i = 0; i < 40; ++i) {
-    std::string name = "z";
-    name.append(std::to_string(i)).append(".txt");
-    Touch(temp.File(name), 1);
-  }
-  pane.LoadDirectory();
+  AddFilesAndReload(40);
   RECT lines{};
   GetWindowRect(view.LineArea(), &lines);
   SetCursorPos(lines.left + 20, lines.top + 20);
