@@ -58,11 +58,11 @@ void CALLBACK RunNextDialogStep(HWND, UINT, UINT_PTR id, DWORD) {
   step(dialog);
 }
 
-// EnumChildWindows: the first pane list window.
+// EnumChildWindows: the first pane window.
 BOOL CALLBACK FindPaneList(HWND child, LPARAM found) {
   wchar_t name[64] = {};
   GetClassNameW(child, name, 64);
-  if (std::wstring_view(name) != L"TKVPaneList") return TRUE;
+  if (std::wstring_view(name) != L"TKVFLIST") return TRUE;
   *reinterpret_cast<HWND*>(found) = child;
   return FALSE;
 }
