@@ -15,6 +15,8 @@ inline constexpr std::string_view kViewerLabel = "- 閲覧 -";
 // Command names (the command table's captions) and their menu captions.
 inline constexpr std::string_view kExitCommand = "KARVOの終了";
 inline constexpr std::string_view kExitResidentCommand = "KARVOの常駐終了";
+// The display toggle of the bottom panel (the log pane).
+inline constexpr std::string_view kLogPaneToggle = "状況表示";
 inline constexpr std::string_view kExitMenu = "KARVOの終了(&X)";
 inline constexpr std::string_view kExitResidentMenu = "KARVOの常駐終了(&Q)";
 

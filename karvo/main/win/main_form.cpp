@@ -120,6 +120,7 @@ bool TKVFORM::Create() {
   services_.subsystems.LoadAliases();
   AdvanceStartStep();
   LoadSettings(settings_services_, settings_);
+  LoadSettings(settings_services_, Histories);
   AdvanceStartStep();
   ApplyPaneProperties();
   AdvanceStartStep();
@@ -203,6 +204,7 @@ void TKVFORM::ApplyPaneProperties() {
 void TKVFORM::RegisterOwnCommands() {
   commands_.Register(main_texts::kExitCommand, [this] { ExitProgram(); });
   commands_.Register(main_texts::kExitResidentCommand, [this] { ExitResident(); });
+  commands_.Register(main_texts::kLogPaneToggle, [this] { ToggleLogPane(); });
 }
 
 void TKVFORM::Show(int show_command) {

@@ -6,6 +6,8 @@ namespace karvo {
 void ProgramSubsystems::Attach(TKVFORM& form) {
   keys_ = std::make_unique<MainKeyHandling>(form, files_, prompter_, ProgramKeyFilePaths());
   keys_->RegisterCommands();
+  command_line_ = std::make_unique<CommandLineCommands>(form, prompter_);
+  command_line_->RegisterCommands(form.Commands());
   // Marking the cursor entry and going to the parent folder; the other marking and navigation commands
   // come with their areas.
   form.Commands().Register("マーク", [&form] { form.ActiveList().ToggleMark(form.Settings().key_info.next_cursor); });

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "karvo/alias/win/command_line_commands.h"
 #include "karvo/main/win/key_handling.h"
 #include "karvo/main/win/main_subsystems.h"
 
@@ -25,6 +26,7 @@ class ProgramSubsystems final : public MainSubsystems {
   FileSystem& files_;
   Prompter& prompter_;
   std::unique_ptr<MainKeyHandling> keys_;
+  std::unique_ptr<CommandLineCommands> command_line_;
 };
 
 }  // namespace karvo
