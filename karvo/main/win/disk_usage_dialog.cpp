@@ -6,6 +6,7 @@
 #include "karvo/main/status_texts.h"
 #include "karvo/main/win/drive_dialog_ids.h"
 #include "platform/win/wide.h"
+#include "platform/win/window.h"
 
 namespace karvo {
 namespace {
@@ -111,6 +112,7 @@ INT_PTR CALLBACK TDiskUsageDlg::DialogProc(HWND dialog, UINT message, WPARAM wpa
 }
 
 void TDiskUsageDlg::OnInit() {
+  win::SetWindowTextUtf8(hwnd_, status_texts::kDiskUsageCaption);
   HWND list = List();
   SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
   AddColumn(list, 0, status_texts::kFolderColumn, 215, LVCFMT_LEFT);

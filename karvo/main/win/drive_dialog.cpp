@@ -1,7 +1,9 @@
 // The drive dialog (see drive_dialog.h).
 #include "karvo/main/win/drive_dialog.h"
 
+#include "karvo/main/status_texts.h"
 #include "karvo/main/win/drive_dialog_ids.h"
+#include "platform/win/window.h"
 #include "platform/win/wide.h"
 
 namespace karvo {
@@ -34,6 +36,8 @@ INT_PTR CALLBACK TDriveDlg::DialogProc(HWND dialog, UINT message, WPARAM wparam,
 }
 
 void TDriveDlg::OnInit(HWND dialog) {
+  win::SetWindowTextUtf8(dialog, status_texts::kDriveDialogCaption);
+  win::SetWindowTextUtf8(GetDlgItem(dialog, IDCANCEL), status_texts::kCancel);
   HWND list = GetDlgItem(dialog, IDC_DRIVE_LIST);
   for (const std::string& caption : captions_)
     SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(win::Wide(caption).c_str()));

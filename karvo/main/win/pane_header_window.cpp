@@ -1,8 +1,10 @@
 // The header strip of a pane (see pane_header_window.h).
 #include "karvo/main/win/pane_header_window.h"
 
+#include "karvo/main/main_layout.h"
 #include "karvo/main/main_texts.h"
 #include "karvo/main/status_texts.h"
+#include "karvo/main/win/window_geometry.h"
 #include "platform/win/wide.h"
 
 namespace karvo {
@@ -55,6 +57,8 @@ LRESULT PaneHeaderWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lpar
   }
 }
 
+int PaneHeaderWindow::Scale(int size96) const { return ScaleToDpi(size96, WindowDpi(hwnd())); }
+
 void PaneHeaderWindow::Paint() {
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(hwnd(), &ps);
@@ -66,7 +70,7 @@ void PaneHeaderWindow::Paint() {
   HGDIOBJ old_font = SelectObject(dc, panel_ && panel_->font() ? panel_->font() : GetStockObject(DEFAULT_GUI_FONT));
   const int title_height = TextHeight(dc) + 2;
   SetTextColor(dc, panel_ ? panel_->label_color() : RGB(0, 0, 128));
-  RECT title{client.left + 4, client.top + 1, client.right - 4, client.top + 1 + title_height};
+  RECT title{client.left + Scale(4), client.top + 1, client.right - Scale(4), client.top + 1 + title_height};
   DrawTextW(dc, win::Wide(title_).c_str(), -1, &title, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_PATH_ELLIPSIS);
 
   SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
@@ -82,21 +86,22 @@ void PaneHeaderWindow::Paint() {
 // Size and attributes on the first row, date and time on the second.
 void PaneHeaderWindow::PaintCursorBox(HDC dc, RECT box) {
   DrawEdge(dc, &box, BDR_SUNKENOUTER, BF_RECT);
-  InflateRect(&box, -4, -1);
+  InflateRect(&box, -Scale(4), -1);
   const int row = (box.bottom - box.top) / 2;
   const int split = box.left + (box.right - box.left) * 3 / 5;
-  Cell(dc, cursor_.size, box.left, box.top, split - 6, box.top + row, DT_RIGHT);
+  const int gap = Scale(6);
+  Cell(dc, cursor_.size, box.left, box.top, split - gap, box.top + row, DT_RIGHT);
   Cell(dc, cursor_.attributes, split, box.top, box.right, box.top + row, DT_LEFT);
-  Cell(dc, cursor_.date, box.left, box.top + row, split - 6, box.bottom, DT_RIGHT);
+  Cell(dc, cursor_.date, box.left, box.top + row, split - gap, box.bottom, DT_RIGHT);
   Cell(dc, cursor_.time, split, box.top + row, box.right, box.bottom, DT_LEFT);
 }
 
 // "FILE" total size and count on the first row, "MARK" marked size and count on the second.
 void PaneHeaderWindow::PaintTotalsBox(HDC dc, RECT box) {
   DrawEdge(dc, &box, BDR_SUNKENOUTER, BF_RECT);
-  InflateRect(&box, -4, -1);
+  InflateRect(&box, -Scale(4), -1);
   const int row = (box.bottom - box.top) / 2;
-  const int caption = box.left + 34;
+  const int caption = box.left + Scale(34);
   const int split = caption + (box.right - caption) * 3 / 5;
   Cell(dc, std::string(status_texts::kFileCaption), box.left, box.top, caption, box.top + row, DT_LEFT);
   Cell(dc, totals_.total_size, caption, box.top, split, box.top + row, DT_RIGHT);

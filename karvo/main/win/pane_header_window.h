@@ -28,6 +28,7 @@ class PaneHeaderWindow final : public win::Window {
   LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
 
  private:
+  int Scale(int size96) const;
   void Paint();
   void PaintCursorBox(HDC dc, RECT box);
   void PaintTotalsBox(HDC dc, RECT box);
