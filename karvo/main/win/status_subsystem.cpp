@@ -74,10 +74,7 @@ void StatusSubsystem::RegisterCommands() {
   router.Register(status_texts::kDiskUsageMenu, [this] { DiskSizeInfo(); });
   router.Register(status_texts::kConnectNetworkDriveCommand, [this] { AddNetClick(); });
   router.Register(status_texts::kDisconnectNetworkDriveCommand, [this] { DeleteNetClick(); });
-  router.Register(status_texts::kDriveUpdateMenu, [this] {
-    DriveUpdateClick();
-    SyncDriveBars();
-  });
+  router.Register(status_texts::kDriveUpdateMenu, [this] { DriveUpdateClick(); });
 }
 
 StatusFormats StatusSubsystem::Formats() const {

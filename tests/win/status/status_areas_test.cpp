@@ -162,6 +162,23 @@ TEST_F(StatusAreasTest, BarsListTheDrivesAndRefreshFillsTitleBoxesAndStatusLine)
   EXPECT_EQ(header.totals(), (TotalsTexts{"1,234,567/", "2 Files", "0/", "0 Files"}));
   EXPECT_EQ(form.StatusPanel(left).text(), "全体：10,240MB 使用：7,025,459KB  空き：3,460,300KB(32%)");
 
+  // The file-operation items of whatever menu the window has follow the active pane.
+  HMENU menu = CreateMenu();
+  HMENU file = CreatePopupMenu();
+  AppendMenuW(file, MF_STRING, 901, win::Wide("ファイルのコピー(&C)\tF5").c_str());
+  AppendMenuW(file, MF_STRING, 902, win::Wide("ドライブ変更").c_str());
+  AppendMenuW(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(file), L"File");
+  SetMenu(form.hwnd(), menu);
+  const auto copy_enabled = [&] { return !(GetMenuState(file, 901, MF_BYCOMMAND) & MF_GRAYED); };
+  left.CursorTop();  // ".."-less root: the cursor is on an entry
+  form.RefreshPaneStatus(left);
+  EXPECT_TRUE(copy_enabled());
+  GoTo(left, "C:\\WORK");  // only ".."
+  EXPECT_FALSE(copy_enabled());
+  EXPECT_FALSE(GetMenuState(file, 902, MF_BYCOMMAND) & MF_GRAYED);
+  SetMenu(form.hwnd(), nullptr);
+  DestroyMenu(menu);
+
   form.Settings().info.comma = 0;
   GoTo(left, "A:\\");  // the empty floppy
   EXPECT_EQ(form.StatusPanel(left).text(), "使用：0KB  空き：0KB(0%)");
@@ -222,6 +239,16 @@ TEST_F(StatusAreasTest, DriveThatArrivesGetsItsButtonAfterTheDeviceNotice) {
 
   drives_.SetType('F', DriveType::kNoRootDir);
   SendMessageW(form.hwnd(), WM_DEVICECHANGE, DBT_DEVICEREMOVECOMPLETE, 0);
+  EXPECT_EQ(status_->CommonBar().ButtonCount(), 5);
+
+  // A network drive connected through the system's dialog gets its button when the dialog closes.
+  drives_.SetType('N', DriveType::kRemote);
+  ASSERT_TRUE(form.InvokeCommand("ネットワークドライブの割り当て"));
+  EXPECT_EQ(drives_.connect_dialogs, 1);
+  EXPECT_EQ(status_->Buttons()[4], (DriveButtonInfo{"N:", DriveKind::kNetwork, "N:\\"}));
+  drives_.SetType('N', DriveType::kNoRootDir);
+  ASSERT_TRUE(form.InvokeCommand("ネットワークドライブの解除"));
+  EXPECT_EQ(drives_.disconnect_dialogs, 1);
   EXPECT_EQ(status_->CommonBar().ButtonCount(), 5);
 }
 
