@@ -71,6 +71,11 @@ class TKVFORM final : public win::Window, private PaneEvents {
   void RefreshPaneStatus(TKVFLIST& pane);
 
   // --- Faces and areas ---
+  // The panels around the panes that the status and drive-bar subsystem fills.
+  PanelWindow& DriveStripPanel() { return drive_strip_; }
+  PanelWindow& DriveBarPanel(const TKVFLIST& pane) { return AreasOf(pane).drive_bar; }
+  PanelWindow& HeaderPanel(const TKVFLIST& pane) { return AreasOf(pane).header; }
+  PanelWindow& StatusPanel(const TKVFLIST& pane) { return AreasOf(pane).status; }
   void ShowFilerView();
   void SetEditorPanelVisible(bool visible);
   bool EditorPanelVisible() const { return editor_panel_visible_; }
