@@ -10,6 +10,21 @@
 
 namespace karvo {
 
+// The commands these programs are started by: the command table's captions, then the menu and tool bar
+// captions that run the same operation.
+namespace outside_commands {
+inline constexpr std::string_view kCommandLine = "コマンドライン実行";
+inline constexpr std::string_view kCommandLineEmpty = "コマンドライン実行（空）";
+inline constexpr std::string_view kCommandLineMenu = "コマンドライン実行(&E)";
+inline constexpr std::string_view kTextEditor = "テキストエディタ";
+inline constexpr std::string_view kBinaryEditor = "バイナリエディタ";
+inline constexpr std::string_view kEditTextFileMenu = "テキストファイルの編集(&E)";
+inline constexpr std::string_view kEditWithEditorMenu = "エディタで編集";
+// By tag: registry editor, control panel, command prompt.
+inline constexpr std::string_view kSystemToolMenus[] = {"レジストリエディタ(&R)", "コントロールパネル(&C)", "DOSプロンプト(&D)"};
+inline constexpr std::string_view kSystemToolButtons[] = {"ﾚｼﾞｽﾄﾘｴﾃﾞｨﾀ", "ｺﾝﾄﾛｰﾙﾊﾟﾈﾙ", "DOSﾌﾟﾛﾝﾌﾟﾄ"};
+}  // namespace outside_commands
+
 struct ExternalEditorLaunch {
   std::string parameter;                    // passed to the editor program
   std::string working_folder;               // the active pane's folder

@@ -24,13 +24,6 @@ int DriveDigit(unsigned code) {
   return 0;
 }
 
-bool IsRootOnlyDrive(DriveKind kind) { return kind == DriveKind::kRemovable || kind == DriveKind::kCdRom; }
-
-std::string DriveRoot(const DriveButtonInfo& drive) {
-  if (drive.kind == DriveKind::kNetworkButton) return std::string(kNetRoot);
-  return drive.caption + "\\";
-}
-
 // The first entry from `from` on (wrapping once) whose body starts with `prefix`, ignoring ASCII case.
 int FindBodyPrefix(const TKVFLIST& pane, std::string_view prefix, int from) {
   const int count = pane.Count();
@@ -201,9 +194,10 @@ bool KeyDispatcher::NumericDriveChange(unsigned code) {
 }
 
 std::string KeyDispatcher::DriveTarget(const DriveButtonInfo& drive) {
-  if (IsRootOnlyDrive(drive.kind) || drive.kind == DriveKind::kNetworkButton) return DriveRoot(drive);
-  if (!drive.last_folder.empty() && host_.CanEnterFolder(drive.last_folder)) return drive.last_folder;
-  return DriveRoot(drive);
+  return DriveDialogTarget(drive, [this](std::string_view folder) -> std::optional<std::string> {
+    if (!host_.CanEnterFolder(std::string(folder))) return std::nullopt;
+    return std::string(folder);
+  });
 }
 
 bool KeyDispatcher::InitialLetterSearch(unsigned code, const Modifiers& modifiers) {

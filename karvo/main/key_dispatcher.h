@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "karvo/main/command_router.h"
+#include "karvo/main/drive_buttons.h"
 #include "karvo/main/key_bindings.h"
 #include "karvo/main/key_table.h"
 #include "karvo/panes/kvflist.h"
@@ -33,14 +34,6 @@ inline constexpr unsigned kApps = 0x5D;  // the context-menu key
 inline constexpr unsigned kNumpad1 = 0x61;
 inline constexpr unsigned kNumpad9 = 0x69;
 }  // namespace vk
-
-// A drive button of the drive bars, as the drive moves need it.
-enum class DriveKind : int { kFixed = 0, kRemovable = 1, kCdRom = 2, kNetwork = 3, kRamDisk = 4, kNetworkButton = 5 };
-struct DriveButtonInfo {
-  std::string caption;  // "C:", or "NT" for the network button
-  DriveKind kind = DriveKind::kFixed;
-  std::string last_folder;  // DriveLastFolder
-};
 
 // What the key handling needs of the main window, its panes and the other areas.
 class KeyDispatchHost {

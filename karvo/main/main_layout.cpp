@@ -37,7 +37,7 @@ PaneLayout LayOutPane(LayoutRect panel, const LayoutInput& in) {
   LayoutRect space = panel;
   pane.drive_bar = TakeTop(space, in.pane_drive_bars ? ScaleToDpi(LayoutMetrics::kPaneDriveBar, in.dpi) : 0);
   pane.header = TakeTop(space, in.header_font_height + ScaleToDpi(LayoutMetrics::kHeaderExtra, in.dpi));
-  pane.status = TakeBottom(space, ScaleToDpi(LayoutMetrics::kStatusLine, in.dpi));
+  pane.status = TakeBottom(space, in.header_font_height + ScaleToDpi(LayoutMetrics::kStatusLineExtra, in.dpi));
   pane.list = space;
   return pane;
 }

@@ -21,7 +21,7 @@ struct LayoutMetrics {
   static constexpr int kToolBand = 28;
   static constexpr int kDriveStrip = 26;
   static constexpr int kPaneDriveBar = 24;
-  static constexpr int kStatusLine = 20;
+  static constexpr int kStatusLineExtra = 6;  // the status line is the title font's height plus this
   static constexpr int kEditorStatus = 20;
   static constexpr int kPaneSplitter = 3;
   static constexpr int kAliasSplitter = 3;

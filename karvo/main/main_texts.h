@@ -18,6 +18,8 @@ inline constexpr std::string_view kOpenCursorCommand = "ファイル閲覧";  //
 inline constexpr std::string_view kScrollRightCommand = "右スクロール";
 inline constexpr std::string_view kScrollLeftCommand = "左スクロール";
 inline constexpr std::string_view kExitResidentCommand = "KARVOの常駐終了";
+// The display toggle of the bottom panel (the log pane).
+inline constexpr std::string_view kLogPaneToggle = "状況表示";
 inline constexpr std::string_view kExitMenu = "KARVOの終了(&X)";
 inline constexpr std::string_view kExitResidentMenu = "KARVOの常駐終了(&Q)";
 

@@ -1,16 +1,32 @@
-// Drives through GetLogicalDrives and GetDiskFreeSpaceExW, with critical-error boxes off.
+// Drives through GetLogicalDrives, GetDriveTypeW and GetDiskFreeSpaceExW, with critical-error boxes
+// off, and the network drive dialogs of the system.
 #include <windows.h>
 
 #include "platform/drives.h"
 #include "platform/win/error_mode.h"
+#include "platform/win/wide.h"
 
 namespace karvo {
 namespace {
 
+char UpperLetter(char letter) { return (letter >= 'a' && letter <= 'z') ? static_cast<char>(letter - 32) : letter; }
+
+DriveType FromSystemType(UINT type) {
+  switch (type) {
+    case DRIVE_NO_ROOT_DIR: return DriveType::kNoRootDir;
+    case DRIVE_REMOVABLE: return DriveType::kRemovable;
+    case DRIVE_FIXED: return DriveType::kFixed;
+    case DRIVE_REMOTE: return DriveType::kRemote;
+    case DRIVE_CDROM: return DriveType::kCdRom;
+    case DRIVE_RAMDISK: return DriveType::kRamDisk;
+    default: return DriveType::kUnknown;
+  }
+}
+
 class Win32Drives final : public DriveService {
  public:
   bool DriveAnswers(char letter) override {
-    if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 32);
+    letter = UpperLetter(letter);
     if (letter < 'A' || letter > 'Z') return false;
     const wchar_t root[] = {static_cast<wchar_t>(letter), L':', L'\\', 0};
     win::QuietDriveErrors quiet;
@@ -19,6 +35,30 @@ class Win32Drives final : public DriveService {
   }
 
   uint32_t LogicalDriveMask() override { return GetLogicalDrives(); }
+
+  DriveType TypeOf(char letter) override {
+    letter = UpperLetter(letter);
+    if (letter < 'A' || letter > 'Z') return DriveType::kNoRootDir;
+    const wchar_t root[] = {static_cast<wchar_t>(letter), L':', L'\\', 0};
+    return FromSystemType(GetDriveTypeW(root));
+  }
+
+  // The extended free-space call exists on every system these programs run on; it takes any folder of
+  // the volume (a network path with its trailing backslash).
+  std::optional<DiskSpaceFigures> DiskSpace(std::string_view folder) override {
+    if (folder.empty() || folder.front() == '<') return std::nullopt;
+    std::string path(folder);
+    if (path.back() != '\\') path += '\\';
+    win::QuietDriveErrors quiet;
+    ULARGE_INTEGER available, total, free;
+    if (!GetDiskFreeSpaceExW(win::WidePath(path).c_str(), &available, &total, &free)) return std::nullopt;
+    return DiskSpaceFigures{total.QuadPart, available.QuadPart};
+  }
+
+  void ConnectNetworkDrive(void* owner) override { WNetConnectionDialog(static_cast<HWND>(owner), RESOURCETYPE_DISK); }
+  void DisconnectNetworkDrive(void* owner) override {
+    WNetDisconnectDialog(static_cast<HWND>(owner), RESOURCETYPE_DISK);
+  }
 };
 
 }  // namespace

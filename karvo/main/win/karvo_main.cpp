@@ -6,6 +6,7 @@
 #include <shellapi.h>
 
 #include "karvo/main/win/main_form.h"
+#include "karvo/main/win/message_loop.h"
 #include "karvo/main/win/point_dialog.h"
 #include "karvo/main/win/program_subsystems.h"
 #include "karvo/main/win/single_instance.h"
@@ -76,11 +77,5 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int show_command) {
   splash.Destroy();
   form.Show(show_command);
 
-  MSG message;
-  while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-    if (form.PreviewMessage(message)) continue;
-    TranslateMessage(&message);
-    DispatchMessageW(&message);
-  }
-  return static_cast<int>(message.wParam);
+  return karvo::RunMainMessageLoop(form);
 }

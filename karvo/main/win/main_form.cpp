@@ -24,11 +24,8 @@ PaneServices PaneServicesOf(const MainFormServices& s, NetworkStatus& status) {
 
 // The root of the first fixed drive ("C:\" when none answers as fixed).
 std::string FirstFixedDriveRoot(DriveService& drives) {
-  const uint32_t mask = drives.LogicalDriveMask();
-  for (int i = 0; i < 26; ++i) {
-    if (!(mask & (1u << i))) continue;
-    const std::wstring root = {static_cast<wchar_t>(L'A' + i), L':', L'\\'};
-    if (GetDriveTypeW(root.c_str()) == DRIVE_FIXED) return win::Utf8(root);
+  for (char letter = 'A'; letter <= 'Z'; ++letter) {
+    if (drives.TypeOf(letter) == DriveType::kFixed) return std::string{letter, ':', '\\'};
   }
   return "C:\\";
 }
@@ -120,6 +117,7 @@ bool TKVFORM::Create() {
   services_.subsystems.LoadAliases();
   AdvanceStartStep();
   LoadSettings(settings_services_, settings_);
+  LoadSettings(settings_services_, Histories);
   AdvanceStartStep();
   ApplyPaneProperties();
   AdvanceStartStep();
@@ -203,6 +201,7 @@ void TKVFORM::ApplyPaneProperties() {
 void TKVFORM::RegisterOwnCommands() {
   commands_.Register(main_texts::kExitCommand, [this] { ExitProgram(); });
   commands_.Register(main_texts::kExitResidentCommand, [this] { ExitResident(); });
+  commands_.Register(main_texts::kLogPaneToggle, [this] { ToggleLogPane(); });
   RegisterPaneViewCommands();
 }
 
@@ -313,6 +312,9 @@ LRESULT TKVFORM::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_TIMER:
       OnTimer(wparam);
       return 0;
+    case WM_DEVICECHANGE:
+      services_.subsystems.OnDeviceChange(wparam);
+      return TRUE;
     case WM_GETMINMAXINFO: {
       auto* info = reinterpret_cast<MINMAXINFO*>(lparam);
       info->ptMinTrackSize = {ScaleToDpi(kMinWidth, Dpi()), ScaleToDpi(kMinHeight, Dpi())};

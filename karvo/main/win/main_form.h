@@ -71,13 +71,25 @@ class TKVFORM final : public win::Window, private PaneEvents {
   void RefreshPaneStatus(TKVFLIST& pane);
 
   // --- Faces and areas ---
+  // The panels around the panes that the status and drive-bar subsystem fills.
+  PanelWindow& DriveStripPanel() { return drive_strip_; }
+  PanelWindow& DriveBarPanel(const TKVFLIST& pane) { return AreasOf(pane).drive_bar; }
+  PanelWindow& HeaderPanel(const TKVFLIST& pane) { return AreasOf(pane).header; }
+  PanelWindow& StatusPanel(const TKVFLIST& pane) { return AreasOf(pane).status; }
   void ShowFilerView();
   void SetEditorPanelVisible(bool visible);
   bool EditorPanelVisible() const { return editor_panel_visible_; }
   void ShowCopyBar(bool shown);
   bool CopyBarShown() const { return copy_bar_shown_; }
+  // Appends one log line and shows the end of the log.
   void AppendLog(std::string_view line);
   std::string LogText();
+  // The log pane itself, for writers that finish or replace the last line.
+  RirekiEdit& Log() { return rireki_edit_; }
+  // "状況表示": the bottom panel (log pane) shown at its stored height or collapsed.
+  void ToggleLogPane();
+  // While an alias is recorded: appends the command to the recording and answers true.
+  bool RecordAliasCommand(std::string_view command) { return services_.subsystems.RecordAliasCommand(command); }
   const MainLayout& Layout() const { return layout_; }
 
   // --- Commands, timers, life ---
@@ -98,6 +110,8 @@ class TKVFORM final : public win::Window, private PaneEvents {
   const SettingsServices& SettingsAccess() const { return settings_services_; }
 
   NetworkStatus network_status;  // shared by both panes
+  // The command, copy destination, path and filter histories, read from "Rireki.Dat" at creation.
+  HistoryLists Histories;
   TKVFLIST KVFLIST1;  // left
   TKVFLIST KVFLIST2;  // right
   int RightActive = 0;

@@ -202,6 +202,13 @@ void TKVFORM::ShowCopyBar(bool shown) {
   Relayout();
 }
 
+void TKVFORM::ToggleLogPane() {
+  settings_.info.command_bar = !settings_.info.command_bar;
+  copy_bar_shown_ = false;
+  Relayout();
+  services_.subsystems.RefreshToggleChecks();
+}
+
 void TKVFORM::AppendLog(std::string_view line) {
   if (!rireki_edit_.hwnd()) return;
   rireki_edit_.LogAdd(line);

@@ -57,6 +57,7 @@ class MainSubsystems {
   // While an alias is recorded: appends the command to the recording and answers true.
   virtual bool RecordAliasCommand(std::string_view /*command*/) { return false; }
   virtual void OnTimer(MainTimer /*timer*/) {}
+  virtual void OnDeviceChange(WPARAM /*event*/) {}  // WM_DEVICECHANGE: drives came or went
   // Key preview: every message before it reaches a control; true when handled.
   virtual bool PreviewMessage(MSG& /*message*/) { return false; }
   virtual bool EditorModified() { return false; }

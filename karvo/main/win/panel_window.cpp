@@ -5,15 +5,21 @@
 
 namespace karvo {
 
-bool PanelWindow::Create(HWND parent, std::string name) {
-  name_ = std::move(name);
-  CreateParams params;
-  params.class_name = L"TKVPanel";
-  params.caption = name_;
-  params.style = WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
+win::Window::CreateParams PaintedChildParams(std::wstring class_name, HWND parent) {
+  win::Window::CreateParams params;
+  params.class_name = std::move(class_name);
+  params.style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS;
   params.parent = parent;
   params.x = params.y = params.width = params.height = 0;
-  params.background = nullptr;  // painted here
+  params.background = nullptr;  // painted by the window
+  return params;
+}
+
+bool PanelWindow::Create(HWND parent, std::string name) {
+  name_ = std::move(name);
+  CreateParams params = PaintedChildParams(L"TKVPanel", parent);
+  params.caption = name_;
+  params.style |= WS_CLIPCHILDREN;
   return Window::Create(params);
 }
 
@@ -42,6 +48,23 @@ void PanelWindow::SetFont(HFONT font) {
   InvalidateRect(hwnd(), nullptr, TRUE);
 }
 
+void PanelWindow::SetTextRightAligned(bool right) {
+  right_aligned_ = right;
+  InvalidateRect(hwnd(), nullptr, TRUE);
+}
+
+void PanelWindow::SetContent(HWND content) {
+  content_ = content;
+  FitContent();
+}
+
+void PanelWindow::FitContent() {
+  if (!content_) return;
+  RECT client;
+  GetClientRect(hwnd(), &client);
+  SetWindowPos(content_, nullptr, 0, 0, client.right, client.bottom, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 LRESULT PanelWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
     case WM_PAINT:
@@ -49,6 +72,9 @@ LRESULT PanelWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
       return 0;
     case WM_ERASEBKGND:
       return 1;
+    case WM_SIZE:
+      FitContent();
+      return 0;
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
       if (on_press_) on_press_();
@@ -81,7 +107,10 @@ void PanelWindow::Paint() {
     text_rect.left = measured.right + 8;
   }
   SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
-  DrawTextW(dc, win::Wide(text_).c_str(), -1, &text_rect, format | DT_PATH_ELLIPSIS);
+  if (right_aligned_) text_rect.right -= 4;
+  // Right-aligned text too long for the panel loses its beginning: its end says the most.
+  const UINT placement = right_aligned_ ? (DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_RIGHT) : (format | DT_PATH_ELLIPSIS);
+  DrawTextW(dc, win::Wide(text_).c_str(), -1, &text_rect, placement);
   SelectObject(dc, old_font);
   EndPaint(hwnd(), &ps);
 }

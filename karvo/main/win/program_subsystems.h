@@ -4,8 +4,10 @@
 
 #include <memory>
 
+#include "karvo/alias/win/command_line_commands.h"
 #include "karvo/main/win/key_handling.h"
 #include "karvo/main/win/main_subsystems.h"
+#include "karvo/main/win/status_subsystem.h"
 
 namespace karvo {
 
@@ -21,10 +23,24 @@ class ProgramSubsystems final : public MainSubsystems {
   bool PreviewMessage(MSG& message) override;
   int CallUpHotKeyCount() override;
 
+  // The pane status areas and the drive bars (StatusSubsystem).
+  void BuildDriveButtons() override;
+  void RecordDriveLastFolder(const std::string& folder) override;
+  void RecordDriveButtonRoots() override;
+  void SyncDriveBars() override;
+  void RefreshStatus(TKVFLIST& pane) override;
+  void OnPaneActivated(TKVFLIST& pane) override;
+  void OnDeviceChange(WPARAM event) override;
+  void FreeDriveButtons() override;
+
  private:
+  void AttachStatus(TKVFORM& form);
+
   FileSystem& files_;
   Prompter& prompter_;
+  std::unique_ptr<StatusSubsystem> status_;
   std::unique_ptr<MainKeyHandling> keys_;
+  std::unique_ptr<CommandLineCommands> command_line_;
 };
 
 }  // namespace karvo

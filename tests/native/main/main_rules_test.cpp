@@ -72,7 +72,7 @@ TEST(MainLayout, DefaultWindowStacksTheAreasWithoutGapsOrOverlaps) {
   EXPECT_EQ(out.pane_splitter.right(), out.right.panel.left);
   EXPECT_EQ(out.right.panel.right(), out.file_list_panel.right());
   EXPECT_EQ(out.left.panel.width, (out.left.panel.width + out.right.panel.width) * 50 / 100);
-  // Inside a pane: drive bar, header (folder font + 30), list, status line.
+  // Inside a pane: drive bar, header (folder font + 30), list, status line (folder font + 6).
   for (const PaneLayout* pane : {&out.left, &out.right}) {
     EXPECT_EQ(pane->drive_bar.height, 24);
     EXPECT_EQ(pane->header.top, pane->drive_bar.bottom());
@@ -80,6 +80,7 @@ TEST(MainLayout, DefaultWindowStacksTheAreasWithoutGapsOrOverlaps) {
     EXPECT_EQ(pane->list.top, pane->header.bottom());
     EXPECT_EQ(pane->status.top, pane->list.bottom());
     EXPECT_EQ(pane->status.bottom(), pane->panel.bottom());
+    EXPECT_EQ(pane->status.height, 13 + 6);
   }
 }
 

@@ -19,6 +19,7 @@
 #include "platform/text/paths.h"
 #include "platform/win/wide.h"
 #include "tests/support/scripted_prompter.h"
+#include "tests/support/win/message_pump.h"
 #include "tests/support/win/redirected_locations.h"
 #include "tests/support/win/temp_folder.h"
 
@@ -49,17 +50,7 @@ class RecordingSubsystems final : public MainSubsystems {
   std::vector<MainTimer> timers;
 };
 
-void Pump(int milliseconds = 150) {
-  const DWORD until = GetTickCount() + static_cast<DWORD>(milliseconds);
-  MSG message;
-  while (GetTickCount() < until) {
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&message);
-      DispatchMessageW(&message);
-    }
-    Sleep(10);
-  }
-}
+void Pump(int milliseconds = 150) { testing::PumpMessages(milliseconds); }
 
 class MainFormTest : public ::testing::Test {
  protected:

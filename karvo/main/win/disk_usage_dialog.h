@@ -1,0 +1,61 @@
+// The disk-usage view "ディスク使用状況": a report list of the subfolders of a folder with their sizes
+// and their share of the disk. 200 ms after it shows, a worker thread counts while the window stays
+// responsive; OK is disabled until the count ends. Closing it stops the count.
+#pragma once
+
+#include <windows.h>
+
+#include <array>
+#include <atomic>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "karvo/main/disk_usage.h"
+#include "platform/directory.h"
+
+namespace karvo {
+
+class TDiskUsageDlg {
+ public:
+  TDiskUsageDlg(FolderService& folders, std::string folder, uint64_t disk_total, NumberStyle style);
+  TDiskUsageDlg(const TDiskUsageDlg&) = delete;
+  TDiskUsageDlg& operator=(const TDiskUsageDlg&) = delete;
+  ~TDiskUsageDlg();
+
+  INT_PTR RunModal(HWND owner);
+  // The same view without its own message loop, for tests; OK destroys it.
+  HWND CreateModeless(HWND owner);
+  HWND hwnd() const { return hwnd_; }
+  bool Counting() const { return counting_; }
+  // The list's rows: folder, size, share.
+  std::vector<std::array<std::string, 3>> Rows() const;
+
+ private:
+  static INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
+  HWND List() const;
+  void OnInit();
+  void StartCount();
+  void Queue(const DiskUsageEvent& event);
+  void TakeEvents();
+  void Show(const DiskUsageEvent& event);
+  void SetCell(int row, int column, const std::string& text);
+  void StopCount();
+  void Finish(INT_PTR result);
+
+  FolderService& folders_;
+  std::string folder_;
+  uint64_t disk_total_;
+  NumberStyle style_;
+  HWND hwnd_ = nullptr;
+  bool modeless_ = false;
+  bool counting_ = false;
+  std::thread worker_;
+  std::atomic<bool> stop_{false};
+  std::mutex mutex_;
+  std::deque<DiskUsageEvent> events_;
+};
+
+}  // namespace karvo
