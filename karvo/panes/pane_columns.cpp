@@ -67,20 +67,9 @@ void ColumnLayout::Fit(int widest_body, int widest_ext, int extra_name, int extr
   if (Width(kExtColumn) > 0) SetWidth(kExtColumn, widest_ext + extra_ext);
 }
 
-std::string GroupThousands(uint64_t value, std::string_view separator) {
-  const std::string digits = std::to_string(value);
-  std::string out;
-  out.reserve(digits.size() + digits.size() / 3 * separator.size());
-  for (size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0) out += separator;
-    out += digits[i];
-  }
-  return out;
-}
-
-std::string SizeText(const FileInfo& entry, bool comma, std::string_view separator) {
+std::string SizeText(const FileInfo& entry, bool comma, const NumberStyle& style) {
   if (entry.IsFolder()) return std::string(kDirExt);
-  return comma ? GroupThousands(entry.Size, separator) : std::to_string(entry.Size);
+  return comma ? GroupedNumber(entry.Size, style) : std::to_string(entry.Size);
 }
 
 std::string_view ExtText(const FileInfo& entry) {

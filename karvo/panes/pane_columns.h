@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "karvo/panes/file_info.h"
+#include "platform/text/number_format.h"
 
 namespace karvo {
 
@@ -58,10 +59,9 @@ class ColumnLayout {
   int icon_cell_ = kIconCellWidth;
 };
 
-// The size column: "<DIR>" for folders, else the size, grouped in threes with `separator` when
-// `comma` is set ("1,234,567").
-std::string SizeText(const FileInfo& entry, bool comma, std::string_view separator = ",");
-std::string GroupThousands(uint64_t value, std::string_view separator);
+// The size column: "<DIR>" for folders, else the size, grouped in threes in the style's separator
+// when `comma` is set ("1,234,567").
+std::string SizeText(const FileInfo& entry, bool comma, const NumberStyle& style = {});
 // The extension column: empty for folders.
 std::string_view ExtText(const FileInfo& entry);
 // "S", "H", "R", "A" in this order, for the bits the entry has.

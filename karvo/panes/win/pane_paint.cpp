@@ -7,6 +7,7 @@
 
 #include "platform/dos_time.h"
 #include "platform/text/paths.h"
+#include "platform/win/locale_formats.h"
 #include "platform/win/wide.h"
 
 namespace karvo {
@@ -18,18 +19,6 @@ constexpr size_t kFormattedTextLimit = 4096;  // cached date and time texts befo
 void Fill(HDC dc, const RECT& rect, PaneColor color) {
   SetBkColor(dc, color);
   ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &rect, nullptr, 0, nullptr);
-}
-
-SYSTEMTIME SystemTimeOf(int32_t dos_time) {
-  const DateTimeParts parts = UnpackDosTime(dos_time);
-  SYSTEMTIME time{};
-  time.wYear = static_cast<WORD>(parts.year);
-  time.wMonth = static_cast<WORD>(parts.month);
-  time.wDay = static_cast<WORD>(parts.day);
-  time.wHour = static_cast<WORD>(parts.hour);
-  time.wMinute = static_cast<WORD>(parts.minute);
-  time.wSecond = static_cast<WORD>(parts.second);
-  return time;
 }
 
 void DrawTextIn(HDC dc, const std::wstring& text, const ColumnSpan& span, int shift, int top, int height, int offset) {
@@ -152,10 +141,7 @@ const std::wstring& PaneWindow::DateText(int32_t time) {
   auto found = date_texts_.find(date);
   if (found != date_texts_.end()) return found->second;
   if (date_texts_.size() >= kFormattedTextLimit) date_texts_.clear();
-  const SYSTEMTIME st = SystemTimeOf(time);
-  wchar_t text[64] = {};
-  GetDateFormatW(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &st, nullptr, text, 64);
-  return date_texts_.emplace(date, text).first->second;
+  return date_texts_.emplace(date, win::Wide(win::SystemShortDate(UnpackDosTime(time)))).first->second;
 }
 
 const std::wstring& PaneWindow::TimeText(int32_t time) {
@@ -163,10 +149,7 @@ const std::wstring& PaneWindow::TimeText(int32_t time) {
   auto found = time_texts_.find(clock);
   if (found != time_texts_.end()) return found->second;
   if (time_texts_.size() >= kFormattedTextLimit) time_texts_.clear();
-  const SYSTEMTIME st = SystemTimeOf(time);
-  wchar_t text[64] = {};
-  GetTimeFormatW(LOCALE_USER_DEFAULT, 0, &st, nullptr, text, 64);
-  return time_texts_.emplace(clock, text).first->second;
+  return time_texts_.emplace(clock, win::Wide(win::SystemTime(UnpackDosTime(time)))).first->second;
 }
 
 void PaneWindow::DrawColumns(HDC dc, int index, const RowStyle& style, int top) {
@@ -181,7 +164,7 @@ void PaneWindow::DrawColumns(HDC dc, int index, const RowStyle& style, int top) 
     SetTextColor(dc, style.text);
   }
   if (columns_.Width(kSizeColumn) > 0)
-    DrawTextIn(dc, win::Wide(SizeText(entry, display_.comma, thousands_separator_)), columns_.Span(kSizeColumn), h_,
+    DrawTextIn(dc, win::Wide(SizeText(entry, display_.comma, number_style_)), columns_.Span(kSizeColumn), h_,
                top, line, offset);
   if (columns_.Width(kDateColumn) > 0 || columns_.Width(kTimeColumn) > 0) {
     const int32_t time = ShownTime(entry);

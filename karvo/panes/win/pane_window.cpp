@@ -5,6 +5,7 @@
 
 #include "karvo/main/main_layout.h"
 #include "karvo/main/win/window_geometry.h"
+#include "platform/win/locale_formats.h"
 #include "platform/win/wide.h"
 
 namespace karvo {
@@ -18,12 +19,6 @@ constexpr int kPageStep = 64;
 constexpr std::array<const wchar_t*, kColumnCount> kSectionTitles = {L"名前", L"拡張子", L"ｻｲｽﾞ", L"日付", L"時間", L"属性"};
 constexpr const wchar_t* kHeaderFontFace = L"ＭＳ Ｐゴシック";
 constexpr int kHeaderFontPoints = 9;
-
-std::string ThousandsSeparator() {
-  wchar_t text[8] = {};
-  if (GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_STHOUSAND, text, 8) <= 1) return ",";
-  return win::Utf8(text);
-}
 
 }  // namespace
 
@@ -45,7 +40,7 @@ bool PaneWindow::Create(HWND parent) {
   params.x = params.y = params.width = params.height = 0;
   if (!Window::Create(params)) return false;
   dpi_ = WindowDpi(hwnd());
-  thousands_separator_ = ThousandsSeparator();
+  number_style_ = win::SystemNumberStyle();
   if (!CreateParts()) return false;
   LoadGlyphs();
   SetColumnWidths(widths96_);

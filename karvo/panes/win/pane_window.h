@@ -156,7 +156,7 @@ class PaneWindow final : public win::Window, public PaneView {
   IconCache icon_cache_;
   IconJobQueue icon_jobs_;
   unsigned paint_generation_ = 0;
-  std::string thousands_separator_ = ",";
+  NumberStyle number_style_;
   std::unordered_map<int, std::wstring> date_texts_;
   std::unordered_map<int, std::wstring> time_texts_;
 };

@@ -25,7 +25,7 @@ TEST(PaneColumnsTest, SizeTextGroupsThousandsOnlyWithComma) {
   };
   for (const Case& c : cases) EXPECT_EQ(SizeText(File("a.bin", kAttrArchive, c.size), c.comma), c.expected) << c.size;
   EXPECT_EQ(SizeText(Folder("sub"), true), "<DIR>");
-  EXPECT_EQ(SizeText(File("a.bin", kAttrArchive, 1234567), true, "."), "1.234.567");
+  EXPECT_EQ(SizeText(File("a.bin", kAttrArchive, 1234567), true, NumberStyle{".", ","}), "1.234.567");
 }
 
 TEST(PaneColumnsTest, ZeroTimeShowsNineteenNinetyAndIsKept) {
