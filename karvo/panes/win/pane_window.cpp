@@ -53,9 +53,6 @@ int PaneWindow::Scaled(int size96) const { return ScaleToDpi(size96, dpi_); }
 
 bool PaneWindow::CreateParts() {
   const HINSTANCE instance = GetModuleHandleW(nullptr);
-  header_font_.reset(CreateFontW(-MulDiv(kHeaderFontPoints, dpi_, 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
-                                 SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                                 DEFAULT_PITCH | FF_DONTCARE, kHeaderFontFace));
   header_ = CreateWindowExW(0, WC_HEADERW, L"", WS_CHILD | WS_VISIBLE | HDS_HORZ | HDS_BUTTONS, 0, 0, 0, 0, hwnd(),
                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(kHeaderId)), instance, nullptr);
   vbar_ = CreateWindowExW(0, L"SCROLLBAR", L"", WS_CHILD | SBS_VERT, 0, 0, 0, 0, hwnd(),
@@ -63,9 +60,26 @@ bool PaneWindow::CreateParts() {
   hbar_ = CreateWindowExW(0, L"SCROLLBAR", L"", WS_CHILD | SBS_HORZ, 0, 0, 0, 0, hwnd(),
                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(kHorizontalBarId)), instance, nullptr);
   if (!header_ || !vbar_ || !hbar_ || !lines_.Create(hwnd())) return false;
-  SendMessageW(header_, WM_SETFONT, reinterpret_cast<WPARAM>(header_font_.get()), FALSE);
+  CreateHeaderFont();
   CreateHeaderItems();
   return true;
+}
+
+void PaneWindow::CreateHeaderFont() {
+  header_font_.reset(CreateFontW(-MulDiv(kHeaderFontPoints, dpi_, 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+                                 SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                                 DEFAULT_PITCH | FF_DONTCARE, kHeaderFontFace));
+  SendMessageW(header_, WM_SETFONT, reinterpret_cast<WPARAM>(header_font_.get()), TRUE);
+}
+
+void PaneWindow::FollowDpi() {
+  const int dpi = WindowDpi(hwnd());
+  if (dpi == dpi_) return;
+  dpi_ = dpi;
+  CreateHeaderFont();
+  LoadGlyphs();
+  SetColumnWidths(widths96_);
+  Layout();
 }
 
 void PaneWindow::CreateHeaderItems() {
@@ -85,13 +99,18 @@ void PaneWindow::LoadGlyphs() {
   glyph_size_ = wanted >= 24 ? 32 : 16;
   const wchar_t* name = glyph_size_ == 32 ? L"PANE_GLYPHS32" : L"PANE_GLYPHS16";
   glyphs_.LoadKeyed(GetModuleHandleW(nullptr), name, glyph_size_, RGB(255, 0, 255));
+  // Glyphs and icons are drawn at the scaled size: lines fit that.
   const int icon = Scaled(kGlyphSize);
+  icon_jobs_.Drop();
+  icon_cache_.Clear();
   extension_icons_.Reset(icon);
   file_icons_.Reset(icon);
-  pane_.SetGlyphHeight(std::max(glyph_size_, icon));
+  pane_.SetGlyphHeight(icon);
 }
 
 void PaneWindow::SetFont(HFONT font, int height_px) {
+  // The main window hands over new fonts when the window moves to a monitor of another scale.
+  FollowDpi();
   font_ = font;
   int height = height_px;
   if (HDC dc = GetDC(hwnd())) {

@@ -96,6 +96,9 @@ class PaneWindow final : public win::Window, public PaneView {
 
   // pane_window.cpp: creation, layout, scroll bars, header
   bool CreateParts();
+  void CreateHeaderFont();
+  // Sizes, glyphs and fonts for the window's DPI (after a move to a monitor of another scale).
+  void FollowDpi();
   void CreateHeaderItems();
   void Layout();
   int Scaled(int size96) const;
