@@ -11,12 +11,11 @@
 #include "karvo/alias/win/exe_dialog_ids.h"
 #include "karvo/main/win/main_form.h"
 #include "platform/app_locations.h"
-#include "platform/settings/registry_store.h"
 #include "platform/win/process_setup.h"
 #include "platform/win/wide.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/win/message_pump.h"
-#include "tests/support/win/redirected_locations.h"
+#include "tests/support/win/test_installation.h"
 #include "tests/support/win/temp_folder.h"
 
 namespace karvo {
@@ -57,11 +56,7 @@ void CALLBACK AnswerDialog(HWND, UINT, UINT_PTR timer, DWORD) {
 class CommandLineCommandsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    locations_.emplace(program_, root_);
-    registry_ = OpenUserRegistryStore(root_);
-    registry_->Write("INFO", "StartFlag", "1");
-    registry_->Write("INFO", "POINT", "0");
-    registry_->Write("INFO", "ExitChk", "0");
+    installation_.Settle();
     for (const char* name : {"setup.exe", "readme.txt", "b.txt"})
       CloseHandle(CreateFileW(win::Wide(folder_.File(name)).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0,
                               nullptr));
@@ -69,7 +64,7 @@ class CommandLineCommandsTest : public ::testing::Test {
     options.arguments = {folder_.path(), folder_.path()};
     options.quit_on_destroy = false;
     form_ = std::make_unique<TKVFORM>(
-        MainFormServices{prompter_, SystemFileSystem(), *registry_, UserSecretProtector(), SystemFolders(),
+        MainFormServices{prompter_, SystemFileSystem(), registry_, UserSecretProtector(), SystemFolders(),
                          SystemDrives(), SystemNetwork(), SystemClock(), subsystems_},
         std::move(options));
     ASSERT_TRUE(form_->Create());
@@ -81,7 +76,6 @@ class CommandLineCommandsTest : public ::testing::Test {
   void TearDown() override {
     commands_.reset();
     form_.reset();
-    locations_.reset();
   }
 
   // Runs a command whose dialog the script answers; answers what the dialog showed.
@@ -107,11 +101,10 @@ class CommandLineCommandsTest : public ::testing::Test {
     return text;
   }
 
-  testing::TempFolder program_;
+  testing::TestInstallation installation_{"cmdline-test"};
+  const testing::TempFolder& program_ = installation_.program();
+  ValueStore& registry_ = installation_.registry();
   testing::TempFolder folder_;
-  std::string root_ = "SOFTWARE\\Bremo\\KARVOFM-cmdline-test-" + std::to_string(GetCurrentProcessId());
-  std::unique_ptr<ValueStore> registry_;
-  std::optional<testing::RedirectedLocations> locations_;
   testing::ScriptedPrompter prompter_;
   RecordingSubsystems subsystems_;
   std::unique_ptr<TKVFORM> form_;

@@ -13,11 +13,10 @@
 #include "karvo/main/win/key_handling.h"
 #include "karvo/main/win/main_form.h"
 #include "platform/app_locations.h"
-#include "platform/settings/registry_store.h"
 #include "platform/text/codepage.h"
 #include "platform/win/wide.h"
 #include "tests/support/scripted_prompter.h"
-#include "tests/support/win/redirected_locations.h"
+#include "tests/support/win/test_installation.h"
 #include "tests/support/win/temp_folder.h"
 
 namespace karvo {
@@ -74,11 +73,7 @@ const char kTestKeys[] =
 class MainKeysTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    locations_.emplace(program_, root_);
-    registry_ = OpenUserRegistryStore(root_);
-    registry_->Write("INFO", "StartFlag", "1");
-    registry_->Write("INFO", "POINT", "0");
-    registry_->Write("INFO", "ExitChk", "0");
+    installation_.Settle();
     SystemFileSystem().WriteFileAtomic(program_.File("karvo.def"), Utf8ToSjis(kTestKeys));
     for (const char* name : {"left", "left\\sub", "right", "last"}) {
       CreateDirectoryW(win::Wide(folders_.File(name)).c_str(), nullptr);
@@ -94,7 +89,6 @@ class MainKeysTest : public ::testing::Test {
     if (form_ && form_->hwnd()) SetMenu(form_->hwnd(), nullptr);
     if (menu_) DestroyMenu(menu_);
     form_.reset();
-    locations_.reset();
   }
 
   TKVFORM& Start() {
@@ -103,7 +97,7 @@ class MainKeysTest : public ::testing::Test {
     options.quit_on_destroy = false;
     options.show_tips = [](HWND, int, bool check) { return check; };
     form_ = std::make_unique<TKVFORM>(
-        MainFormServices{prompter_, SystemFileSystem(), *registry_, UserSecretProtector(), SystemFolders(),
+        MainFormServices{prompter_, SystemFileSystem(), registry_, UserSecretProtector(), SystemFolders(),
                          SystemDrives(), SystemNetwork(), SystemClock(), subsystems_},
         std::move(options));
     EXPECT_TRUE(form_->Create());
@@ -169,11 +163,10 @@ class MainKeysTest : public ::testing::Test {
     return win::Utf8(text);
   }
 
-  testing::TempFolder program_;
+  testing::TestInstallation installation_{"keys-test"};
+  const testing::TempFolder& program_ = installation_.program();
+  ValueStore& registry_ = installation_.registry();
   testing::TempFolder folders_;
-  std::string root_ = "SOFTWARE\\Bremo\\KARVOFM-keys-test-" + std::to_string(GetCurrentProcessId());
-  std::unique_ptr<ValueStore> registry_;
-  std::optional<testing::RedirectedLocations> locations_;
   testing::ScriptedPrompter prompter_;
   KeySubsystems subsystems_;
   std::unique_ptr<TKVFORM> form_;

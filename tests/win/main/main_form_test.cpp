@@ -14,13 +14,12 @@
 #include "karvo/main/win/single_instance.h"
 #include "karvo/main/tips_pages.h"
 #include "platform/app_locations.h"
-#include "platform/settings/registry_store.h"
 #include "platform/text/codepage.h"
 #include "platform/text/paths.h"
 #include "platform/win/wide.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/win/message_pump.h"
-#include "tests/support/win/redirected_locations.h"
+#include "tests/support/win/test_installation.h"
 #include "tests/support/win/temp_folder.h"
 
 namespace karvo {
@@ -55,22 +54,17 @@ void Pump(int milliseconds = 150) { testing::PumpMessages(milliseconds); }
 class MainFormTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    locations_.emplace(program_, root_);
-    registry_ = OpenUserRegistryStore(root_);
     for (const char* name : {"left", "right", "other"}) CreateDirectoryW(win::Wide(folders_.File(name)).c_str(), nullptr);
     CloseHandle(CreateFileW(win::Wide(folders_.File("left\\a.txt")).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                             0, nullptr));
   }
   void TearDown() override {
     form_.reset();
-    locations_.reset();
   }
 
   // A settled installation: not the first start, no tips, no exit question unless a test asks.
   void Settled(bool exit_check = false) {
-    registry_->Write("INFO", "StartFlag", "1");
-    registry_->Write("INFO", "POINT", "0");
-    registry_->Write("INFO", "ExitChk", exit_check ? "1" : "0");
+    installation_.Settle(exit_check);
   }
 
   TKVFORM& Start(std::vector<std::string> arguments = {}) {
@@ -83,7 +77,7 @@ class MainFormTest : public ::testing::Test {
       return tips_answer_;
     };
     form_ = std::make_unique<TKVFORM>(
-        MainFormServices{prompter_, SystemFileSystem(), *registry_, UserSecretProtector(), SystemFolders(),
+        MainFormServices{prompter_, SystemFileSystem(), registry_, UserSecretProtector(), SystemFolders(),
                          SystemDrives(), SystemNetwork(), SystemClock(), subsystems_},
         std::move(options));
     EXPECT_TRUE(form_->Create());
@@ -93,18 +87,17 @@ class MainFormTest : public ::testing::Test {
   }
 
   bool WindowAlive() const { return form_ && form_->hwnd() && IsWindow(form_->hwnd()); }
-  std::string Registry(std::string_view key) { return registry_->Read("INFO", key).value_or("<missing>"); }
+  std::string Registry(std::string_view key) { return registry_.Read("INFO", key).value_or("<missing>"); }
   std::string Ini(std::string_view section, std::string_view key) {
     IniFileStore ini(SystemFileSystem(), SettingsFilePath());
     return ini.Read(section, key).value_or("<missing>");
   }
   bool FolderExists(std::string_view name) { return SystemFileSystem().FolderExists(program_.File(name)); }
 
-  testing::TempFolder program_;
+  testing::TestInstallation installation_{"main-test"};
+  const testing::TempFolder& program_ = installation_.program();
+  ValueStore& registry_ = installation_.registry();
   testing::TempFolder folders_;
-  std::string root_ = "SOFTWARE\\Bremo\\KARVOFM-main-test-" + std::to_string(GetCurrentProcessId());
-  std::unique_ptr<ValueStore> registry_;
-  std::optional<testing::RedirectedLocations> locations_;
   testing::ScriptedPrompter prompter_;
   RecordingSubsystems subsystems_;
   std::vector<int> tips_shown_;
@@ -161,7 +154,7 @@ TEST_F(MainFormTest, WithExitCheckOffClosingAsksNothing) {
 
 TEST_F(MainFormTest, ResidentClosingHidesAndTheResidentExitEndsKeepingTheSetting) {
   Settled();
-  registry_->Write("INFO", "Parmanent", "1");
+  registry_.Write("INFO", "Parmanent", "1");
   TKVFORM& form = Start();
   ASSERT_TRUE(form.Resident);
   PostMessageW(form.hwnd(), WM_CLOSE, 0, 0);
@@ -182,7 +175,7 @@ TEST_F(MainFormTest, ResidentClosingHidesAndTheResidentExitEndsKeepingTheSetting
 
 TEST_F(MainFormTest, ACancelledResidentExitPutsResidentModeBack) {
   Settled(/*exit_check=*/true);
-  registry_->Write("INFO", "Parmanent", "1");
+  registry_.Write("INFO", "Parmanent", "1");
   TKVFORM& form = Start();
   prompter_.Then(PromptAnswer::Cancel);
   form.ExitResident();
@@ -228,8 +221,8 @@ TEST_F(MainFormTest, ExitCommandsLeaveAnArchiveFirstAndCancelARunningCopy) {
 
 TEST_F(MainFormTest, ADollarArgumentIsNoFolderAndAValidOneIs) {
   Settled();
-  registry_->Write("INFO", "LEFTDIR", folders_.File("other"));
-  registry_->Write("INFO", "RIGHTDIR", folders_.File("other"));
+  registry_.Write("INFO", "LEFTDIR", folders_.File("other"));
+  registry_.Write("INFO", "RIGHTDIR", folders_.File("other"));
   TKVFORM& form = Start({"$" + folders_.File("left"), folders_.File("right")});
   EXPECT_EQ(form.KVFLIST1.Directory(), folders_.File("other"));
   EXPECT_EQ(form.KVFLIST2.Directory(), folders_.File("right"));
@@ -295,11 +288,11 @@ TEST_F(MainFormTest, OneShotTimersFireOnceAndTheSplitterDragMovesTheShare) {
 
 TEST_F(MainFormTest, BrokenOrOffScreenGeometryStillGivesAWindowOnScreen) {
   Settled();
-  registry_->Write("INFO", "FORM_LEFT", "50000");
-  registry_->Write("INFO", "FORM_TOP", "40000");
-  registry_->Write("INFO", "FORM_WIDTH", "abc");
-  registry_->Write("INFO", "FORM_HEIGHT", "-5");
-  registry_->Write("INFO", "SpBase", "250");
+  registry_.Write("INFO", "FORM_LEFT", "50000");
+  registry_.Write("INFO", "FORM_TOP", "40000");
+  registry_.Write("INFO", "FORM_WIDTH", "abc");
+  registry_.Write("INFO", "FORM_HEIGHT", "-5");
+  registry_.Write("INFO", "SpBase", "250");
   TKVFORM& form = Start();
   RECT rect;
   GetWindowRect(form.hwnd(), &rect);
@@ -315,8 +308,8 @@ TEST_F(MainFormTest, BrokenOrOffScreenGeometryStillGivesAWindowOnScreen) {
 
 TEST_F(MainFormTest, SwitchingPanesAndTheSplitFollowTheSettings) {
   Settled();
-  registry_->Write("INFO", "WBMODE", "1");
-  registry_->Write("INFO", "SpBase", "30");
+  registry_.Write("INFO", "WBMODE", "1");
+  registry_.Write("INFO", "SpBase", "30");
   TKVFORM& form = Start();
   subsystems_.recording = true;
   form.ActivatePane(2);
@@ -346,8 +339,8 @@ TEST_F(MainFormTest, SwitchingPanesAndTheSplitFollowTheSettings) {
 }
 
 TEST_F(MainFormTest, ATipsAnswerBecomesTheSettingAndMinimisedStartsMinimised) {
-  registry_->Write("INFO", "StartFlag", "1");
-  registry_->Write("INFO", "ExitChk", "0");
+  registry_.Write("INFO", "StartFlag", "1");
+  registry_.Write("INFO", "ExitChk", "0");
   SystemFileSystem().WriteFileAtomic(SettingsFilePath(), "[START]\r\nMINI=1\r\n");
   tips_answer_ = false;
   TKVFORM& form = Start();

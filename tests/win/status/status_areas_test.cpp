@@ -15,13 +15,12 @@
 #include "karvo/main/win/disk_usage_dialog.h"
 #include "karvo/main/win/main_form.h"
 #include "karvo/main/win/status_subsystem.h"
-#include "platform/settings/registry_store.h"
 #include "platform/win/wide.h"
 #include "tests/support/fake_folder_tree.h"
 #include "tests/support/fake_network.h"
 #include "tests/support/fake_services.h"
 #include "tests/support/scripted_prompter.h"
-#include "tests/support/win/redirected_locations.h"
+#include "tests/support/win/test_installation.h"
 #include "tests/support/win/temp_folder.h"
 
 namespace karvo {
@@ -76,11 +75,7 @@ int IndexOf(DriveBarWindow& bar, std::string_view caption) {
 class StatusAreasTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    locations_.emplace(program_, root_);
-    registry_ = OpenUserRegistryStore(root_);
-    registry_->Write("INFO", "StartFlag", "1");
-    registry_->Write("INFO", "POINT", "0");
-    registry_->Write("INFO", "ExitChk", "0");
+    installation_.Settle();
     drives_.SetType('A', DriveType::kRemovable);  // an empty floppy drive
     drives_.SetType('D', DriveType::kCdRom);
     drives_.SetType('E', DriveType::kFixed);
@@ -95,14 +90,13 @@ class StatusAreasTest : public ::testing::Test {
     subsystems_.status = nullptr;
     status_.reset();
     form_.reset();
-    locations_.reset();
   }
 
   TKVFORM& Start() {
     MainFormOptions options;
     options.quit_on_destroy = false;
     options.show_tips = [](HWND, int, bool check) { return check; };
-    form_ = std::make_unique<TKVFORM>(MainFormServices{prompter_, SystemFileSystem(), *registry_,
+    form_ = std::make_unique<TKVFORM>(MainFormServices{prompter_, SystemFileSystem(), registry_,
                                                        UserSecretProtector(), tree_, drives_, network_, clock_,
                                                        subsystems_},
                                       std::move(options));
@@ -131,10 +125,9 @@ class StatusAreasTest : public ::testing::Test {
     SendMessageW(bar.hwnd(), WM_LBUTTONUP, 0, MAKELPARAM(button.left + 2, button.top + 2));
   }
 
-  testing::TempFolder program_;
-  std::string root_ = "SOFTWARE\\Bremo\\KARVOFM-status-test-" + std::to_string(GetCurrentProcessId());
-  std::unique_ptr<ValueStore> registry_;
-  std::optional<testing::RedirectedLocations> locations_;
+  testing::TestInstallation installation_{"status-test"};
+  const testing::TempFolder& program_ = installation_.program();
+  ValueStore& registry_ = installation_.registry();
   testing::ScriptedPrompter prompter_;
   testing::FakeFolderTree tree_;
   testing::FakeDrives drives_{"CDE", "A"};
