@@ -61,6 +61,7 @@ karvo_start_wine() {
   karvo_wine_env
   if [ ! -f "$WINEPREFIX/system.reg" ]; then
     log "creating the Wine prefix $WINEPREFIX"
+    mkdir -p "$(dirname "$WINEPREFIX")"  # Wine makes the prefix folder itself, but not its parents
     wineboot -i >/dev/null 2>&1 </dev/null || true
   fi
   wineserver -p
