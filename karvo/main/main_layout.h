@@ -2,6 +2,8 @@
 // that it can be checked for every size, DPI and combination of shown bars.
 #pragma once
 
+#include "platform/dpi_scale.h"
+
 namespace karvo {
 
 struct LayoutRect {
@@ -76,11 +78,7 @@ struct MainLayout {
   LayoutRect editor_status;
 };
 
-// A 96-DPI size at `dpi`, rounded to the nearest pixel.
-int ScaleToDpi(int size96, int dpi);
-// A size at `dpi` back at 96 DPI, for storing.
-int UnscaleFromDpi(int size, int dpi);
-
 MainLayout ComputeMainLayout(const LayoutInput& input);
 
 }  // namespace karvo
+

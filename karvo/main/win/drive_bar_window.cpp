@@ -6,7 +6,7 @@
 #include "karvo/main/main_layout.h"
 #include "karvo/main/win/drive_glyphs.h"
 #include "karvo/main/win/panel_window.h"
-#include "karvo/main/win/window_geometry.h"
+#include "platform/win/window_geometry.h"
 #include "platform/win/wide.h"
 
 namespace karvo {

@@ -5,7 +5,7 @@
 #include "karvo/main/main_texts.h"
 #include "karvo/main/pane_split.h"
 #include "karvo/main/win/main_form.h"
-#include "karvo/main/win/window_geometry.h"
+#include "platform/win/window_geometry.h"
 #include "platform/win/wide.h"
 
 namespace karvo {

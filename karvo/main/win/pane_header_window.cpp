@@ -4,7 +4,7 @@
 #include "karvo/main/main_layout.h"
 #include "karvo/main/main_texts.h"
 #include "karvo/main/status_texts.h"
-#include "karvo/main/win/window_geometry.h"
+#include "platform/win/window_geometry.h"
 #include "platform/win/wide.h"
 
 namespace karvo {

@@ -6,7 +6,7 @@
 #include "karvo/main/main_layout.h"
 #include "karvo/main/main_texts.h"
 #include "karvo/main/tips_pages.h"
-#include "karvo/main/win/window_geometry.h"
+#include "platform/win/window_geometry.h"
 #include "platform/text/codepage.h"
 #include "platform/win/wide.h"
 

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "karvo/main/main_layout.h"
-#include "karvo/main/win/window_geometry.h"
+#include "platform/dpi_scale.h"
+#include "platform/win/window_geometry.h"
 #include "platform/win/locale_formats.h"
 #include "platform/win/wide.h"
 

@@ -7,8 +7,10 @@
 #include "platform/edit/sjis_chars.h"
 #include "platform/edit/win/clipboard.h"
 #include "platform/edit/win/editor_pane.h"
+#include "platform/dpi_scale.h"
 #include "platform/file_system.h"
 #include "platform/win/wide.h"
+#include "platform/win/window_geometry.h"
 
 namespace karvo::edit {
 
@@ -59,11 +61,19 @@ void TEditor::SetFocus() {
 
 void TEditor::Move(int x, int y, int width, int height) { MoveWindow(hwnd(), x, y, width, height, TRUE); }
 
+// Sent to child windows after their top-level window moved to a monitor of another DPI.
+constexpr UINT kDpiChangedAfterParent = 0x02E3;
+
 LRESULT TEditor::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
     case WM_SIZE: Layout(); return 0;
     case WM_SETFOCUS: SetFocus(); return 0;
     case WM_ERASEBKGND: return 1;
+    case kDpiChangedAfterParent:
+      CreateFonts();
+      for (auto& pane : panes_) ApplyToView(pane->view());
+      RefreshAll();
+      return 0;
     case WM_PAINT: {  // the gap between split views
       PAINTSTRUCT ps;
       HDC dc = BeginPaint(hwnd(), &ps);
@@ -96,7 +106,7 @@ void TEditor::CreateFonts() {
   const std::wstring face = win::Wide(prop_.font_name);
   for (int i = 0; i < 4; ++i) {
     LOGFONTW lf{};
-    lf.lfHeight = -std::max(prop_.font_height, 6);
+    lf.lfHeight = -ScaleToDpi(std::max(prop_.font_height, 6), WindowDpi(hwnd()));  // the height is at 96 DPI
     lf.lfWeight = (i & 1) ? FW_BOLD : FW_NORMAL;
     lf.lfUnderline = (i & 2) ? TRUE : FALSE;
     lf.lfCharSet = static_cast<BYTE>(prop_.font_charset);

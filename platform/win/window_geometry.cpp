@@ -1,5 +1,5 @@
 // Window geometry (see window_geometry.h).
-#include "karvo/main/win/window_geometry.h"
+#include "platform/win/window_geometry.h"
 
 namespace karvo {
 

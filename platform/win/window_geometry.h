@@ -1,4 +1,4 @@
-// Window geometry shared by the main window's windows: the DPI a window is shown at, and centring.
+// Window geometry: the DPI a window is shown at, and centring on the work area.
 #pragma once
 
 #include <windows.h>
