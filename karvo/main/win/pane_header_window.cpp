@@ -1,6 +1,8 @@
 // The header strip of a pane (see pane_header_window.h).
 #include "karvo/main/win/pane_header_window.h"
 
+#include <algorithm>
+
 #include "karvo/main/main_layout.h"
 #include "karvo/main/main_texts.h"
 #include "karvo/main/status_texts.h"
@@ -15,6 +17,13 @@ constexpr UINT kCellFormat = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_E
 void Cell(HDC dc, const std::string& text, int left, int top, int right, int bottom, UINT align) {
   RECT rect{left, top, right, bottom};
   DrawTextW(dc, win::Wide(text).c_str(), -1, &rect, kCellFormat | align);
+}
+
+int TextWidth(HDC dc, const std::string& text) {
+  const std::wstring wide = win::Wide(text);
+  SIZE size{};
+  GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &size);
+  return size.cx;
 }
 
 int TextHeight(HDC dc) {
@@ -102,7 +111,9 @@ void PaneHeaderWindow::PaintTotalsBox(HDC dc, RECT box) {
   InflateRect(&box, -Scale(4), -1);
   const int row = (box.bottom - box.top) / 2;
   const int caption = box.left + Scale(34);
-  const int split = caption + (box.right - caption) * 3 / 5;
+  // The counts keep their whole text; the sizes take what is left, but never less than a third.
+  const int counts = std::max(TextWidth(dc, totals_.count), TextWidth(dc, totals_.marked_count)) + Scale(8);
+  const int split = std::max(box.right - counts, caption + (box.right - caption) / 3);
   Cell(dc, std::string(status_texts::kFileCaption), box.left, box.top, caption, box.top + row, DT_LEFT);
   Cell(dc, totals_.total_size, caption, box.top, split, box.top + row, DT_RIGHT);
   Cell(dc, totals_.count, split, box.top, box.right, box.top + row, DT_RIGHT);
