@@ -7,8 +7,10 @@
 #include "karvo/main/lifecycle_rules.h"
 #include "karvo/main/main_texts.h"
 #include "platform/app_locations.h"
+#include "platform/dpi_scale.h"
 #include "platform/win/process_setup.h"
 #include "platform/win/wide.h"
+#include "platform/win/window_geometry.h"
 
 namespace karvo {
 namespace {
@@ -170,6 +172,10 @@ void TKVFORM::ApplyWindowPlacement() {
   const InfoSettings& info = settings_.info;
   int width = std::clamp(info.form_width, kMinWidth, 16000);
   int height = std::clamp(info.form_height, kMinHeight, 16000);
+  if (!services_.registry.Read("INFO", "FORM_WIDTH")) {  // never sized by the user: the default at the screen's DPI
+    width = ScaleToDpi(width, WindowDpi(nullptr));
+    height = ScaleToDpi(height, WindowDpi(nullptr));
+  }
   RECT wanted{info.form_left, info.form_top, info.form_left + width, info.form_top + height};
   const HMONITOR shown_on = MonitorFromRect(&wanted, MONITOR_DEFAULTTONULL);
   MONITORINFO monitor{sizeof monitor};
