@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "karvo/alias/win/command_line_commands.h"
+#include "karvo/fileops/win/file_ops_commands.h"
 #include "karvo/main/win/key_handling.h"
 #include "karvo/main/win/main_subsystems.h"
 #include "karvo/main/win/status_subsystem.h"
@@ -41,6 +42,7 @@ class ProgramSubsystems final : public MainSubsystems {
   std::unique_ptr<StatusSubsystem> status_;
   std::unique_ptr<MainKeyHandling> keys_;
   std::unique_ptr<CommandLineCommands> command_line_;
+  std::unique_ptr<FileOpsCommands> file_ops_;
 };
 
 }  // namespace karvo

@@ -15,21 +15,14 @@
 #include "platform/win/wide.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/win/message_pump.h"
+#include "tests/support/win/recording_subsystems.h"
 #include "tests/support/win/test_installation.h"
 #include "tests/support/win/temp_folder.h"
 
 namespace karvo {
 namespace {
 
-class RecordingSubsystems final : public MainSubsystems {
- public:
-  bool RecordAliasCommand(std::string_view command) override {
-    if (recording) recorded.emplace_back(command);
-    return recording;
-  }
-  bool recording = false;
-  std::vector<std::string> recorded;
-};
+using testing::RecordingSubsystems;
 
 void Pump(int milliseconds = 100) { testing::PumpMessages(milliseconds); }
 

@@ -1,0 +1,199 @@
+// The single-folder file commands (see file_ops_commands.h).
+#include "karvo/fileops/win/file_ops_commands.h"
+
+#include "karvo/alias/exe_dialog_rules.h"
+#include "karvo/alias/log_lines.h"
+#include "karvo/alias/win/exe_dialog.h"
+#include "karvo/fileops/delete_list.h"
+#include "karvo/fileops/rename_rules.h"
+#include "karvo/main/win/main_form.h"
+#include "platform/text/ascii_case.h"
+#include "platform/text/paths.h"
+
+namespace karvo {
+namespace {
+
+constexpr std::string_view kRenameCommand = "名前変更";
+constexpr std::string_view kRenameMenu = "名前変更(&N)";
+constexpr std::string_view kRenamePopup = "名前の変更";
+constexpr std::string_view kMakeFolderCommand = "フォルダの作成";
+constexpr std::string_view kMakeFolderMenu = "フォルダの作成(&K)";
+constexpr std::string_view kChangeExtensionsCommand = "拡張子の一括変更";
+
+std::vector<int> MarkedIndexes(const TKVFLIST& pane) {
+  std::vector<int> indexes;
+  for (int i = 0; i < pane.Count(); ++i)
+    if (pane.Marked(i)) indexes.push_back(i);
+  return indexes;
+}
+
+}  // namespace
+
+// Sets the operation-running flag for its lifetime.
+class FileOpsCommands::RunningScope {
+ public:
+  explicit RunningScope(bool& flag) : flag_(flag) { flag_ = true; }
+  ~RunningScope() { flag_ = false; }
+  RunningScope(const RunningScope&) = delete;
+  RunningScope& operator=(const RunningScope&) = delete;
+
+ private:
+  bool& flag_;
+};
+
+FileOpsCommands::FileOpsCommands(TKVFORM& form, Prompter& prompter, FileOpsService& files)
+    : form_(form), prompter_(prompter), files_(files) {}
+
+void FileOpsCommands::RegisterCommands(CommandRouter& router) {
+  for (std::string_view name : {kRenameCommand, kRenameMenu, kRenamePopup}) router.Register(name, [this] { Rename1Click(); });
+  for (std::string_view name : {kMakeFolderCommand, kMakeFolderMenu}) router.Register(name, [this] { FoldaCreateClick(); });
+  router.Register(kChangeExtensionsCommand, [this] { N64Click(); });
+}
+
+std::optional<std::string> FileOpsCommands::Ask(std::string_view caption, const std::string& text) {
+  TExeDlg dialog(prompter_);
+  dialog.caption = std::string(caption);
+  dialog.selector = exe_dialog::RoleSelector::kByCaption;
+  dialog.edit_text = text;
+  if (dialog.RunModal(form_.hwnd()) != IDOK) return std::nullopt;
+  return dialog.EditText();
+}
+
+void FileOpsCommands::Log(std::string_view line) { form_.AppendLog(line); }
+
+void FileOpsCommands::Record(const std::string& command) {
+  if (form_.RecordAliasCommand(command)) Log(log_line::AliasEcho(command));
+}
+
+void FileOpsCommands::Ready() { Log(log_line::kReady); }
+
+int FileOpsCommands::DeleteList(const std::vector<std::string>& paths) {
+  RunningScope running(operation_running_);
+  return karvo::DeleteList(files_, prompter_, [this](std::string_view line) { Log(line); }, paths);
+}
+
+bool FileOpsCommands::RefuseOppositeFolder(const TKVFLIST& pane) {
+  const std::string& opposite = form_.OppositeList().Directory();
+  for (int index : MarkedIndexes(pane)) {
+    const FileInfo& entry = pane.Item(index);
+    if (entry.IsFolder() && fileops::OppositeShowsFolder(pane.Directory(), entry.Name(), opposite)) {
+      prompter_.Inform(std::string(fileops::kOppositeIsTarget));
+      return true;
+    }
+  }
+  return false;
+}
+
+bool FileOpsCommands::RenameEntry(const std::string& folder, const std::string& name) {
+  const std::optional<std::string> text = Ask(exe_dialog::kRename, name);
+  if (!text) return false;
+  if (*text != name) {
+    const std::string old_path = JoinPath(folder, name);
+    const std::string new_path = JoinPath(folder, *text);
+    // The rename's own answer decides: after a change of letter case only, the old name still "exists".
+    if (!files_.Rename(old_path, new_path)) {
+      prompter_.Inform(log_line::Error(fileops::kRenameFailed));
+      Log(log_line::Rename(old_path, false));
+    } else {
+      Record(fileops::RenameRecord(old_path, new_path));
+      Log(log_line::Rename(old_path, true));
+      Log(log_line::Arrow(new_path));
+    }
+  }
+  Ready();
+  return true;
+}
+
+void FileOpsCommands::Rename1Click() {
+  TKVFLIST& pane = form_.ActiveList();
+  const FileInfo* cursor = pane.CursorItem();
+  if (!cursor || cursor->IsParent()) return;
+  const bool auto_marked = pane.MarkCount() == 0;
+  if (auto_marked) pane.SetMark(pane.Cursor, true);  // marked for this command only
+  if (RefuseOppositeFolder(pane)) {
+    if (auto_marked) pane.SetMark(pane.Cursor, false);
+    return;
+  }
+  {
+    RunningScope running(operation_running_);
+    const std::string folder = pane.Directory();
+    std::vector<std::string> names;
+    for (int index : MarkedIndexes(pane)) names.emplace_back(pane.Item(index).Name());
+    for (const std::string& name : names)
+      if (!RenameEntry(folder, name)) break;
+    pane.ClearMarks();
+  }
+  pane.RefreshKeepMarks();
+  RefreshUnwatched();
+  form_.RefreshPaneStatus(pane);
+}
+
+void FileOpsCommands::FoldaCreateClick() {
+  const std::optional<std::string> name = Ask(exe_dialog::kMakeFolder, {});
+  if (!name || name->empty()) return;
+  TKVFLIST& pane = form_.ActiveList();
+  if (pane.FtpMode) {
+    MakeFtpFolder(pane, *name);
+  } else {
+    MakeFolder(pane, *name);
+  }
+  form_.RefreshPaneStatus(pane);
+}
+
+void FileOpsCommands::MakeFtpFolder(TKVFLIST& pane, const std::string& name) {
+  if (ftp_make_folder) ftp_make_folder(pane, name);
+  Ready();
+}
+
+void FileOpsCommands::MakeFolder(TKVFLIST& pane, const std::string& name) {
+  const std::string path = JoinPath(pane.Directory(), name);
+  const bool made = files_.CreateFolder(path);
+  if (made) {
+    Record(fileops::MakeFolderRecord(name));
+    Log(log_line::MakeFolder(path));
+  } else {
+    Log(log_line::WithResult(log_line::MakeFolder(path), log_line::Result::kFailed));
+  }
+  Ready();
+  if (made && form_.Settings().key_info.enter_new_folder) {
+    pane.SetDirectory(path);
+    pane.LoadDirectory();
+    return;
+  }
+  pane.RefreshKeepMarks();
+  pane.LocateName(name, false);
+}
+
+void FileOpsCommands::N64Click() {
+  TKVFLIST& pane = form_.ActiveList();
+  const std::vector<int> marked = MarkedIndexes(pane);
+  if (marked.empty()) return;
+  const std::optional<std::string> extension = Ask(exe_dialog::kChangeExtensions, {});
+  if (!extension) return;
+  {
+    RunningScope running(operation_running_);
+    const std::string folder = pane.Directory();
+    for (int index : marked) {
+      const FileInfo& entry = pane.Item(index);
+      // Failures are silent: the entry keeps its name, which the re-read shows.
+      files_.Rename(JoinPath(folder, entry.Name()), JoinPath(folder, fileops::WithExtension(entry.Body(), *extension)));
+      pane.SetMark(index, false);
+    }
+  }
+  pane.RefreshKeepMarks();
+  Ready();
+  form_.RefreshPaneStatus(pane);
+}
+
+void FileOpsCommands::RefreshUnwatched() {
+  if (refresh_unwatched) {
+    refresh_unwatched();
+    return;
+  }
+  TKVFLIST& opposite = form_.OppositeList();
+  if (!opposite.ArcMode && !opposite.FtpMode &&
+      EqualsIgnoringAsciiCase(StripTailYen(opposite.Directory()), StripTailYen(form_.ActiveList().Directory())))
+    opposite.RefreshKeepMarks();
+}
+
+}  // namespace karvo

@@ -1,0 +1,66 @@
+// The single-folder file commands of the active pane: rename ("名前変更"), make folder ("フォルダの作成")
+// and extension change ("拡張子の一括変更"), and deleting a list of paths on the main window's log. While
+// they change files the operation-running flag is set, so that the folder change monitor waits.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "karvo/fileops/file_ops_service.h"
+#include "platform/prompter.h"
+
+namespace karvo {
+
+class TKVFORM;
+class TKVFLIST;
+class CommandRouter;
+
+class FileOpsCommands {
+ public:
+  // The one-line input dialog under its role caption, pre-filled with `text`; nullopt on Cancel.
+  using AskText = std::function<std::optional<std::string>(std::string_view caption, const std::string& text)>;
+  // Makes folder `name` in an FTP pane's current remote folder; true when the server made it.
+  using FtpMakeFolder = std::function<bool(TKVFLIST& pane, const std::string& name)>;
+
+  FileOpsCommands(TKVFORM& form, Prompter& prompter, FileOpsService& files);
+
+  void RegisterCommands(CommandRouter& router);
+
+  void Rename1Click();
+  void FoldaCreateClick();
+  void N64Click();
+  // Deletes the full paths without the shell, each step on the log; answers the paths that stayed.
+  int DeleteList(const std::vector<std::string>& paths);
+
+  // Set while a command changes files.
+  bool OperationRunning() const { return operation_running_; }
+
+  // Filled by the FTP panes when they land; until then an FTP pane makes no folder.
+  FtpMakeFolder ftp_make_folder;
+  // Re-reads the panes the change monitor cannot watch; until the monitors land, the opposite pane when
+  // it shows the active pane's folder.
+  std::function<void()> refresh_unwatched;
+
+ private:
+  class RunningScope;
+  std::optional<std::string> Ask(std::string_view caption, const std::string& text);
+  void Log(std::string_view line);
+  void Record(const std::string& command);
+  void Ready();
+  bool RefuseOppositeFolder(const TKVFLIST& pane);
+  // Renames one entry after asking; false when the user cancelled.
+  bool RenameEntry(const std::string& folder, const std::string& name);
+  void MakeFtpFolder(TKVFLIST& pane, const std::string& name);
+  void MakeFolder(TKVFLIST& pane, const std::string& name);
+  void RefreshUnwatched();
+
+  TKVFORM& form_;
+  Prompter& prompter_;
+  FileOpsService& files_;
+  bool operation_running_ = false;
+};
+
+}  // namespace karvo

@@ -1,0 +1,37 @@
+// One shell file operation (move, copy, delete, recycle) over a list of paths, with the shell's own
+// progress and questions, owned by the application window.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace karvo {
+
+enum ShellFunction : UINT { kShellMove = 1, kShellCopy = 2, kShellDelete = 3 };
+
+// The flag values the operations use (FOF_* combinations).
+inline constexpr int kShellNoFlags = 0;
+inline constexpr int kShellSilent = 20;           // no confirmation, no progress
+inline constexpr int kShellRenameOnCollision = 24;
+inline constexpr int kShellRecycle = 64;
+inline constexpr int kShellRecycleSilent = 80;
+inline constexpr int kShellSilentMakeFolders = 532;
+
+// Target "nil" (or empty) means none.
+inline constexpr std::string_view kNoTarget = "nil";
+
+struct ShellFileOpResult {
+  bool succeeded = false;
+  bool aborted = false;  // the user stopped the operation
+};
+
+ShellFileOpResult ShellFileOp(HWND owner, std::string_view target, const std::vector<std::string>& sources, int flags,
+                              ShellFunction function);
+
+// The shell's source list: each path, NUL-terminated, and one more NUL at the end.
+std::wstring JoinNul(const std::vector<std::string>& paths);
+
+}  // namespace karvo

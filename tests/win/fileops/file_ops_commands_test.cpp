@@ -1,0 +1,231 @@
+// The single-folder file commands on a real main window: rename (unchanged text, the opposite pane's
+// folder, names Shift-JIS cannot express, the recorder), make folder, the extension change, and deleting
+// real files and trees through DeleteList, with the input dialog answered by a timer.
+#include "karvo/fileops/win/file_ops_commands.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <deque>
+#include <memory>
+#include <optional>
+
+#include "karvo/alias/win/exe_dialog_ids.h"
+#include "karvo/main/win/main_form.h"
+#include "platform/text/codepage.h"
+#include "platform/win/wide.h"
+#include "platform/win/window.h"
+#include "tests/support/scripted_prompter.h"
+#include "tests/support/win/message_pump.h"
+#include "tests/support/win/recording_subsystems.h"
+#include "tests/support/win/test_installation.h"
+#include "tests/support/win/temp_folder.h"
+
+namespace karvo {
+namespace {
+
+using testing::RecordingSubsystems;
+
+// The answers the timer gives the input dialog, in order: a text to type before OK, or nullopt to
+// cancel. The dialog's caption and pre-filled text are kept.
+struct DialogScript {
+  std::deque<std::optional<std::string>> answers;
+  std::vector<std::string> captions;
+  std::vector<std::string> prefills;
+  bool running_while_shown = false;
+  const FileOpsCommands* commands = nullptr;
+};
+DialogScript script;
+
+void CALLBACK AnswerDialog(HWND, UINT, UINT_PTR, DWORD) {
+  DWORD process = 0;
+  HWND dialog = FindWindowW(L"#32770", nullptr);
+  if (!dialog || (GetWindowThreadProcessId(dialog, &process), process != GetCurrentProcessId())) return;
+  HWND edit = GetDlgItem(dialog, IDC_EXE_EDIT);
+  if (!edit) return;
+  script.captions.push_back(win::GetWindowTextUtf8(dialog));
+  script.prefills.push_back(win::GetWindowTextUtf8(edit));
+  if (script.commands && script.commands->OperationRunning()) script.running_while_shown = true;
+  std::optional<std::string> answer;
+  if (!script.answers.empty()) {
+    answer = script.answers.front();
+    script.answers.pop_front();
+  }
+  if (answer) win::SetWindowTextUtf8(edit, *answer);
+  SendMessageW(dialog, WM_COMMAND, answer ? IDOK : IDCANCEL, 0);
+}
+
+bool Exists(const std::string& path) { return GetFileAttributesW(win::Wide(path).c_str()) != INVALID_FILE_ATTRIBUTES; }
+void MakeFile(const std::string& path, DWORD attributes = FILE_ATTRIBUTE_NORMAL) {
+  CloseHandle(CreateFileW(win::Wide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, attributes, nullptr));
+}
+void MakeFolder(const std::string& path) { CreateDirectoryW(win::Wide(path).c_str(), nullptr); }
+// The log pane keeps its lines in Shift-JIS: a character Shift-JIS cannot express shows as "?" there.
+std::string AsLogShows(std::string_view text) { return SjisToUtf8(Utf8ToSjis(text)); }
+
+class FileOpsCommandsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    installation_.Settle();
+    for (const char* name : {"a.txt", "b.txt", "readme"}) MakeFile(folder_.File(name));
+    MakeFolder(folder_.File("sub"));
+    MainFormOptions options;
+    options.arguments = {folder_.path(), folder_.path()};
+    options.quit_on_destroy = false;
+    form_ = std::make_unique<TKVFORM>(
+        MainFormServices{prompter_, SystemFileSystem(), registry_, UserSecretProtector(), SystemFolders(),
+                         SystemDrives(), SystemNetwork(), SystemClock(), subsystems_},
+        std::move(options));
+    ASSERT_TRUE(form_->Create());
+    commands_.emplace(*form_, prompter_, SystemFileOps());
+    commands_->RegisterCommands(form_->Commands());
+    form_->Show(SW_SHOWNORMAL);
+    testing::PumpMessages(100);
+  }
+  void TearDown() override {
+    commands_.reset();
+    form_.reset();
+  }
+
+  void Run(std::string_view command, std::deque<std::optional<std::string>> answers) {
+    script = {};
+    script.answers = std::move(answers);
+    script.commands = &*commands_;
+    const UINT_PTR timer = SetTimer(nullptr, 0, 50, AnswerDialog);
+    EXPECT_TRUE(form_->InvokeCommand(command));
+    KillTimer(nullptr, timer);
+    EXPECT_TRUE(script.answers.empty());
+  }
+  TKVFLIST& Pane() { return form_->ActiveList(); }
+  void Mark(std::string_view name) {
+    Pane().LocateName(name, false);
+    Pane().SetMark(Pane().Cursor, true);
+  }
+  std::vector<std::string> LogSince(size_t first) {
+    std::vector<std::string> lines;
+    for (size_t i = first; i < form_->Log().LineCount(); ++i) lines.push_back(form_->Log().Line(i));
+    return lines;
+  }
+  size_t LogEnd() { return form_->Log().LineCount(); }
+  std::string Path(std::string_view name) { return folder_.File(std::string(name)); }
+
+  testing::TestInstallation installation_{"fileops-test"};
+  ValueStore& registry_ = installation_.registry();
+  testing::TempFolder folder_;
+  testing::ScriptedPrompter prompter_;
+  RecordingSubsystems subsystems_;
+  std::unique_ptr<TKVFORM> form_;
+  std::optional<FileOpsCommands> commands_;
+};
+
+TEST_F(FileOpsCommandsTest, RenameAsksForEachMarkedEntryLogsAndRecords) {
+  subsystems_.recording = true;
+  Mark("a.txt");
+  Mark("b.txt");
+  const size_t start = LogEnd();
+  Run("名前変更", {"a.txt", "日本語 한국어 😀.txt"});
+  EXPECT_EQ(script.captions, (std::vector<std::string>{"名前の変更", "名前の変更"}));
+  EXPECT_EQ(script.prefills, (std::vector<std::string>{"a.txt", "b.txt"}));
+  EXPECT_TRUE(script.running_while_shown);
+  EXPECT_FALSE(commands_->OperationRunning());
+  const std::string renamed = Path("日本語 한국어 😀.txt");
+  EXPECT_TRUE(Exists(renamed));
+  EXPECT_FALSE(Exists(Path("b.txt")));
+  EXPECT_EQ(LogSince(start), (std::vector<std::string>{
+                                 "Ready.",  // a.txt unchanged: nothing else
+                                 AsLogShows("[:ALIAS:] ... ren \"" + Path("b.txt") + "\" \"" + renamed + "\""),
+                                 "[:名前変更:] " + Path("b.txt") + "...[完了]",
+                                 AsLogShows("→" + renamed),
+                                 "Ready.",
+                             }));
+  EXPECT_EQ(subsystems_.recorded, (std::vector<std::string>{"ren \"" + Path("b.txt") + "\" \"" + renamed + "\""}));
+  EXPECT_EQ(Pane().MarkCount(), 0);
+  Pane().LocateName("日本語 한국어 😀.txt", false);
+  EXPECT_EQ(Pane().CursorItem()->Name(), "日本語 한국어 😀.txt");  // the pane was re-read
+}
+
+TEST_F(FileOpsCommandsTest, CancelEndsTheRenameLoop) {
+  Mark("a.txt");
+  Mark("b.txt");
+  Run("名前変更", {std::nullopt});
+  EXPECT_EQ(script.prefills.size(), 1u);  // Cancel ended the loop
+  EXPECT_TRUE(Exists(Path("a.txt")) && Exists(Path("b.txt")));
+  EXPECT_EQ(Pane().MarkCount(), 0);
+}
+
+TEST_F(FileOpsCommandsTest, RenameRefusesTheFolderTheOppositePaneShowsAndReportsFailures) {
+  form_->OppositeList().SetDirectory(Path("SUB"));
+  form_->OppositeList().LoadDirectory();
+  Pane().LocateName("sub", false);
+  Run("名前変更", {});
+  ASSERT_EQ(prompter_.asked().size(), 1u);
+  EXPECT_EQ(prompter_.asked()[0].text, "反対ウィンドウが対象フォルダになっています。");
+  EXPECT_TRUE(script.prefills.empty());
+  EXPECT_EQ(Pane().MarkCount(), 0);
+
+  Pane().LocateName("a.txt", false);
+  const size_t start = LogEnd();
+  Run("名前変更", {"b.txt"});  // taken
+  ASSERT_EQ(prompter_.asked().size(), 2u);
+  EXPECT_EQ(prompter_.asked()[1].text, "//* リネームに失敗しました。 *//");
+  EXPECT_EQ(LogSince(start), (std::vector<std::string>{"[:名前変更:] " + Path("a.txt") + "...[失敗]", "Ready."}));
+}
+
+TEST_F(FileOpsCommandsTest, MakeFolderEntersTheNewFolderOrPutsTheCursorOnIt) {
+  subsystems_.recording = true;
+  form_->Settings().key_info.enter_new_folder = false;
+  size_t start = LogEnd();
+  Run("フォルダの作成", {"新しい 😀"});
+  EXPECT_EQ(script.captions, (std::vector<std::string>{"フォルダの作成"}));
+  EXPECT_EQ(script.prefills, (std::vector<std::string>{""}));
+  EXPECT_TRUE(Exists(Path("新しい 😀")));
+  EXPECT_EQ(LogSince(start), (std::vector<std::string>{AsLogShows("[:ALIAS:] ... mkdir \"新しい 😀\""),
+                                                       AsLogShows("[:フォルダ作成:] " + Path("新しい 😀")), "Ready."}));
+  EXPECT_EQ(subsystems_.recorded, (std::vector<std::string>{"mkdir \"新しい 😀\""}));
+  EXPECT_EQ(Pane().CursorItem()->Name(), "新しい 😀");
+
+  form_->Settings().key_info.enter_new_folder = true;
+  Run("フォルダの作成", {"inner"});
+  EXPECT_EQ(Pane().Directory(), Path("inner"));
+
+  start = LogEnd();
+  Run("フォルダの作成", {std::nullopt});
+  EXPECT_EQ(LogSince(start), std::vector<std::string>{});
+}
+
+TEST_F(FileOpsCommandsTest, ExtensionChangeRenamesEveryMarkedEntry) {
+  Run("拡張子の一括変更", {});  // nothing marked: no dialog
+  EXPECT_TRUE(script.captions.empty());
+  Mark("a.txt");
+  Mark("readme");
+  Run("拡張子の一括変更", {"md"});
+  EXPECT_EQ(script.captions, (std::vector<std::string>{"拡張子一括変更"}));
+  EXPECT_TRUE(Exists(Path("a.md")));
+  EXPECT_TRUE(Exists(Path("readme.md")));
+  EXPECT_TRUE(Exists(Path("b.txt")));
+  EXPECT_EQ(Pane().MarkCount(), 0);
+}
+
+TEST_F(FileOpsCommandsTest, DeleteListRemovesReadOnlyFilesAndTreesDeepestFirst) {
+  MakeFile(Path("ro.txt"), FILE_ATTRIBUTE_READONLY);
+  MakeFolder(Path("tree"));
+  MakeFolder(Path("tree\\inner"));
+  MakeFile(Path("tree\\inner\\x.txt"), FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN);
+  MakeFile(Path("tree\\y.txt"));
+  const size_t start = LogEnd();
+  EXPECT_EQ(commands_->DeleteList({Path("ro.txt"), Path("tree")}), 0);
+  EXPECT_FALSE(Exists(Path("ro.txt")));
+  EXPECT_FALSE(Exists(Path("tree")));
+  std::vector<std::string> lines = LogSince(start);
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[0], "[:削除:] " + Path("ro.txt") + " ...[完了]");
+  // Deepest first: the file inside "inner" before "inner" itself.
+  const auto at = [&](const std::string& line) { return std::find(lines.begin(), lines.end(), line) - lines.begin(); };
+  EXPECT_LT(at("[:削除:] " + Path("tree\\inner\\x.txt") + " ...[完了]"), at("[:削除:] " + Path("tree\\inner") + "\\ ...[完了]"));
+  EXPECT_LT(at("[:削除:] " + Path("tree\\y.txt") + " ...[完了]"), 4);
+  EXPECT_TRUE(prompter_.asked().empty());
+}
+
+}  // namespace
+}  // namespace karvo
