@@ -1,0 +1,22 @@
+// Control IDs of the file-information dialog TAttrDlg.
+#pragma once
+
+#define IDD_ATTR_DLG 2300
+#define IDC_ATTR_READ 2301
+#define IDC_ATTR_HIDE 2302
+#define IDC_ATTR_ARC 2303
+#define IDC_ATTR_SYS 2304
+#define IDC_ATTR_FILE_COMBO 2305
+#define IDC_ATTR_EXT_COMBO 2306
+#define IDC_ATTR_YEAR 2307
+#define IDC_ATTR_MONTH 2308
+#define IDC_ATTR_DAY 2309
+#define IDC_ATTR_HOUR 2310
+#define IDC_ATTR_MIN 2311
+#define IDC_ATTR_SEC 2312
+#define IDC_ATTR_NOW 2313
+#define IDC_ATTR_TODAY 2314
+#define IDC_ATTR_CODE0 2320
+#define IDC_ATTR_CODE6 2326
+#define IDC_ATTR_FILE_NAME 2330
+#define IDC_ATTR_EDIT1 2331
