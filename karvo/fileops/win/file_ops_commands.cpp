@@ -6,6 +6,7 @@
 #include "karvo/alias/win/exe_dialog.h"
 #include "karvo/fileops/delete_list.h"
 #include "karvo/fileops/rename_rules.h"
+#include "karvo/fileops/win/attr_dialog.h"
 #include "karvo/main/win/main_form.h"
 #include "platform/text/ascii_case.h"
 #include "platform/text/paths.h"
@@ -19,6 +20,10 @@ constexpr std::string_view kRenamePopup = "名前の変更";
 constexpr std::string_view kMakeFolderCommand = "フォルダの作成";
 constexpr std::string_view kMakeFolderMenu = "フォルダの作成(&K)";
 constexpr std::string_view kChangeExtensionsCommand = "拡張子の一括変更";
+// The file-information dialog's commands by mode.
+constexpr std::string_view kAttributeCommands[] = {"属性変更", "属性変更(&I)", "属性の変更"};
+constexpr std::string_view kTimeStampCommand = "タイムスタンプ変更";
+constexpr std::string_view kNameCodeCommand = "ファイル名文字コード変換";
 
 std::vector<int> MarkedIndexes(const TKVFLIST& pane) {
   std::vector<int> indexes;
@@ -41,13 +46,16 @@ class FileOpsCommands::RunningScope {
   bool& flag_;
 };
 
-FileOpsCommands::FileOpsCommands(TKVFORM& form, Prompter& prompter, FileOpsService& files)
-    : form_(form), prompter_(prompter), files_(files) {}
+FileOpsCommands::FileOpsCommands(TKVFORM& form, Prompter& prompter, FileOpsService& files, Clock& clock)
+    : form_(form), prompter_(prompter), files_(files), clock_(clock) {}
 
 void FileOpsCommands::RegisterCommands(CommandRouter& router) {
   for (std::string_view name : {kRenameCommand, kRenameMenu, kRenamePopup}) router.Register(name, [this] { Rename1Click(); });
   for (std::string_view name : {kMakeFolderCommand, kMakeFolderMenu}) router.Register(name, [this] { FoldaCreateClick(); });
   router.Register(kChangeExtensionsCommand, [this] { N64Click(); });
+  for (std::string_view name : kAttributeCommands) router.Register(name, [this] { AttribClick(TAttrDlg::kAttributes); });
+  router.Register(kTimeStampCommand, [this] { AttribClick(TAttrDlg::kTimeStamp); });
+  router.Register(kNameCodeCommand, [this] { AttribClick(TAttrDlg::kCharacterCode); });
 }
 
 std::optional<std::string> FileOpsCommands::Ask(std::string_view caption, const std::string& text) {
@@ -183,6 +191,51 @@ void FileOpsCommands::N64Click() {
   pane.RefreshKeepMarks();
   Ready();
   form_.RefreshPaneStatus(pane);
+}
+
+void FileOpsCommands::AttribClick(int mode) {
+  TKVFLIST& pane = form_.ActiveList();
+  const FileInfo* cursor = pane.CursorItem();
+  if (!cursor || cursor->IsParent()) return;
+  // The cursor entry counts as marked while the dialog is filled and applied.
+  std::vector<int> targets;
+  std::vector<uint32_t> attributes;
+  for (int i = 0; i < pane.Count(); ++i) {
+    if (!pane.Marked(i) && i != pane.Cursor) continue;
+    targets.push_back(i);
+    attributes.push_back(pane.Item(i).Attr);
+  }
+  AttrDlgValues values;
+  values.body = std::string(cursor->Body());
+  if (!cursor->IsFolder()) values.ext = std::string(cursor->Ext());
+  values.time = UnpackDosTime(cursor->Time);
+  values.boxes = fileops::FillAttributeBoxes(attributes);
+  TAttrDlg dialog(clock_, std::move(values), mode);
+  if (dialog.RunModal(form_.hwnd()) == IDOK) {
+    const bool time_changed = PackDosTime(dialog.values().time) != cursor->Time;
+    const std::string folder = pane.Directory();
+    for (int index : targets) ApplyFileInformation(folder, pane.Item(index), dialog.values(), time_changed);
+    // Until the change monitors land the pane shows its changes by being re-read here.
+    pane.RefreshKeepMarks();
+    RefreshUnwatched();
+  }
+  Ready();
+  form_.RefreshPaneStatus(pane);
+}
+
+void FileOpsCommands::ApplyFileInformation(const std::string& folder, const FileInfo& entry,
+                                           const AttrDlgValues& values, bool time_changed) {
+  std::string path = JoinPath(folder, entry.Name());
+  const std::string new_name = fileops::ChangedName(entry.Name(), entry.IsFolder(), values.change);
+  // A failed rename is silent: the entry keeps its name and still gets its time and attributes.
+  if (new_name != entry.Name() && files_.Rename(path, JoinPath(folder, new_name))) path = JoinPath(folder, new_name);
+  if (time_changed) {
+    files_.SetAttributes(path, kAttrArchive);
+    const DateTimeParts& t = values.time;
+    files_.SetLastWriteTime(path, t.year, t.month, t.day, t.hour, t.minute, t.second);
+  }
+  const uint32_t checked = fileops::AttributesFromBoxes(values.boxes);
+  files_.SetAttributes(path, checked == 0 ? kAttrNormal : checked);
 }
 
 void FileOpsCommands::RefreshUnwatched() {

@@ -1,5 +1,6 @@
-// The single-folder file commands of the active pane: rename ("名前変更"), make folder ("フォルダの作成")
-// and extension change ("拡張子の一括変更"), and deleting a list of paths on the main window's log. While
+// The single-folder file commands of the active pane: rename ("名前変更"), make folder ("フォルダの作成"),
+// extension change ("拡張子の一括変更"), the file-information dialog for attributes, time stamps and the
+// character code of names, and deleting a list of paths on the main window's log. While
 // they change files the operation-running flag is set, so that the folder change monitor waits.
 #pragma once
 
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "karvo/fileops/file_ops_service.h"
+#include "platform/clock.h"
 #include "platform/prompter.h"
 
 namespace karvo {
@@ -17,6 +19,8 @@ namespace karvo {
 class TKVFORM;
 class TKVFLIST;
 class CommandRouter;
+class FileInfo;
+struct AttrDlgValues;
 
 class FileOpsCommands {
  public:
@@ -25,13 +29,15 @@ class FileOpsCommands {
   // Makes folder `name` in an FTP pane's current remote folder; true when the server made it.
   using FtpMakeFolder = std::function<bool(TKVFLIST& pane, const std::string& name)>;
 
-  FileOpsCommands(TKVFORM& form, Prompter& prompter, FileOpsService& files);
+  FileOpsCommands(TKVFORM& form, Prompter& prompter, FileOpsService& files, Clock& clock);
 
   void RegisterCommands(CommandRouter& router);
 
   void Rename1Click();
   void FoldaCreateClick();
   void N64Click();
+  // The file-information dialog in mode 0 (attributes), 1 (time stamp) or 2 (character code of names).
+  void AttribClick(int mode);
   // Deletes the full paths without the shell, each step on the log; answers the paths that stayed.
   int DeleteList(const std::vector<std::string>& paths);
 
@@ -56,10 +62,13 @@ class FileOpsCommands {
   void MakeFtpFolder(TKVFLIST& pane, const std::string& name);
   void MakeFolder(TKVFLIST& pane, const std::string& name);
   void RefreshUnwatched();
+  void ApplyFileInformation(const std::string& folder, const FileInfo& entry, const AttrDlgValues& values,
+                            bool time_changed);
 
   TKVFORM& form_;
   Prompter& prompter_;
   FileOpsService& files_;
+  Clock& clock_;
   bool operation_running_ = false;
 };
 

@@ -9,6 +9,11 @@
 namespace karvo {
 namespace {
 
+bool SameIgnoringCase(const std::wstring& a, const std::wstring& b) {
+  return CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(), static_cast<int>(b.size()), TRUE) ==
+         CSTR_EQUAL;
+}
+
 class Win32FileOps final : public FileOpsService {
  public:
   std::optional<uint32_t> Attributes(std::string_view path) override {
@@ -35,7 +40,16 @@ class Win32FileOps final : public FileOpsService {
   // RemoveDirectoryW takes a junction or directory link away without entering it.
   bool RemoveFolder(std::string_view path) override { return RemoveDirectoryW(win::WidePath(path).c_str()) != 0; }
   bool Rename(std::string_view from, std::string_view to) override {
-    return MoveFileW(win::WidePath(from).c_str(), win::WidePath(to).c_str()) != 0;
+    const std::wstring old_path = win::WidePath(from);
+    const std::wstring new_path = win::WidePath(to);
+    if (!SameIgnoringCase(old_path, new_path)) return MoveFileW(old_path.c_str(), new_path.c_str()) != 0;
+    // A change of letter case only goes through a name of its own: some file systems take a direct
+    // rename onto the same name (ignoring case) as done and leave the old spelling.
+    const std::wstring step = old_path + L".~kvren";
+    if (!MoveFileW(old_path.c_str(), step.c_str())) return false;
+    if (MoveFileW(step.c_str(), new_path.c_str())) return true;
+    MoveFileW(step.c_str(), old_path.c_str());
+    return false;
   }
   bool CreateFolder(std::string_view path) override {
     return CreateDirectoryW(win::WidePath(path).c_str(), nullptr) != 0;

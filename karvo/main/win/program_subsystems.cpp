@@ -9,7 +9,7 @@ void ProgramSubsystems::Attach(TKVFORM& form) {
   keys_->RegisterCommands();
   command_line_ = std::make_unique<CommandLineCommands>(form, prompter_);
   command_line_->RegisterCommands(form.Commands());
-  file_ops_ = std::make_unique<FileOpsCommands>(form, prompter_, SystemFileOps());
+  file_ops_ = std::make_unique<FileOpsCommands>(form, prompter_, SystemFileOps(), SystemClock());
   file_ops_->RegisterCommands(form.Commands());
   // Marking the cursor entry and going to the parent folder; the other marking and navigation commands
   // come with their areas.

@@ -8,14 +8,18 @@
 
 #include <algorithm>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 
 #include "karvo/alias/win/exe_dialog_ids.h"
+#include "karvo/fileops/win/attr_dialog_ids.h"
 #include "karvo/main/win/main_form.h"
 #include "platform/text/codepage.h"
 #include "platform/win/wide.h"
 #include "platform/win/window.h"
+#include "platform/dos_time.h"
+#include "tests/support/fake_services.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/win/message_pump.h"
 #include "tests/support/win/recording_subsystems.h"
@@ -56,6 +60,18 @@ void CALLBACK AnswerDialog(HWND, UINT, UINT_PTR, DWORD) {
   SendMessageW(dialog, WM_COMMAND, answer ? IDOK : IDCANCEL, 0);
 }
 
+// What the timer does with the file-information dialog before it presses OK.
+std::function<void(HWND dialog)> attr_script;
+bool attr_dialog_shown = false;
+
+void CALLBACK AnswerAttrDialog(HWND, UINT, UINT_PTR, DWORD) {
+  HWND dialog = FindWindowW(L"#32770", L"ファイル情報変更");
+  if (!dialog || attr_dialog_shown) return;
+  attr_dialog_shown = true;
+  if (attr_script) attr_script(dialog);
+  SendMessageW(dialog, WM_COMMAND, IDOK, 0);
+}
+
 bool Exists(const std::string& path) { return GetFileAttributesW(win::Wide(path).c_str()) != INVALID_FILE_ATTRIBUTES; }
 void MakeFile(const std::string& path, DWORD attributes = FILE_ATTRIBUTE_NORMAL) {
   CloseHandle(CreateFileW(win::Wide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, attributes, nullptr));
@@ -78,7 +94,7 @@ class FileOpsCommandsTest : public ::testing::Test {
                          SystemDrives(), SystemNetwork(), SystemClock(), subsystems_},
         std::move(options));
     ASSERT_TRUE(form_->Create());
-    commands_.emplace(*form_, prompter_, SystemFileOps());
+    commands_.emplace(*form_, prompter_, SystemFileOps(), clock_);
     commands_->RegisterCommands(form_->Commands());
     form_->Show(SW_SHOWNORMAL);
     testing::PumpMessages(100);
@@ -96,6 +112,14 @@ class FileOpsCommandsTest : public ::testing::Test {
     EXPECT_TRUE(form_->InvokeCommand(command));
     KillTimer(nullptr, timer);
     EXPECT_TRUE(script.answers.empty());
+  }
+  void RunAttr(std::string_view command, std::function<void(HWND)> actions) {
+    attr_script = std::move(actions);
+    attr_dialog_shown = false;
+    const UINT_PTR timer = SetTimer(nullptr, 0, 50, AnswerAttrDialog);
+    EXPECT_TRUE(form_->InvokeCommand(command));
+    KillTimer(nullptr, timer);
+    EXPECT_TRUE(attr_dialog_shown);
   }
   TKVFLIST& Pane() { return form_->ActiveList(); }
   void Mark(std::string_view name) {
@@ -115,6 +139,7 @@ class FileOpsCommandsTest : public ::testing::Test {
   testing::TempFolder folder_;
   testing::ScriptedPrompter prompter_;
   RecordingSubsystems subsystems_;
+  testing::FixedClock clock_{PackDosTime({2024, 5, 17, 15, 42, 36})};
   std::unique_ptr<TKVFORM> form_;
   std::optional<FileOpsCommands> commands_;
 };
@@ -145,7 +170,16 @@ TEST_F(FileOpsCommandsTest, RenameAsksForEachMarkedEntryLogsAndRecords) {
   EXPECT_EQ(Pane().CursorItem()->Name(), "日本語 한국어 😀.txt");  // the pane was re-read
 }
 
-TEST_F(FileOpsCommandsTest, CancelEndsTheRenameLoop) {
+TEST_F(FileOpsCommandsTest, RenameChangesLetterCaseAndCancelEndsTheLoop) {
+  Pane().LocateName("readme", false);
+  const size_t start = LogEnd();
+  Run("名前変更", {"README"});
+  WIN32_FIND_DATAW data{};
+  FindClose(FindFirstFileW(win::Wide(Path("readme")).c_str(), &data));
+  EXPECT_EQ(win::Utf8(data.cFileName), "README");
+  EXPECT_EQ(LogSince(start), (std::vector<std::string>{"[:名前変更:] " + Path("readme") + "...[完了]",
+                                                       "→" + Path("README"), "Ready."}));
+
   Mark("a.txt");
   Mark("b.txt");
   Run("名前変更", {std::nullopt});
@@ -225,6 +259,74 @@ TEST_F(FileOpsCommandsTest, DeleteListRemovesReadOnlyFilesAndTreesDeepestFirst) 
   EXPECT_LT(at("[:削除:] " + Path("tree\\inner\\x.txt") + " ...[完了]"), at("[:削除:] " + Path("tree\\inner") + "\\ ...[完了]"));
   EXPECT_LT(at("[:削除:] " + Path("tree\\y.txt") + " ...[完了]"), 4);
   EXPECT_TRUE(prompter_.asked().empty());
+}
+
+DWORD AttributesOf(const std::string& path) { return GetFileAttributesW(win::Wide(path).c_str()); }
+
+DateTimeParts LocalWriteTime(const std::string& path) {
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  GetFileAttributesExW(win::Wide(path).c_str(), GetFileExInfoStandard, &data);
+  FILETIME local{};
+  SYSTEMTIME parts{};
+  FileTimeToLocalFileTime(&data.ftLastWriteTime, &local);
+  FileTimeToSystemTime(&local, &parts);
+  return {parts.wYear, parts.wMonth, parts.wDay, parts.wHour, parts.wMinute, parts.wSecond};
+}
+
+TEST_F(FileOpsCommandsTest, MixedReadOnlyIsGrayedAndOkClearsItOnAllWithTodaysDateAtMidnight) {
+  SetFileAttributesW(win::Wide(Path("a.txt")).c_str(), FILE_ATTRIBUTE_READONLY);
+  SetFileAttributesW(win::Wide(Path("readme")).c_str(), FILE_ATTRIBUTE_READONLY);
+  Pane().RefreshKeepMarks();
+  Mark("a.txt");
+  Mark("readme");
+  Pane().LocateName("b.txt", false);  // the cursor entry counts as marked
+  std::vector<std::string> shown;
+  RunAttr("タイムスタンプ変更", [&](HWND dialog) {
+    EXPECT_EQ(IsDlgButtonChecked(dialog, IDC_ATTR_READ), static_cast<UINT>(BST_INDETERMINATE));
+    EXPECT_EQ(GetFocus(), GetDlgItem(dialog, IDC_ATTR_YEAR));
+    EXPECT_EQ(win::GetWindowTextUtf8(GetDlgItem(dialog, IDC_ATTR_FILE_NAME)), "b.txt");
+    SendMessageW(GetDlgItem(dialog, IDC_ATTR_TODAY), BM_CLICK, 0, 0);
+    for (int id : {IDC_ATTR_YEAR, IDC_ATTR_MONTH, IDC_ATTR_DAY, IDC_ATTR_HOUR, IDC_ATTR_MIN, IDC_ATTR_SEC})
+      shown.push_back(win::GetWindowTextUtf8(GetDlgItem(dialog, id)));
+  });
+  EXPECT_EQ(shown, (std::vector<std::string>{"2024", "5", "17", "0", "0", "0"}));
+  for (const char* name : {"a.txt", "b.txt", "readme"}) {
+    EXPECT_EQ(AttributesOf(Path(name)) & FILE_ATTRIBUTE_READONLY, 0u) << name;
+    EXPECT_EQ(LocalWriteTime(Path(name)), (DateTimeParts{2024, 5, 17, 0, 0, 0})) << name;
+  }
+  EXPECT_EQ(LogSince(LogEnd() - 1), std::vector<std::string>{"Ready."});
+}
+
+TEST_F(FileOpsCommandsTest, CaseChoicesAndCodeConversionRenameAndPreview) {
+  MakeFile(Path("Mixed Name.Txt"));
+  Pane().RefreshKeepMarks();
+  Pane().LocateName("Mixed Name.Txt", false);
+  std::string preview;
+  RunAttr("属性変更", [&](HWND dialog) {
+    EXPECT_EQ(GetFocus(), GetDlgItem(dialog, IDC_ATTR_READ));
+    SendMessageW(GetDlgItem(dialog, IDC_ATTR_FILE_COMBO), CB_SETCURSEL, 1, 0);
+    SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDC_ATTR_FILE_COMBO, CBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDC_ATTR_FILE_COMBO)));
+    SendMessageW(GetDlgItem(dialog, IDC_ATTR_EXT_COMBO), CB_SETCURSEL, 2, 0);
+    SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDC_ATTR_EXT_COMBO, CBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDC_ATTR_EXT_COMBO)));
+    preview = win::GetWindowTextUtf8(GetDlgItem(dialog, IDC_ATTR_FILE_NAME));
+  });
+  EXPECT_EQ(preview, "MIXED NAME.txt");
+  WIN32_FIND_DATAW data{};
+  FindClose(FindFirstFileW(win::Wide(Path("MIXED NAME.txt")).c_str(), &data));
+  EXPECT_EQ(win::Utf8(data.cFileName), "MIXED NAME.txt");
+
+  MakeFile(Path("あ.txt"));
+  Pane().RefreshKeepMarks();
+  Pane().LocateName("あ.txt", false);
+  RunAttr("ファイル名文字コード変換", [&](HWND dialog) {
+    SendMessageW(GetDlgItem(dialog, IDC_ATTR_CODE0 + 1), BM_CLICK, 0, 0);  // SJIS -> EUC
+    preview = win::GetWindowTextUtf8(GetDlgItem(dialog, IDC_ATTR_EDIT1));
+  });
+  EXPECT_EQ(preview, "\uFF64\uFF62.txt");
+  EXPECT_TRUE(Exists(Path("\uFF64\uFF62.txt")));
+  EXPECT_FALSE(Exists(Path("あ.txt")));
 }
 
 }  // namespace
