@@ -7,14 +7,6 @@
 namespace karvo {
 namespace {
 
-// Built by appending: GCC 12 gives a false -Wrestrict warning for "literal" + std::string at -O3.
-std::string Quoted(std::string_view text) {
-  std::string out;
-  out.reserve(text.size() + 2);
-  out.append(1, '"').append(text).append(1, '"');
-  return out;
-}
-
 std::string Command(std::string_view verb, std::string_view argument) {
   std::string out(verb);
   out.append(1, ' ').append(argument);

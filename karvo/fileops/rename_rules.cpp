@@ -5,16 +5,6 @@
 #include "platform/text/paths.h"
 
 namespace karvo::fileops {
-namespace {
-
-std::string Quoted(std::string_view text) {
-  std::string out;
-  out.reserve(text.size() + 2);
-  out.append(1, '"').append(text).append(1, '"');
-  return out;
-}
-
-}  // namespace
 
 bool OppositeShowsFolder(std::string_view folder, std::string_view name, std::string_view opposite_folder) {
   return EqualsIgnoringAsciiCase(JoinPath(folder, name) + "\\", StripTailYen(opposite_folder) + "\\");

@@ -46,4 +46,12 @@ std::string ReplaceExtension(std::string_view path, std::string_view extension) 
   return out;
 }
 
+// Built by appending: GCC 12 gives a false -Wrestrict warning for "literal" + std::string at -O3.
+std::string Quoted(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + 2);
+  out.append(1, '"').append(text).append(1, '"');
+  return out;
+}
+
 }  // namespace karvo

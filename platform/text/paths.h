@@ -19,6 +19,9 @@ std::string StripTailYenSjis(std::string_view sjis_path);
 // StripTailYen(folder) + "\" + name: the one way paths are built.
 std::string JoinPath(std::string_view folder, std::string_view name);
 
+// The text in double quotes, as a command line takes a path with blanks.
+std::string Quoted(std::string_view text);
+
 // The folder part of a path ("C:\A\b.txt" -> "C:\A"; "C:\b" -> "C:\"), and the last part ("b.txt").
 std::string ParentPath(std::string_view path);
 std::string FileNamePart(std::string_view path);
