@@ -83,8 +83,17 @@ karvo_build() {
     cmake -S "$KARVO_ROOT" -B "$dir" -G Ninja "$@" >/dev/null
   fi
   log "building $name"
-  cmake --build "$dir" -- -k 0 | grep -v '^\[' || true
-  test "${PIPESTATUS[0]}" = 0
+  local output status
+  output=$(cmake --build "$dir" -- -k 0 2>&1)
+  status=$?
+  printf '%s\n' "$output" | grep -v '^\[' || true
+  # Two resources of one type and ID in a program only make the linker warn, and it keeps one of
+  # them: the other dialog would show the wrong template.
+  if printf '%s\n' "$output" | grep -q 'rsrc merge failure'; then
+    log "duplicate resource IDs in $name"
+    return 1
+  fi
+  return $status
 }
 
 karvo_build_win64() {
