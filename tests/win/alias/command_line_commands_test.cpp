@@ -16,6 +16,7 @@
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/win/message_pump.h"
 #include "tests/support/win/recording_subsystems.h"
+#include "tests/support/win/system_services.h"
 #include "tests/support/win/test_installation.h"
 #include "tests/support/win/temp_folder.h"
 
@@ -57,8 +58,7 @@ class CommandLineCommandsTest : public ::testing::Test {
     options.arguments = {folder_.path(), folder_.path()};
     options.quit_on_destroy = false;
     form_ = std::make_unique<TKVFORM>(
-        MainFormServices{prompter_, SystemFileSystem(), registry_, UserSecretProtector(), SystemFolders(),
-                         SystemDrives(), SystemNetwork(), SystemClock(), subsystems_},
+        testing::SystemMainFormServices(prompter_, registry_, subsystems_),
         std::move(options));
     ASSERT_TRUE(form_->Create());
     commands_.emplace(*form_, prompter_);

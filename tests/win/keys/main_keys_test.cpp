@@ -16,6 +16,7 @@
 #include "platform/text/codepage.h"
 #include "platform/win/wide.h"
 #include "tests/support/scripted_prompter.h"
+#include "tests/support/win/system_services.h"
 #include "tests/support/win/test_installation.h"
 #include "tests/support/win/temp_folder.h"
 
@@ -97,8 +98,7 @@ class MainKeysTest : public ::testing::Test {
     options.quit_on_destroy = false;
     options.show_tips = [](HWND, int, bool check) { return check; };
     form_ = std::make_unique<TKVFORM>(
-        MainFormServices{prompter_, SystemFileSystem(), registry_, UserSecretProtector(), SystemFolders(),
-                         SystemDrives(), SystemNetwork(), SystemClock(), subsystems_},
+        testing::SystemMainFormServices(prompter_, registry_, subsystems_),
         std::move(options));
     EXPECT_TRUE(form_->Create());
     KeyHandlingHooks hooks;

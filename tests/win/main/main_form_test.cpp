@@ -19,6 +19,7 @@
 #include "platform/win/wide.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/win/message_pump.h"
+#include "tests/support/win/system_services.h"
 #include "tests/support/win/test_installation.h"
 #include "tests/support/win/temp_folder.h"
 
@@ -77,8 +78,7 @@ class MainFormTest : public ::testing::Test {
       return tips_answer_;
     };
     form_ = std::make_unique<TKVFORM>(
-        MainFormServices{prompter_, SystemFileSystem(), registry_, UserSecretProtector(), SystemFolders(),
-                         SystemDrives(), SystemNetwork(), SystemClock(), subsystems_},
+        testing::SystemMainFormServices(prompter_, registry_, subsystems_),
         std::move(options));
     EXPECT_TRUE(form_->Create());
     form_->Show(SW_SHOWNORMAL);
