@@ -178,9 +178,9 @@ bool IsJis(CodeKind code) { return code == ckJis83 || code == ckJis78; }
 // One character of a Shift-JIS or EUC-JP line, as its JIS X 0208 pair where it has one.
 struct Char {
   enum Kind { kSingle, kHalfKana, kPair, kNone } kind;
-  Byte byte = 0;             // kSingle, kHalfKana: the byte (the Shift-JIS form for katakana)
-  Byte row = 0, cell = 0;    // kPair
-  std::size_t length = 1;    // bytes taken from the line
+  Byte byte = 0;           // kSingle, kHalfKana: the byte (the Shift-JIS form for katakana)
+  Byte row = 0, cell = 0;  // kPair
+  std::size_t length = 1;  // bytes taken from the line
 };
 
 inline Char ReadSjisChar(const Byte* s, std::size_t n, std::size_t i) {
@@ -217,8 +217,10 @@ void AppendToJis(std::string_view line, ReadChar read, std::string& out) {
     i += ch.length;
     switch (ch.kind) {
       case Char::kSingle:
-        if (ch.byte < 0x80) o.Single(ch.byte);
-        else o.Geta();
+        if (ch.byte < 0x80)
+          o.Single(ch.byte);
+        else
+          o.Geta();
         break;
       case Char::kHalfKana: {
         const Char next = i < n ? read(s, n, i) : Char{.kind = Char::kNone};
@@ -258,8 +260,10 @@ CodeKind DetectLineCode(std::string_view line) {
       ++i;
     } else if (c == 142) {
       const Byte d = s[i + 1];
-      if ((d >= 64 && d <= 126) || (d >= 128 && d <= 160) || (d >= 224 && d <= 252)) verdict = ckSjis;
-      else if (d >= 161 && d <= 223) verdict = ckUnsure;
+      if ((d >= 64 && d <= 126) || (d >= 128 && d <= 160) || (d >= 224 && d <= 252))
+        verdict = ckSjis;
+      else if (d >= 161 && d <= 223)
+        verdict = ckUnsure;
       i += 2;
     } else if (c >= 161 && c <= 223) {
       const Byte d = s[i + 1];
@@ -272,8 +276,10 @@ CodeKind DetectLineCode(std::string_view line) {
         verdict = ckUnsure;
         for (; i < n && s[i] >= 64 && verdict == ckUnsure; ++i) {
           const Byte b = s[i];
-          if ((b >= 129 && b <= 141) || (b >= 143 && b <= 156)) verdict = ckSjis;
-          else if (b == 253 || b == 254) verdict = ckEuc;
+          if ((b >= 129 && b <= 141) || (b >= 143 && b <= 156))
+            verdict = ckSjis;
+          else if (b == 253 || b == 254)
+            verdict = ckEuc;
         }
       } else if (d <= 159) {
         verdict = ckSjis;
@@ -283,9 +289,12 @@ CodeKind DetectLineCode(std::string_view line) {
       ++i;
     } else if (c >= 224 && c <= 239) {
       const Byte d = s[i + 1];
-      if ((d >= 64 && d <= 126) || (d >= 128 && d <= 160)) verdict = ckSjis;
-      else if (d == 253 || d == 254) verdict = ckEuc;
-      else if (d >= 161 && d <= 252) verdict = ckUnsure;
+      if ((d >= 64 && d <= 126) || (d >= 128 && d <= 160))
+        verdict = ckSjis;
+      else if (d == 253 || d == 254)
+        verdict = ckEuc;
+      else if (d >= 161 && d <= 252)
+        verdict = ckUnsure;
       i += 2;
     } else {
       ++i;  // 128 and 160 say nothing

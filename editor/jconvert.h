@@ -9,13 +9,13 @@ namespace karvo {
 
 // The code kind of a line or a file; the values are stored in the editor state and shown in menus.
 enum CodeKind : int {
-  ckAscii = 0,    // nothing beyond 7-bit text was seen
-  ckBinary = 1,   // a byte below 8 or the byte 255 was seen
-  ckJis83 = 2,    // JIS with the kanji-in escape ESC "$" "B"
-  ckJis78 = 3,    // JIS with the kanji-in escape ESC "$" "@"
-  ckEuc = 4,      // EUC-JP
-  ckSjis = 5,     // Shift-JIS
-  ckUnsure = 6,   // 8-bit text that fits both EUC-JP and Shift-JIS so far
+  ckAscii = 0,   // nothing beyond 7-bit text was seen
+  ckBinary = 1,  // a byte below 8 or the byte 255 was seen
+  ckJis83 = 2,   // JIS with the kanji-in escape ESC "$" "B"
+  ckJis78 = 3,   // JIS with the kanji-in escape ESC "$" "@"
+  ckEuc = 4,     // EUC-JP
+  ckSjis = 5,    // Shift-JIS
+  ckUnsure = 6,  // 8-bit text that fits both EUC-JP and Shift-JIS so far
 };
 
 // Judges one line. The last byte is never examined as the first byte of a character, so a one-byte

@@ -36,8 +36,10 @@ class LineBreakFinder {
 };
 
 void ClearLine(std::string& line) {
-  if (line.capacity() > kKeptLineCapacity) std::string().swap(line);
-  else line.clear();
+  if (line.capacity() > kKeptLineCapacity)
+    std::string().swap(line);
+  else
+    line.clear();
 }
 
 }  // namespace
@@ -73,8 +75,10 @@ void LineSplitter::Feed(std::string_view block) {
     }
     p = brk + 1;
     if (*brk == '\r') {
-      if (p == end) after_cr_ = true;
-      else if (*p == '\n') ++p;
+      if (p == end)
+        after_cr_ = true;
+      else if (*p == '\n')
+        ++p;
     }
   }
 }

@@ -54,8 +54,8 @@ class LineSplitter {
 
 // Decodes a text fed in blocks into Shift-JIS lines, each line converted exactly once. The first
 // kFileCodeLines lines decide the file's code; they are held back (undecoded) until it is known (at
-// once when a line is EUC), the rest goes to the handler as it arrives. An EUC file is decoded wholly as EUC; any other file line
-// by line, each line by its own verdict (JIS and EUC lines become Shift-JIS, the rest stays as it is).
+// once when a line is EUC), the rest goes to the handler as it arrives. An EUC file is decoded wholly as EUC; any other
+// file line by line, each line by its own verdict (JIS and EUC lines become Shift-JIS, the rest stays as it is).
 class TextDecoder {
  public:
   explicit TextDecoder(LineHandler on_line);

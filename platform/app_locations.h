@@ -8,9 +8,9 @@
 namespace karvo {
 
 struct AppLocations {
-  std::string program_path;    // full path of the running program, e.g. C:\Tools\karvo.exe
-  std::string program_folder;  // its folder, without a trailing backslash
-  std::string registry_root = "SOFTWARE\\Bremo\\KARVOFM";        // under HKEY_CURRENT_USER
+  std::string program_path;                                // full path of the running program, e.g. C:\Tools\karvo.exe
+  std::string program_folder;                              // its folder, without a trailing backslash
+  std::string registry_root = "SOFTWARE\\Bremo\\KARVOFM";  // under HKEY_CURRENT_USER
   std::string editor_registry_root = "Software\\Bremo\\KARVOPAD";  // shared with KarvoPad
 };
 

@@ -5,7 +5,7 @@ KARVO_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 KARVO_BUILD=${KARVO_BUILD:-$KARVO_ROOT/build}
 
 KARVO_PACKAGES=(
-  cmake ninja-build g++ googletest
+  cmake ninja-build g++ googletest clang-format
   g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix binutils-mingw-w64-x86-64 binutils-mingw-w64-i686
   libz-mingw-w64-dev
   wine wine64 fonts-wine xvfb xauth xdotool x11-utils imagemagick fonts-ipafont-gothic locales
@@ -106,4 +106,16 @@ karvo_build_win32() {
 }
 karvo_build_native() {
   karvo_build native -DCMAKE_BUILD_TYPE=Debug -DKARVO_WERROR=ON -DKARVO_SANITIZE=ON
+}
+
+# Every C++ file of ours is formatted as .clang-format says; lists the ones that are not.
+karvo_check_format() {
+  local bad=() f
+  while IFS= read -r f; do
+    clang-format --dry-run -Werror "$KARVO_ROOT/$f" >/dev/null 2>&1 || bad+=("$f")
+  done < <(git -C "$KARVO_ROOT" ls-files '*.cpp' '*.h' 2>/dev/null || (cd "$KARVO_ROOT" && find . -path ./build -prune -o \( -name '*.cpp' -o -name '*.h' \) -print | sed 's|^\./||'))
+  if [ ${#bad[@]} -gt 0 ]; then
+    log "not formatted (run clang-format -i on them): ${bad[*]}"
+    return 1
+  fi
 }

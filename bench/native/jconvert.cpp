@@ -74,8 +74,7 @@ std::string GenerateSjisText(std::size_t size) {
   };
   auto put_jis = [](std::string& text, int row, int cell) {
     unsigned char lead, trail;
-    karvo::JisPairToSjis(static_cast<unsigned char>(0x20 + row), static_cast<unsigned char>(0x20 + cell), lead,
-                         trail);
+    karvo::JisPairToSjis(static_cast<unsigned char>(0x20 + row), static_cast<unsigned char>(0x20 + cell), lead, trail);
     text += static_cast<char>(lead);
     text += static_cast<char>(trail);
   };
@@ -85,11 +84,16 @@ std::string GenerateSjisText(std::size_t size) {
     const std::size_t line_end = text.size() + 20 + next(100);
     while (text.size() < line_end) {
       const std::uint32_t kind = next(100);
-      if (kind < 40) put_jis(text, 4, 1 + next(83));           // hiragana
-      else if (kind < 50) put_jis(text, 5, 1 + next(86));      // katakana
-      else if (kind < 85) put_jis(text, 16 + next(32), 1 + next(94));  // kanji
-      else if (kind < 90) put_jis(text, 1, 2 + next(2));       // 、。
-      else text += "Karvo 2026 "[next(11)];
+      if (kind < 40)
+        put_jis(text, 4, 1 + next(83));  // hiragana
+      else if (kind < 50)
+        put_jis(text, 5, 1 + next(86));  // katakana
+      else if (kind < 85)
+        put_jis(text, 16 + next(32), 1 + next(94));  // kanji
+      else if (kind < 90)
+        put_jis(text, 1, 2 + next(2));  // 、。
+      else
+        text += "Karvo 2026 "[next(11)];
     }
     text += "\r\n";
   }

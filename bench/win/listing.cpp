@@ -1,8 +1,8 @@
 // Benchmark of reading a folder of 100,000 files into a pane: the bare FindFirstFileExW/FindNextFileW
 // loop over the folder against LoadDirectory with each sort key, the sort alone per key, and the memory
 // an entry takes against the size of its texts.
-#include <malloc.h>
 #include <windows.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <atomic>

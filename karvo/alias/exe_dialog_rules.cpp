@@ -70,15 +70,11 @@ ShowPlan PlanShow(std::string_view caption, RoleSelector selector, std::string_v
         plan.selection = {Selection::Kind::kAll};
       }
       break;
-    case RoleSelector::kEditField:
-      plan.input = Input::kEditField;
-      break;
-    case RoleSelector::kDropDown:
-      plan.input = Input::kDropDown;
-      break;
+    case RoleSelector::kEditField: plan.input = Input::kEditField; break;
+    case RoleSelector::kDropDown: plan.input = Input::kDropDown; break;
   }
-  plan.label_visible = std::find(kCaptionsWithoutHint.begin(), kCaptionsWithoutHint.end(), caption) ==
-                       kCaptionsWithoutHint.end();
+  plan.label_visible =
+      std::find(kCaptionsWithoutHint.begin(), kCaptionsWithoutHint.end(), caption) == kCaptionsWithoutHint.end();
   return plan;
 }
 
@@ -87,8 +83,8 @@ std::string CommandLinePrefill(std::string_view folder, std::string_view name) {
   const std::string path = JoinPath(folder, name);
   const size_t dot = name.rfind('.');
   const std::string extension = dot == std::string_view::npos ? std::string() : AsciiUppered(name.substr(dot + 1));
-  const bool program = std::find(kProgramExtensions.begin(), kProgramExtensions.end(), extension) !=
-                       kProgramExtensions.end();
+  const bool program =
+      std::find(kProgramExtensions.begin(), kProgramExtensions.end(), extension) != kProgramExtensions.end();
   return program ? "\"" + path + "\" " : " \"" + path + "\"";
 }
 

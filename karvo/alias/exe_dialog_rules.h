@@ -64,7 +64,7 @@ struct ShowPlan {
   bool label_visible = true;
   bool label_at_left = false;  // moved to x 32 with the destination hint
   std::string_view label_text = kHistoryHint;
-  bool help_visible = false;   // the jump name help below the field, the dialog made taller
+  bool help_visible = false;  // the jump name help below the field, the dialog made taller
   friend bool operator==(const ShowPlan&, const ShowPlan&) = default;
 };
 

@@ -21,17 +21,18 @@ inline constexpr std::string_view kBinaryEditor = "バイナリエディタ";
 inline constexpr std::string_view kEditTextFileMenu = "テキストファイルの編集(&E)";
 inline constexpr std::string_view kEditWithEditorMenu = "エディタで編集";
 // By tag: registry editor, control panel, command prompt.
-inline constexpr std::string_view kSystemToolMenus[] = {"レジストリエディタ(&R)", "コントロールパネル(&C)", "DOSプロンプト(&D)"};
+inline constexpr std::string_view kSystemToolMenus[] = {"レジストリエディタ(&R)", "コントロールパネル(&C)",
+                                                        "DOSプロンプト(&D)"};
 inline constexpr std::string_view kSystemToolButtons[] = {"ﾚｼﾞｽﾄﾘｴﾃﾞｨﾀ", "ｺﾝﾄﾛｰﾙﾊﾟﾈﾙ", "DOSﾌﾟﾛﾝﾌﾟﾄ"};
 }  // namespace outside_commands
 
 struct ExternalEditorLaunch {
-  std::string parameter;                    // passed to the editor program
-  std::string working_folder;               // the active pane's folder
-  bool set_current_folder = false;          // marked entries are named relative to the pane's folder
-  std::string log_line;                     // "[:編集:] ..."
-  std::vector<std::string> recorded;        // alias commands for the recorder
-  std::vector<std::string> recorded_echo;   // their log echoes
+  std::string parameter;                   // passed to the editor program
+  std::string working_folder;              // the active pane's folder
+  bool set_current_folder = false;         // marked entries are named relative to the pane's folder
+  std::string log_line;                    // "[:編集:] ..."
+  std::vector<std::string> recorded;       // alias commands for the recorder
+  std::vector<std::string> recorded_echo;  // their log echoes
 };
 
 // The cursor entry alone when nothing is marked, else every marked name in pane order.

@@ -12,13 +12,13 @@ inline constexpr std::string_view kReady = "Ready.";
 
 // The words appended to a line when its step ends.
 enum class Result {
-  kDone,             // "[完了]"
-  kFailed,           // "[失敗]"
-  kStopped,          // "[中止]"
-  kSkipOlderDate,    // older than the chosen date
-  kSkipExtension,    // extension not copied
-  kSkipSame,         // same file at the destination
-  kSkipOlder,        // the source is older
+  kDone,           // "[完了]"
+  kFailed,         // "[失敗]"
+  kStopped,        // "[中止]"
+  kSkipOlderDate,  // older than the chosen date
+  kSkipExtension,  // extension not copied
+  kSkipSame,       // same file at the destination
+  kSkipOlder,      // the source is older
 };
 std::string_view ResultWord(Result result);
 std::string WithResult(std::string_view line, Result result);

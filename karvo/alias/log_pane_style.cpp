@@ -29,12 +29,9 @@ edit::TEditorProp LogPaneViewSettings(const ColorSettings& colors) {
   prop.reserved_words = {std::string(log_line::kFileNotFound)};
 
   prop.brackets = {
-      {"[:", ":]", colors.log_success, true, false},
-      {"-*", "*-", colors.log_title, true, false},
-      {"[完", "了]", colors.log_success, false, false},
-      {"[失", "敗]", colors.log_error, false, false},
-      {"[中", "止]", colors.log_error, false, false},
-      {"//*", "*//", colors.log_error, false, false},
+      {"[:", ":]", colors.log_success, true, false},    {"-*", "*-", colors.log_title, true, false},
+      {"[完", "了]", colors.log_success, false, false}, {"[失", "敗]", colors.log_error, false, false},
+      {"[中", "止]", colors.log_error, false, false},   {"//*", "*//", colors.log_error, false, false},
       {"==*", "*==", colors.log_recorded, true, true},
   };
   return prop;

@@ -18,6 +18,6 @@ std::string WithExtension(std::string_view body, std::string_view extension);
 
 // The lines the alias recorder keeps.
 std::string RenameRecord(std::string_view old_path, std::string_view new_path);  // ren "old" "new"
-std::string MakeFolderRecord(std::string_view name);                            // mkdir "name"
+std::string MakeFolderRecord(std::string_view name);                             // mkdir "name"
 
 }  // namespace karvo::fileops

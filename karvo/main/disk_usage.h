@@ -28,8 +28,8 @@ inline constexpr uint64_t kDiskUsageReportStep = 10240000;
 // Counts the subfolders of `folder` in enumeration order. Every entry below a subfolder counts with its
 // size; folders are descended into, except linked ones (a junction may lead back up the tree). The count
 // ends early when `stop` is set.
-void CountDiskUsage(FolderService& folders, std::string_view folder, const std::function<void(const DiskUsageEvent&)>& report,
-                    const std::atomic<bool>* stop = nullptr);
+void CountDiskUsage(FolderService& folders, std::string_view folder,
+                    const std::function<void(const DiskUsageEvent&)>& report, const std::atomic<bool>* stop = nullptr);
 
 // The size column: the bytes in KB with two decimals and separators, "1,234.50KB".
 std::string UsageSizeText(uint64_t bytes, const NumberStyle& style);

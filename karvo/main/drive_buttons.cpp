@@ -65,8 +65,8 @@ std::vector<DriveButtonInfo> BuildDriveButtons(DriveService& drives, std::string
     const std::string caption{letter, ':'};
     buttons.push_back({caption, *kind, caption + "\\"});
   }
-  buttons.push_back({std::string(kNetworkButtonCaption), DriveKind::kNetworkButton,
-                     std::string(kNetworkButtonCaption) + "\\"});
+  buttons.push_back(
+      {std::string(kNetworkButtonCaption), DriveKind::kNetworkButton, std::string(kNetworkButtonCaption) + "\\"});
   return buttons;
 }
 
@@ -98,8 +98,7 @@ void RecordLastFolder(std::vector<DriveButtonInfo>& buttons, std::string_view fo
 std::string DriveButtonTarget(DriveButtonInfo& button, const EnterFolderFunction& enter) {
   switch (button.kind) {
     case DriveKind::kRemovable:
-    case DriveKind::kCdRom:
-      return RootOf(button);
+    case DriveKind::kCdRom: return RootOf(button);
     case DriveKind::kNetworkButton:
       if (std::count(button.last_folder.begin(), button.last_folder.end(), '\\') >= 3 &&
           IsNetworkFolder(button.last_folder)) {

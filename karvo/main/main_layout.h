@@ -81,4 +81,3 @@ struct MainLayout {
 MainLayout ComputeMainLayout(const LayoutInput& input);
 
 }  // namespace karvo
-

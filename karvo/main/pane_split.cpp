@@ -7,8 +7,10 @@ namespace karvo {
 
 int StepSplitPercent(int percent, int step, int direction) {
   int result = percent + direction * step;
-  if (result <= 0) result += step;
-  else if (result >= 100) result -= step;
+  if (result <= 0)
+    result += step;
+  else if (result >= 100)
+    result -= step;
   return result > 0 && result < 100 ? result : kDefaultSplitPercent;
 }
 

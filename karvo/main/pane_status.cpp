@@ -66,7 +66,8 @@ TotalsTexts TotalsTextsOf(const TKVFLIST& pane, const StatusFormats& formats) {
 std::string StatusLine(bool no_disk, const DiskSpaceFigures& disk, const StatusFormats& formats) {
   if (no_disk) return std::string(texts::kNoDiskLine);
   const uint64_t free = disk.free <= disk.total ? disk.free : disk.total;
-  const uint64_t percent = disk.total == 0 ? 0 : static_cast<uint64_t>(static_cast<long double>(free) * 100 / disk.total);
+  const uint64_t percent =
+      disk.total == 0 ? 0 : static_cast<uint64_t>(static_cast<long double>(free) * 100 / disk.total);
   return std::string(texts::kWhole) + Number(disk.total / 1048576, formats) + "MB " + std::string(texts::kUsed) +
          Number((disk.total - free) / 1024, formats) + "KB  " + std::string(texts::kFree) +
          Number(free / 1024, formats) + "KB(" + Percent(percent, formats) + ")";

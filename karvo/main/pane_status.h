@@ -32,9 +32,9 @@ struct CursorEntryTexts {
 };
 
 struct TotalsTexts {
-  std::string total_size;    // "FILE" row
+  std::string total_size;  // "FILE" row
   std::string count;
-  std::string marked_size;   // "MARK" row
+  std::string marked_size;  // "MARK" row
   std::string marked_count;
   bool operator==(const TotalsTexts&) const = default;
 };
@@ -61,12 +61,27 @@ PaneStatusTexts PaneStatusTextsOf(const TKVFLIST& pane, const DiskSpaceFigures& 
 
 // The file-operation menu items, enabled when the active pane has entries and its cursor is not on
 // "..", or when an entry is marked.
-inline constexpr std::array<std::string_view, 21> kFileOperationMenuItems = {
-    "ファイルのコピー(&C)", "ファイルの移動(&M)", "ファイルの削除(&D)", "ごみ箱へ削除",
-    "KARVOテキストエディタ", "テキストエディタ", "バイナリエディタ", "ファイル閲覧",
-    "コンテキストメニュー", "名前変更(&N)", "属性変更(&I)", "タイムスタンプ変更",
-    "ファイル名文字コード変換", "拡張子の一括変更", "他アプリへのドロップ(&R)", "ファイル分割(&V)",
-    "ファイル結合(&G)", "ファイル圧縮(&S)", "ファイル解凍(&T)", "自己解凍書庫の作成", "マーク"};
+inline constexpr std::array<std::string_view, 21> kFileOperationMenuItems = {"ファイルのコピー(&C)",
+                                                                             "ファイルの移動(&M)",
+                                                                             "ファイルの削除(&D)",
+                                                                             "ごみ箱へ削除",
+                                                                             "KARVOテキストエディタ",
+                                                                             "テキストエディタ",
+                                                                             "バイナリエディタ",
+                                                                             "ファイル閲覧",
+                                                                             "コンテキストメニュー",
+                                                                             "名前変更(&N)",
+                                                                             "属性変更(&I)",
+                                                                             "タイムスタンプ変更",
+                                                                             "ファイル名文字コード変換",
+                                                                             "拡張子の一括変更",
+                                                                             "他アプリへのドロップ(&R)",
+                                                                             "ファイル分割(&V)",
+                                                                             "ファイル結合(&G)",
+                                                                             "ファイル圧縮(&S)",
+                                                                             "ファイル解凍(&T)",
+                                                                             "自己解凍書庫の作成",
+                                                                             "マーク"};
 bool FileOperationsEnabled(const TKVFLIST& pane);
 
 }  // namespace karvo

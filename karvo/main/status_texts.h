@@ -12,7 +12,10 @@ inline constexpr std::string_view kFilesSuffix = " Files";
 inline constexpr std::string_view kFileCaption = "FILE";
 inline constexpr std::string_view kMarkCaption = "MARK";
 inline constexpr std::string_view kNoSize = "---";
-inline constexpr std::string_view kNoDate = "????" "/??" "/??";  // split: no trigraphs
+inline constexpr std::string_view kNoDate =
+    "????"
+    "/??"
+    "/??";  // split: no trigraphs
 inline constexpr std::string_view kNoTime = "??:??:??";
 inline constexpr std::string_view kNoAttributes = "----";
 

@@ -62,8 +62,22 @@ constexpr std::array<std::string_view, kTipsPageCount> kPages = {
 };
 
 constexpr std::array<std::string_view, 16> kReservedWords = {
-    "↑",   "→",        "↓",           "←",       "KARVO", "SPACE", "エイリアス", "エイリアスランチャー",
-    "キー設定", "ファイル", "フォルダーモード", "マクロ", "圧縮",    "仮想",    "各キー",     "記録",
+    "↑",
+    "→",
+    "↓",
+    "←",
+    "KARVO",
+    "SPACE",
+    "エイリアス",
+    "エイリアスランチャー",
+    "キー設定",
+    "ファイル",
+    "フォルダーモード",
+    "マクロ",
+    "圧縮",
+    "仮想",
+    "各キー",
+    "記録",
 };
 
 }  // namespace

@@ -72,9 +72,7 @@ std::string SizeText(const FileInfo& entry, bool comma, const NumberStyle& style
   return comma ? GroupedNumber(entry.Size, style) : std::to_string(entry.Size);
 }
 
-std::string_view ExtText(const FileInfo& entry) {
-  return entry.Ext() == kDirExt ? std::string_view() : entry.Ext();
-}
+std::string_view ExtText(const FileInfo& entry) { return entry.Ext() == kDirExt ? std::string_view() : entry.Ext(); }
 
 std::string AttrText(uint32_t attr) {
   std::string text;

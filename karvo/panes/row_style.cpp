@@ -16,7 +16,9 @@ bool ExtIn(std::string_view ext, const std::array<std::string_view, N>& list) {
 }
 
 // Text on a highlight keeps its contrast: the highlight replaces the background by XOR.
-PaneColor OnHighlight(PaneColor text, const PaneColors& colors) { return (text ^ colors.cursor ^ colors.window) & kWhite; }
+PaneColor OnHighlight(PaneColor text, const PaneColors& colors) {
+  return (text ^ colors.cursor ^ colors.window) & kWhite;
+}
 
 }  // namespace
 

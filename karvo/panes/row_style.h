@@ -20,13 +20,13 @@ inline constexpr PaneColor kSilver = 0xC0C0C0;
 inline constexpr PaneColor kWhite = 0xFFFFFF;
 
 struct PaneColors {
-  PaneColor window = 0x800000;   // WndColor: navy
-  PaneColor cursor = 0x00FFFF;   // CsrColor: yellow
-  PaneColor folder = 0xFFFF00;   // DirColor: aqua
-  PaneColor system = 0x0000FF;   // SysColor: red
-  PaneColor hidden = 0xFF00FF;   // HidColor: fuchsia
-  PaneColor read_only = 0x00FFFF;  // ReadColor: yellow
-  PaneColor file = 0xFFFFFF;     // ArcColor: white
+  PaneColor window = 0x800000;        // WndColor: navy
+  PaneColor cursor = 0x00FFFF;        // CsrColor: yellow
+  PaneColor folder = 0xFFFF00;        // DirColor: aqua
+  PaneColor system = 0x0000FF;        // SysColor: red
+  PaneColor hidden = 0xFF00FF;        // HidColor: fuchsia
+  PaneColor read_only = 0x00FFFF;     // ReadColor: yellow
+  PaneColor file = 0xFFFFFF;          // ArcColor: white
   PaneColor archive_back = 0x008000;  // LzhColor: green
 };
 
@@ -47,21 +47,21 @@ struct PaneLook {
 
 // What a row is at the moment it is drawn.
 struct RowState {
-  bool active = true;        // the pane is the active one
+  bool active = true;  // the pane is the active one
   bool marked = false;
-  bool cursor = false;       // the row is the cursor row
-  bool highlight = false;    // drawn with the highlight flag (the bar cursor)
-  bool special_back = false; // the pane lists an archive or an FTP folder
+  bool cursor = false;        // the row is the cursor row
+  bool highlight = false;     // drawn with the highlight flag (the bar cursor)
+  bool special_back = false;  // the pane lists an archive or an FTP folder
 };
 
 struct RowStyle {
-  PaneColor back = 0;         // background of the line area
-  PaneColor fill = 0;         // the row's fill
-  bool full_width = true;     // bar style fills the whole row; underline style from the icon cell on
-  PaneColor text = 0;         // name, size, date, time, attributes
-  PaneColor ext_text = 0;     // extension column
-  bool mark_glyph = false;    // glyph 30 over the icon
-  bool gray_glyphs = false;   // glyphs of the grey set
+  PaneColor back = 0;        // background of the line area
+  PaneColor fill = 0;        // the row's fill
+  bool full_width = true;    // bar style fills the whole row; underline style from the icon cell on
+  PaneColor text = 0;        // name, size, date, time, attributes
+  PaneColor ext_text = 0;    // extension column
+  bool mark_glyph = false;   // glyph 30 over the icon
+  bool gray_glyphs = false;  // glyphs of the grey set
 };
 
 // The text colour of an entry's kind: the file colour, then folder, read-only, hidden and system in

@@ -122,8 +122,8 @@ void Document::Record(Step step) {
   redo_.clear();
   if (group_depth_ > 0) {
     step.group = open_group_;
-  } else if (step.typing && !undo_.empty() && undo_.back().typing && undo_.back().insert && undo_.back().end == step.at &&
-             step.text.find_first_of("\r\n") == std::string::npos) {
+  } else if (step.typing && !undo_.empty() && undo_.back().typing && undo_.back().insert &&
+             undo_.back().end == step.at && step.text.find_first_of("\r\n") == std::string::npos) {
     // Characters typed one after another undo together.
     Step& previous = undo_.back();
     previous.text += step.text;

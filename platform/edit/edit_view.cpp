@@ -68,9 +68,7 @@ void EditView::CaretMoved() {
   if (on_caret_moved) on_caret_moved();
 }
 
-size_t EditView::ColumnOf(TextPos p) const {
-  return DisplayColumn(document_.Line(p.row), p.col, tab_width());
-}
+size_t EditView::ColumnOf(TextPos p) const { return DisplayColumn(document_.Line(p.row), p.col, tab_width()); }
 
 size_t EditView::CaretColumn() const {
   const RowSpan span = rows_.Row(rows_.RowOf(caret_));
@@ -147,8 +145,10 @@ void EditView::SelectWordAt(TextPos pos) {
 void EditView::MoveLeft(bool extend) {
   if (!extend && HasSelection() && mode_ == SelectionMode::kNormal) return SetCaret(SelectionStart(), false);
   TextPos p = caret_;
-  if (p.col > 0) p.col = PrevCharStart(document_.Line(p.row), p.col);
-  else if (p.row > 0) p = {p.row - 1, document_.Line(p.row - 1).size()};
+  if (p.col > 0)
+    p.col = PrevCharStart(document_.Line(p.row), p.col);
+  else if (p.row > 0)
+    p = {p.row - 1, document_.Line(p.row - 1).size()};
   SetCaret(p, extend);
 }
 
@@ -156,8 +156,10 @@ void EditView::MoveRight(bool extend) {
   if (!extend && HasSelection() && mode_ == SelectionMode::kNormal) return SetCaret(SelectionEnd(), false);
   TextPos p = caret_;
   const std::string_view line = document_.Line(p.row);
-  if (p.col < line.size()) p.col = NextCharStart(line, p.col);
-  else if (p.row + 1 < document_.LineCount()) p = {p.row + 1, 0};
+  if (p.col < line.size())
+    p.col = NextCharStart(line, p.col);
+  else if (p.row + 1 < document_.LineCount())
+    p = {p.row + 1, 0};
   SetCaret(p, extend);
 }
 
@@ -285,8 +287,8 @@ bool EditView::DeleteForward() {
   if (HasSelection()) return DeleteSelection();
   if (caret_ == document_.End()) return false;
   const std::string_view line = document_.Line(caret_.row);
-  const TextPos end = caret_.col < line.size() ? TextPos{caret_.row, NextCharStart(line, caret_.col)}
-                                               : TextPos{caret_.row + 1, 0};
+  const TextPos end =
+      caret_.col < line.size() ? TextPos{caret_.row, NextCharStart(line, caret_.col)} : TextPos{caret_.row + 1, 0};
   document_.Erase(caret_, end);
   CaretMoved();
   return true;

@@ -154,7 +154,8 @@ bool TEditorProp::AnswersFor(std::string_view extension) const {
 
 std::string TEditorProp::Serialize() const {
   std::string out = std::string(kHeader) + " " + std::to_string(kVersion) + "\n";
-  VisitFields(*this, [&](const char* name, const auto& field) { out += std::string(name) + "=" + Format(field) + "\n"; });
+  VisitFields(*this,
+              [&](const char* name, const auto& field) { out += std::string(name) + "=" + Format(field) + "\n"; });
   // Lists are written even when empty (a lone "name=" line with the count), so an emptied list stays empty.
   out += "reserved_words.count=" + std::to_string(reserved_words.size()) + "\n";
   for (const std::string& w : reserved_words) out += "reserved_word=" + Escape(w) + "\n";

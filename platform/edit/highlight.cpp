@@ -192,9 +192,9 @@ int ClassifyLine(std::string_view line, int state, const HighlightRules& rules, 
       pos = reserved;
       continue;
     }
-    if (n == 1 && !after_word && (IsDigit(c) || (StartsWithAt(line, pos, rules.hex_prefix) &&
-                                                pos + rules.hex_prefix.size() < line.size() &&
-                                                IsHexDigit(line[pos + rules.hex_prefix.size()])))) {
+    if (n == 1 && !after_word &&
+        (IsDigit(c) || (StartsWithAt(line, pos, rules.hex_prefix) && pos + rules.hex_prefix.size() < line.size() &&
+                        IsHexDigit(line[pos + rules.hex_prefix.size()])))) {
       size_t end = pos + (IsDigit(c) ? 1 : rules.hex_prefix.size());
       while (end < line.size() && (IsHexDigit(line[end]) || line[end] == '.' || Lower(line[end]) == 'x')) ++end;
       sink.Add(pos, end, TokenKind::kNumber);
@@ -261,7 +261,8 @@ int Highlighter::StateAt(size_t line) {
   if (state_.empty()) return 0;
   state_[0] = 0;
   while (valid_ <= line) {
-    state_[valid_] = static_cast<uint16_t>(ClassifyLine(document_.Line(valid_ - 1), state_[valid_ - 1], rules_, nullptr));
+    state_[valid_] =
+        static_cast<uint16_t>(ClassifyLine(document_.Line(valid_ - 1), state_[valid_ - 1], rules_, nullptr));
     ++valid_;
   }
   return state_[line];

@@ -60,8 +60,10 @@ class Matcher {
       const std::string_view line = doc_.Line(pos.row);
       if (pos.col >= line.size()) {
         if (pos.row + 1 >= doc_.LineCount()) return std::nullopt;
-        if (pattern_.keys[k] == kBreakKey) ++k;
-        else if (!across_ || k == 0) return std::nullopt;
+        if (pattern_.keys[k] == kBreakKey)
+          ++k;
+        else if (!across_ || k == 0)
+          return std::nullopt;
         pos = {pos.row + 1, 0};
         continue;
       }

@@ -3,8 +3,8 @@
 // of the row before (it may stand past the width), and one that may not end a row moves to the next.
 #pragma once
 
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -60,7 +60,7 @@ class RowMap {
   WrapSettings settings_;
   std::vector<uint32_t> rows_per_line_;
   mutable std::vector<size_t> first_row_;  // running totals, one more than the lines
-  mutable size_t totals_valid_ = 0;          // first_row_ is right for lines below this
+  mutable size_t totals_valid_ = 0;        // first_row_ is right for lines below this
   mutable size_t cached_line_ = SIZE_MAX;
   mutable std::vector<size_t> cached_starts_;
 };

@@ -41,9 +41,9 @@ std::string EntryLine(std::string_view key, std::string_view value) {
   std::string line(key);
   line += '=';
   // Quote a value whose outer spaces or quotes would otherwise be lost when it is read back.
-  const bool needs_quotes = !value.empty() && (kSpaces.find(value.front()) != std::string_view::npos ||
-                                               kSpaces.find(value.back()) != std::string_view::npos ||
-                                               Unquote(value) != value);
+  const bool needs_quotes =
+      !value.empty() && (kSpaces.find(value.front()) != std::string_view::npos ||
+                         kSpaces.find(value.back()) != std::string_view::npos || Unquote(value) != value);
   if (needs_quotes) line += '"';
   line += value;
   if (needs_quotes) line += '"';
@@ -78,7 +78,8 @@ IniDocument IniDocument::Parse(std::string_view bytes) {
     if (text.starts_with('[')) {
       const size_t close = text.find(']');
       Section section;
-      section.name = std::string(Trim(text.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1)));
+      section.name =
+          std::string(Trim(text.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1)));
       section.has_header = true;
       doc.sections_.push_back(std::move(section));
       continue;
@@ -154,7 +155,8 @@ bool IniDocument::Remove(std::string_view section, std::string_view key) {
   if (!found) return false;
   const std::string sjis_key = Utf8ToSjis(key);
   const size_t before = found->lines.size();
-  std::erase_if(found->lines, [&](const Line& line) { return line.is_entry && SjisEqualsIgnoreCase(line.key, sjis_key); });
+  std::erase_if(found->lines,
+                [&](const Line& line) { return line.is_entry && SjisEqualsIgnoreCase(line.key, sjis_key); });
   return found->lines.size() != before;
 }
 

@@ -24,9 +24,9 @@ class IniDocument {
 
  private:
   struct Line {
-    std::string raw;       // the line as read (Shift-JIS), or as built by Set
-    std::string key;       // Shift-JIS key of an entry line; empty for comments and blank lines
-    std::string value;     // Shift-JIS value, quotes removed
+    std::string raw;    // the line as read (Shift-JIS), or as built by Set
+    std::string key;    // Shift-JIS key of an entry line; empty for comments and blank lines
+    std::string value;  // Shift-JIS value, quotes removed
     bool is_entry = false;
   };
   struct Section {

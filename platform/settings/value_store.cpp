@@ -73,9 +73,7 @@ void IniFileStore::Write(std::string_view section, std::string_view key, std::st
   dirty_ = true;
 }
 
-void IniFileStore::Remove(std::string_view section, std::string_view key) {
-  dirty_ |= document_.Remove(section, key);
-}
+void IniFileStore::Remove(std::string_view section, std::string_view key) { dirty_ |= document_.Remove(section, key); }
 
 bool IniFileStore::Commit() {
   if (!dirty_) return true;

@@ -51,8 +51,8 @@ class Win32FileSystem final : public FileSystem {
     const std::string temp = std::string(path) + ".~" + std::to_string(GetCurrentProcessId());
     const std::wstring wide_temp = win::WidePath(temp);
     {
-      win::UniqueFile file(CreateFileW(wide_temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                       FILE_ATTRIBUTE_NORMAL, nullptr));
+      win::UniqueFile file(
+          CreateFileW(wide_temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
       if (!file) return false;
       if (!WriteAll(file.get(), bytes) || !FlushFileBuffers(file.get())) {
         file.reset();

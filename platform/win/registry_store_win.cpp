@@ -19,7 +19,8 @@ class RegistryStore final : public ValueStore {
     const std::wstring name = win::Wide(key);
     DWORD type = 0;
     DWORD size = 0;
-    if (RegQueryValueExW(hkey.get(), name.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS) return std::nullopt;
+    if (RegQueryValueExW(hkey.get(), name.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS)
+      return std::nullopt;
     if (type == REG_DWORD) {  // tolerated on read, never written
       DWORD number = 0;
       size = sizeof number;

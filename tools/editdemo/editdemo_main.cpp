@@ -86,9 +86,9 @@ class DemoWindow : public karvo::win::Window {
     prop.quotation = std::string("'");
     prop.reserved_words = {"begin", "end", "ファイルが見つかりません。"};
     prop.reserved_bold = true;
-    prop.brackets = {{"[:", ":]", kBlue, true, false},  {"-*", "*-", kGreen, true, false},
+    prop.brackets = {{"[:", ":]", kBlue, true, false},    {"-*", "*-", kGreen, true, false},
                      {"[完", "了]", kBlue, false, false}, {"[失", "敗]", kRed, false, false},
-                     {"[中", "止]", kRed, false, false}, {"//*", "*//", kRed, false, false},
+                     {"[中", "止]", kRed, false, false},  {"//*", "*//", kRed, false, false},
                      {"==*", "*==", kNavy, true, true}};
     return prop;
   }

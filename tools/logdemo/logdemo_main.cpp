@@ -3,7 +3,6 @@
 // demo's own (the folder given as the first argument), so no user's settings are touched; the panes
 // show the second and third arguments.
 #include <windows.h>
-
 #include <commctrl.h>
 #include <shellapi.h>
 
@@ -83,8 +82,13 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   locations.registry_root = "SOFTWARE\\Bremo\\KARVOFM-logdemo";
   karvo::SetLocations(locations);
   const std::unique_ptr<karvo::ValueStore> registry = karvo::OpenUserRegistryStore(locations.registry_root);
-  for (auto [key, value] : {std::pair{"StartFlag", "1"}, {"POINT", "0"}, {"ExitChk", "0"}, {"FORM_LEFT", "10"},
-                            {"FORM_TOP", "10"}, {"FORM_WIDTH", "1000"}, {"FORM_HEIGHT", "900"},
+  for (auto [key, value] : {std::pair{"StartFlag", "1"},
+                            {"POINT", "0"},
+                            {"ExitChk", "0"},
+                            {"FORM_LEFT", "10"},
+                            {"FORM_TOP", "10"},
+                            {"FORM_WIDTH", "1000"},
+                            {"FORM_HEIGHT", "900"},
                             {"COMMANDBARSIZE", "600"}})
     registry->Write("INFO", key, value);
 

@@ -105,10 +105,10 @@ class DemoWindow final : public win::Window {
       const int32_t time = PackDosTime({2024, 3, 15, 9, 41, 30});
       pane.SetDirectory(folder);
       pane.ArcMode = true;
-      pane.SetEntries({FileInfo("..", 0, kAttrFolder, time), FileInfo("docs", 0, kAttrFolder, time),
-                       FileInfo("はじめに.txt", 2048, kAttrArchive, time), FileInfo("setup.exe", 345678, kAttrArchive, time),
-                       FileInfo("画像.jpg", 98765, kAttrArchive | kAttrReadOnly, time),
-                       FileInfo("old.bak", 0, kAttrArchive, 0)});
+      pane.SetEntries(
+          {FileInfo("..", 0, kAttrFolder, time), FileInfo("docs", 0, kAttrFolder, time),
+           FileInfo("はじめに.txt", 2048, kAttrArchive, time), FileInfo("setup.exe", 345678, kAttrArchive, time),
+           FileInfo("画像.jpg", 98765, kAttrArchive | kAttrReadOnly, time), FileInfo("old.bak", 0, kAttrArchive, 0)});
       pane.ReadDirectory();
       pane.Redraw();
     } else {
@@ -143,14 +143,22 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   std::vector<std::string> folders;
   for (int i = 1; i < __argc; ++i) {
     const std::string arg = win::Utf8(__wargv[i]);
-    if (arg == "--underline") options.underline = true;
-    else if (arg == "--right-active") options.right_active = true;
-    else if (arg == "--archive") options.archive = true;
-    else if (arg == "--nodisk") options.nodisk = true;
-    else if (arg == "--form-colours") options.form_colours = true;
-    else if (arg == "--marks") options.marks = true;
-    else if (arg == "--fixed") options.fixed = true;
-    else folders.push_back(arg);
+    if (arg == "--underline")
+      options.underline = true;
+    else if (arg == "--right-active")
+      options.right_active = true;
+    else if (arg == "--archive")
+      options.archive = true;
+    else if (arg == "--nodisk")
+      options.nodisk = true;
+    else if (arg == "--form-colours")
+      options.form_colours = true;
+    else if (arg == "--marks")
+      options.marks = true;
+    else if (arg == "--fixed")
+      options.fixed = true;
+    else
+      folders.push_back(arg);
   }
   options.left = folders.size() > 0 ? folders[0] : "C:\\";
   options.right = folders.size() > 1 ? folders[1] : options.left;

@@ -37,7 +37,8 @@ INT_PTR CALLBACK TComHistory::DialogProc(HWND dialog, UINT message, WPARAM wpara
 void TComHistory::OnInit() {
   win::SetWindowTextUtf8(hwnd_, caption_);
   HWND list = GetDlgItem(hwnd_, IDC_HISTORY_LIST);
-  for (const std::string& line : lines_) SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(win::Wide(line).c_str()));
+  for (const std::string& line : lines_)
+    SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(win::Wide(line).c_str()));
   if (selected_ && *selected_ < lines_.size()) SendMessageW(list, LB_SETCURSEL, *selected_, 0);
   SetFocus(list);
 }

@@ -15,8 +15,8 @@
 namespace karvo {
 
 struct CommandLineRequest {
-  std::string prefill;                 // exe_dialog::CommandLinePrefill, or empty for the "（空）" commands
-  std::optional<std::string> preset;   // a preset command: taken as the text without showing the dialog
+  std::string prefill;                // exe_dialog::CommandLinePrefill, or empty for the "（空）" commands
+  std::optional<std::string> preset;  // a preset command: taken as the text without showing the dialog
 };
 
 // The text to execute, or nothing when the user cancelled. The caller executes it and then writes

@@ -89,7 +89,8 @@ void TExeDlg::OnInit() {
   if (plan_.help_visible) ShowHelp();
 
   SetWindowSubclass(Item(IDC_EXE_EDIT), InputProc, kInputSubclass, reinterpret_cast<DWORD_PTR>(this));
-  if (HWND combo_edit = ComboEdit()) SetWindowSubclass(combo_edit, InputProc, kInputSubclass, reinterpret_cast<DWORD_PTR>(this));
+  if (HWND combo_edit = ComboEdit())
+    SetWindowSubclass(combo_edit, InputProc, kInputSubclass, reinterpret_cast<DWORD_PTR>(this));
 
   const bool edit_field = plan_.input == Input::kEditField;
   ShowWindow(Item(IDC_EXE_EDIT), edit_field ? SW_SHOW : SW_HIDE);
@@ -109,8 +110,8 @@ void TExeDlg::PlaceControls() {
                      static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_EXSTYLE)));
   const int width = frame.right - frame.left;
   const int height = plan_.help_visible ? kHelpDialogHeight : frame.bottom - frame.top;
-  SetWindowPos(hwnd_, nullptr, (GetSystemMetrics(SM_CXSCREEN) - width) / 2, (GetSystemMetrics(SM_CYSCREEN) - height) / 2,
-               width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowPos(hwnd_, nullptr, (GetSystemMetrics(SM_CXSCREEN) - width) / 2,
+               (GetSystemMetrics(SM_CYSCREEN) - height) / 2, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
   MoveWindow(Item(IDC_EXE_EDIT), kInputX, kInputY, kInputWidth, kInputHeight, FALSE);
   MoveWindow(Item(IDC_EXE_COMBO), kInputX, kInputY, kInputWidth, kInputHeight * 12, FALSE);
   const int label_x = plan_.label_at_left ? kLabelLeftX : kLabelX;
@@ -142,10 +143,13 @@ void TExeDlg::ApplySelection(HWND input, const std::string& text, const Selectio
   switch (selection.kind) {
     case Selection::Kind::kNone: return;
     case Selection::Kind::kCaretAtStart: SendMessageW(input, EM_SETSEL, 0, 0); return;
-    case Selection::Kind::kCaretAtEnd: SendMessageW(input, EM_SETSEL, win::Wide(text).size(), win::Wide(text).size()); return;
+    case Selection::Kind::kCaretAtEnd:
+      SendMessageW(input, EM_SETSEL, win::Wide(text).size(), win::Wide(text).size());
+      return;
     case Selection::Kind::kAll: SendMessageW(input, EM_SETSEL, 0, -1); return;
     case Selection::Kind::kRange:
-      SendMessageW(input, EM_SETSEL, Utf16Offset(text, selection.from), static_cast<LPARAM>(Utf16Offset(text, selection.to)));
+      SendMessageW(input, EM_SETSEL, Utf16Offset(text, selection.from),
+                   static_cast<LPARAM>(Utf16Offset(text, selection.to)));
       return;
   }
 }
@@ -165,7 +169,8 @@ LRESULT CALLBACK TExeDlg::InputProc(HWND input, UINT message, WPARAM wparam, LPA
   auto* self = reinterpret_cast<TExeDlg*>(data);
   const bool in_edit = input == self->Item(IDC_EXE_EDIT);
   if (message == WM_KEYDOWN) {
-    const bool consumed = in_edit ? self->OnEditKey(static_cast<UINT>(wparam)) : self->OnComboKey(static_cast<UINT>(wparam));
+    const bool consumed =
+        in_edit ? self->OnEditKey(static_cast<UINT>(wparam)) : self->OnComboKey(static_cast<UINT>(wparam));
     if (consumed) return 0;
   } else if (message == WM_CHAR && in_edit && self->OnEditChar(static_cast<wchar_t>(wparam))) {
     return 0;

@@ -28,9 +28,9 @@ class TExeDlg {
   // Set before showing.
   std::string caption{exe_dialog::kDefaultCaption};
   exe_dialog::RoleSelector selector = exe_dialog::RoleSelector::kByCaption;
-  std::string edit_text;                    // Edit3
-  std::string combo_text;                   // ComboBox1's text
-  std::vector<std::string> combo_items;     // ComboBox1's list
+  std::string edit_text;                 // Edit3
+  std::string combo_text;                // ComboBox1's text
+  std::vector<std::string> combo_items;  // ComboBox1's list
   // The command history (role "ファイルの実行"), newest first; Up moves the chosen entry to the front.
   std::vector<std::string>* command_history = nullptr;
   // Destination roles: the copy destination history (newest first) and the jump folders.

@@ -60,8 +60,7 @@ void RirekiEdit::LogScrollEnd() {
   ReturnFocus();
 }
 
-LRESULT CALLBACK RirekiEdit::ViewProc(HWND view, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR,
-                                      DWORD_PTR data) {
+LRESULT CALLBACK RirekiEdit::ViewProc(HWND view, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR, DWORD_PTR data) {
   if (message == WM_NCDESTROY) RemoveWindowSubclass(view, ViewProc, kClickSubclass);
   const LRESULT result = DefSubclassProc(view, message, wparam, lparam);
   if (message == WM_LBUTTONUP) reinterpret_cast<RirekiEdit*>(data)->LogScrollEnd();

@@ -71,8 +71,9 @@ void TAttrDlg::OnInit() {
   SendMessageW(Item(IDC_ATTR_EXT_COMBO), CB_SETCURSEL, static_cast<WPARAM>(values_.change.ext_case), 0);
   CheckRadioButton(hwnd_, IDC_ATTR_CODE0, IDC_ATTR_CODE6, IDC_ATTR_CODE0 + values_.change.code);
   ShowTime(values_.time);
-  const int focus = mode_ == kTimeStamp ? IDC_ATTR_YEAR : mode_ == kCharacterCode ? IDC_ATTR_CODE0 + values_.change.code
-                                                                                  : IDC_ATTR_READ;
+  const int focus = mode_ == kTimeStamp       ? IDC_ATTR_YEAR
+                    : mode_ == kCharacterCode ? IDC_ATTR_CODE0 + values_.change.code
+                                              : IDC_ATTR_READ;
   SetFocus(Item(focus));
 }
 
@@ -109,8 +110,9 @@ void TAttrDlg::PreviewCode() {
   int code = 0;
   for (int i = 0; i < kCodeCount; ++i)
     if (IsDlgButtonChecked(hwnd_, IDC_ATTR_CODE0 + i) == BST_CHECKED) code = i;
-  win::SetWindowTextUtf8(Item(IDC_ATTR_EDIT1),
-                         code == 0 ? std::string() : fileops::ConvertNameCode(JoinedName(values_.body, values_.ext), code));
+  win::SetWindowTextUtf8(
+      Item(IDC_ATTR_EDIT1),
+      code == 0 ? std::string() : fileops::ConvertNameCode(JoinedName(values_.body, values_.ext), code));
 }
 
 void TAttrDlg::Collect() {

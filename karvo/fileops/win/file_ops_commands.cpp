@@ -50,10 +50,13 @@ FileOpsCommands::FileOpsCommands(TKVFORM& form, Prompter& prompter, FileOpsServi
     : form_(form), prompter_(prompter), files_(files), clock_(clock) {}
 
 void FileOpsCommands::RegisterCommands(CommandRouter& router) {
-  for (std::string_view name : {kRenameCommand, kRenameMenu, kRenamePopup}) router.Register(name, [this] { Rename1Click(); });
-  for (std::string_view name : {kMakeFolderCommand, kMakeFolderMenu}) router.Register(name, [this] { FoldaCreateClick(); });
+  for (std::string_view name : {kRenameCommand, kRenameMenu, kRenamePopup})
+    router.Register(name, [this] { Rename1Click(); });
+  for (std::string_view name : {kMakeFolderCommand, kMakeFolderMenu})
+    router.Register(name, [this] { FoldaCreateClick(); });
   router.Register(kChangeExtensionsCommand, [this] { N64Click(); });
-  for (std::string_view name : kAttributeCommands) router.Register(name, [this] { AttribClick(TAttrDlg::kAttributes); });
+  for (std::string_view name : kAttributeCommands)
+    router.Register(name, [this] { AttribClick(TAttrDlg::kAttributes); });
   router.Register(kTimeStampCommand, [this] { AttribClick(TAttrDlg::kTimeStamp); });
   router.Register(kNameCodeCommand, [this] { AttribClick(TAttrDlg::kCharacterCode); });
 }
@@ -77,7 +80,8 @@ void FileOpsCommands::Ready() { Log(log_line::kReady); }
 
 int FileOpsCommands::DeleteList(const std::vector<std::string>& paths) {
   RunningScope running(operation_running_);
-  return karvo::DeleteList(files_, prompter_, [this](std::string_view line) { Log(line); }, paths);
+  return karvo::DeleteList(
+      files_, prompter_, [this](std::string_view line) { Log(line); }, paths);
 }
 
 bool FileOpsCommands::RefuseOppositeFolder(const TKVFLIST& pane) {

@@ -14,7 +14,7 @@ enum ShellFunction : UINT { kShellMove = 1, kShellCopy = 2, kShellDelete = 3 };
 
 // The flag values the operations use (FOF_* combinations).
 inline constexpr int kShellNoFlags = 0;
-inline constexpr int kShellSilent = 20;           // no confirmation, no progress
+inline constexpr int kShellSilent = 20;  // no confirmation, no progress
 inline constexpr int kShellRenameOnCollision = 24;
 inline constexpr int kShellRecycle = 64;
 inline constexpr int kShellRecycleSilent = 80;

@@ -38,7 +38,6 @@ std::string CellText(HWND list, int row, int column) {
 
 }  // namespace
 
-
 TDiskUsageDlg::TDiskUsageDlg(FolderService& folders, std::string folder, uint64_t disk_total, NumberStyle style)
     : folders_(folders), folder_(std::move(folder)), disk_total_(disk_total), style_(std::move(style)) {}
 
@@ -88,9 +87,7 @@ INT_PTR CALLBACK TDiskUsageDlg::DialogProc(HWND dialog, UINT message, WPARAM wpa
         self->StartCount();
       }
       return TRUE;
-    case kEventsWaiting:
-      self->TakeEvents();
-      return TRUE;
+    case kEventsWaiting: self->TakeEvents(); return TRUE;
     case kCountEnded:
       self->TakeEvents();
       self->StopCount();
@@ -106,8 +103,7 @@ INT_PTR CALLBACK TDiskUsageDlg::DialogProc(HWND dialog, UINT message, WPARAM wpa
       self->StopCount();
       self->hwnd_ = nullptr;
       return FALSE;
-    default:
-      return FALSE;
+    default: return FALSE;
   }
 }
 
@@ -127,7 +123,8 @@ void TDiskUsageDlg::StartCount() {
   stop_ = false;
   HWND dialog = hwnd_;
   worker_ = std::thread([this, dialog] {
-    CountDiskUsage(folders_, folder_, [this](const DiskUsageEvent& event) { Queue(event); }, &stop_);
+    CountDiskUsage(
+        folders_, folder_, [this](const DiskUsageEvent& event) { Queue(event); }, &stop_);
     PostMessageW(dialog, kCountEnded, 0, 0);
   });
 }

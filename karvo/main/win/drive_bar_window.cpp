@@ -6,8 +6,8 @@
 #include "karvo/main/main_layout.h"
 #include "karvo/main/win/drive_glyphs.h"
 #include "karvo/main/win/panel_window.h"
-#include "platform/win/window_geometry.h"
 #include "platform/win/wide.h"
+#include "platform/win/window_geometry.h"
 
 namespace karvo {
 namespace {
@@ -22,9 +22,7 @@ constexpr int kCaptionPoints = 9;
 
 }  // namespace
 
-bool DriveBarWindow::Create(HWND parent) {
-  return Window::Create(PaintedChildParams(L"TKVDriveBar", parent));
-}
+bool DriveBarWindow::Create(HWND parent) { return Window::Create(PaintedChildParams(L"TKVDriveBar", parent)); }
 
 void DriveBarWindow::SetButtons(const std::vector<DriveButtonInfo>& buttons) {
   buttons_.clear();
@@ -58,24 +56,16 @@ int DriveBarWindow::HitTest(int x, int y) const {
 
 LRESULT DriveBarWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
-    case WM_PAINT:
-      Paint();
-      return 0;
-    case WM_ERASEBKGND:
-      return 1;
+    case WM_PAINT: Paint(); return 0;
+    case WM_ERASEBKGND: return 1;
     case WM_LBUTTONDOWN:
-    case WM_RBUTTONDOWN:
-      OnButtonDown(message, wparam, lparam);
-      return 0;
-    case WM_MOUSEMOVE:
-      OnMouseMove(GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam));
-      return 0;
+    case WM_RBUTTONDOWN: OnButtonDown(message, wparam, lparam); return 0;
+    case WM_MOUSEMOVE: OnMouseMove(GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)); return 0;
     case WM_MOUSELEAVE:
       hot_ = -1;
       InvalidateRect(hwnd(), nullptr, FALSE);
       return 0;
-    default:
-      return Window::HandleMessage(message, wparam, lparam);
+    default: return Window::HandleMessage(message, wparam, lparam);
   }
 }
 

@@ -3,8 +3,8 @@
 
 #include "karvo/main/status_texts.h"
 #include "karvo/main/win/drive_dialog_ids.h"
-#include "platform/win/window.h"
 #include "platform/win/wide.h"
+#include "platform/win/window.h"
 
 namespace karvo {
 

@@ -1,7 +1,6 @@
 // Entry point of karvo.exe: one instance, the splash window while the main window is created, then the
 // message loop with the main window's key preview.
 #include <windows.h>
-
 #include <commctrl.h>
 #include <shellapi.h>
 

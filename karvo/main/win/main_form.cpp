@@ -48,11 +48,12 @@ std::string ProgramFileVersion() {
   using QueryFunction = BOOL(WINAPI*)(LPCVOID, LPCWSTR, LPVOID*, PUINT);
   static const HMODULE version = LoadLibraryExW(L"version.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
   if (!version) return {};
-  const auto size_of = reinterpret_cast<SizeFunction>(
-      reinterpret_cast<void*>(GetProcAddress(version, "GetFileVersionInfoSizeW")));
-  const auto info_of = reinterpret_cast<InfoFunction>(
-      reinterpret_cast<void*>(GetProcAddress(version, "GetFileVersionInfoW")));
-  const auto query = reinterpret_cast<QueryFunction>(reinterpret_cast<void*>(GetProcAddress(version, "VerQueryValueW")));
+  const auto size_of =
+      reinterpret_cast<SizeFunction>(reinterpret_cast<void*>(GetProcAddress(version, "GetFileVersionInfoSizeW")));
+  const auto info_of =
+      reinterpret_cast<InfoFunction>(reinterpret_cast<void*>(GetProcAddress(version, "GetFileVersionInfoW")));
+  const auto query =
+      reinterpret_cast<QueryFunction>(reinterpret_cast<void*>(GetProcAddress(version, "VerQueryValueW")));
   if (!size_of || !info_of || !query) return {};
   const std::wstring path = win::Wide(win::ModulePath());
   DWORD ignored = 0;
@@ -278,8 +279,7 @@ void TKVFORM::ChooseAndLoadStartFolders() {
 
 void TKVFORM::RunFirstActivation() {
   if (!FirstShow) return;
-  if (settings_.info.show_tips && options_.show_tips)
-    settings_.info.show_tips = options_.show_tips(hwnd(), 0, true);
+  if (settings_.info.show_tips && options_.show_tips) settings_.info.show_tips = options_.show_tips(hwnd(), 0, true);
   if (settings_.start.minimised) {
     ShowWindow(hwnd(), SW_MINIMIZE);
     if (Resident) ShowWindow(hwnd(), SW_HIDE);
@@ -300,27 +300,17 @@ LRESULT TKVFORM::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
         SetFocus(AreasOf(ActiveList()).list.hwnd());
       }
       return 0;
-    case kFirstActivationMessage:
-      RunFirstActivation();
-      return 0;
-    case WM_CLOSE:
-      RequestClose();
-      return 0;
+    case kFirstActivationMessage: RunFirstActivation(); return 0;
+    case WM_CLOSE: RequestClose(); return 0;
     case WM_ENDSESSION:
       if (wparam && !closed_for_good_) {  // Windows is ending: keep what the user set
         SaveRegistryState();
         SaveSettings(settings_services_, settings_);
       }
       return 0;
-    case WM_HOTKEY:
-      CallUp();
-      return 0;
-    case WM_TIMER:
-      OnTimer(wparam);
-      return 0;
-    case WM_DEVICECHANGE:
-      services_.subsystems.OnDeviceChange(wparam);
-      return TRUE;
+    case WM_HOTKEY: CallUp(); return 0;
+    case WM_TIMER: OnTimer(wparam); return 0;
+    case WM_DEVICECHANGE: services_.subsystems.OnDeviceChange(wparam); return TRUE;
     case WM_GETMINMAXINFO: {
       auto* info = reinterpret_cast<MINMAXINFO*>(lparam);
       info->ptMinTrackSize = {ScaleToDpi(kMinWidth, Dpi()), ScaleToDpi(kMinHeight, Dpi())};
@@ -334,8 +324,7 @@ LRESULT TKVFORM::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
       Relayout();
       return 0;
     }
-    default:
-      break;
+    default: break;
   }
   return Window::HandleMessage(message, wparam, lparam);
 }
@@ -356,14 +345,10 @@ void TKVFORM::StartTimer(MainTimer timer) {
       interval = settings_.info.edge_delay_ms > 0 ? static_cast<UINT>(settings_.info.edge_delay_ms) : 1000;
       break;
     case MainTimer::Copy:
-    case MainTimer::Free:
-      interval = 200;
-      break;
+    case MainTimer::Free: interval = 200; break;
     case MainTimer::UpdateLeft:
     case MainTimer::UpdateRight:
-    case MainTimer::Alias:
-      interval = 500;
-      break;
+    case MainTimer::Alias: interval = 500; break;
   }
   SetTimer(hwnd(), static_cast<UINT_PTR>(timer), interval, nullptr);
 }

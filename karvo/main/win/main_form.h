@@ -37,8 +37,8 @@ struct MainFormServices {
 };
 
 struct MainFormOptions {
-  std::vector<std::string> arguments;  // the start folders of the left and the right pane, as given
-  bool quit_on_destroy = true;         // the message loop ends when the window is gone
+  std::vector<std::string> arguments;           // the start folders of the left and the right pane, as given
+  bool quit_on_destroy = true;                  // the message loop ends when the window is gone
   std::function<void(int step)> on_start_step;  // the splash window's progress
   // Shows the tips dialog on `page` with its check box as given; answers the check box at the end.
   std::function<bool(HWND owner, int page, bool show_next_time)> show_tips;
@@ -61,7 +61,7 @@ class TKVFORM final : public win::Window, private PaneEvents {
   // --- Panes ---
   TKVFLIST& ActiveList() { return RightActive ? KVFLIST2 : KVFLIST1; }
   TKVFLIST& OppositeList() { return RightActive ? KVFLIST1 : KVFLIST2; }
-  void ActivatePane(int side);  // 1 left, 2 right
+  void ActivatePane(int side);   // 1 left, 2 right
   void SetSplit(int direction);  // -1, 0, +1
   void WideActiveAdjust();
   int LeftPaneWidth() const;

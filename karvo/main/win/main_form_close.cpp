@@ -1,6 +1,5 @@
 // TKVFORM: close requests, resident hiding, the exit commands and the final close (see main_form.h).
 #include <windows.h>
-
 #include <shellapi.h>
 
 #include <algorithm>
@@ -17,13 +16,9 @@ namespace karvo {
 bool TKVFORM::ExitMayClose() {
   if (LeaveArchive()) return false;
   switch (DecideExit(copy_bar_shown_, services_.subsystems.OperationBusy())) {
-    case ExitAction::CancelCopy:
-      services_.subsystems.RequestCopyCancel();
-      return false;
-    case ExitAction::Ignore:
-      return false;
-    case ExitAction::Close:
-      return true;
+    case ExitAction::CancelCopy: services_.subsystems.RequestCopyCancel(); return false;
+    case ExitAction::Ignore: return false;
+    case ExitAction::Close: return true;
   }
   return false;
 }
@@ -62,8 +57,7 @@ void TKVFORM::RequestClose() {
         return;
       }
       break;
-    case CloseAction::Close:
-      break;
+    case CloseAction::Close: break;
   }
   CloseForGood();
   Destroy();
@@ -80,8 +74,10 @@ void TKVFORM::CollectWindowState() {
   WINDOWPLACEMENT placement{sizeof placement};
   RECT rect{};
   const bool normal_on_screen = IsWindowVisible(hwnd()) && !IsIconic(hwnd()) && !IsZoomed(hwnd());
-  if (normal_on_screen || !GetWindowPlacement(hwnd(), &placement)) GetWindowRect(hwnd(), &rect);
-  else rect = placement.rcNormalPosition;
+  if (normal_on_screen || !GetWindowPlacement(hwnd(), &placement))
+    GetWindowRect(hwnd(), &rect);
+  else
+    rect = placement.rcNormalPosition;
   info.form_left = rect.left;
   info.form_top = rect.top;
   info.form_width = rect.right - rect.left;

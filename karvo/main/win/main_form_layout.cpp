@@ -5,8 +5,8 @@
 #include "karvo/main/main_texts.h"
 #include "karvo/main/pane_split.h"
 #include "karvo/main/win/main_form.h"
-#include "platform/win/window_geometry.h"
 #include "platform/win/wide.h"
+#include "platform/win/window_geometry.h"
 
 namespace karvo {
 namespace {
@@ -176,7 +176,8 @@ void TKVFORM::DragBottomSplitter(int offset) {
 }
 
 void TKVFORM::DragAliasSplitter(int offset) {
-  const int width = std::clamp(drag_start_ + offset, ScaleToDpi(40, Dpi()), std::max(layout_.file_list_panel.right() / 2, 40));
+  const int width =
+      std::clamp(drag_start_ + offset, ScaleToDpi(40, Dpi()), std::max(layout_.file_list_panel.right() / 2, 40));
   settings_.info.launcher_width = UnscaleFromDpi(width, Dpi());
   Relayout();
 }

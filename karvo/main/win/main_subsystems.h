@@ -30,12 +30,12 @@ class MainSubsystems {
   virtual ~MainSubsystems() = default;
 
   // --- Creation of the main window ---
-  virtual void ResetState() {}                  // copy engine, monitors and flags
-  virtual void LoadAliases() {}                 // alias list and launcher
-  virtual void BuildDriveButtons() {}           // DriveUpdateClick
+  virtual void ResetState() {}         // copy engine, monitors and flags
+  virtual void LoadAliases() {}        // alias list and launcher
+  virtual void BuildDriveButtons() {}  // DriveUpdateClick
   virtual void InstallDropTargets(HWND /*form*/) {}
   virtual void SetHelpFile(const std::string& /*path*/) {}
-  virtual void PrepareEditor() {}               // command list, key settings, file types, print settings
+  virtual void PrepareEditor() {}  // command list, key settings, file types, print settings
 
   // --- First show ---
   // Loads the image plug-ins and answers the picture extensions (without dot).

@@ -6,8 +6,8 @@
 #include "karvo/main/main_layout.h"
 #include "karvo/main/main_texts.h"
 #include "karvo/main/status_texts.h"
-#include "platform/win/window_geometry.h"
 #include "platform/win/wide.h"
+#include "platform/win/window_geometry.h"
 
 namespace karvo {
 namespace {
@@ -52,17 +52,13 @@ void PaneHeaderWindow::SetTexts(const std::string& title, const CursorEntryTexts
 
 LRESULT PaneHeaderWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
-    case WM_PAINT:
-      Paint();
-      return 0;
-    case WM_ERASEBKGND:
-      return 1;
+    case WM_PAINT: Paint(); return 0;
+    case WM_ERASEBKGND: return 1;
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
       SendMessageW(GetParent(hwnd()), message, wparam, lparam);  // the panel activates the pane
       return 0;
-    default:
-      return Window::HandleMessage(message, wparam, lparam);
+    default: return Window::HandleMessage(message, wparam, lparam);
   }
 }
 

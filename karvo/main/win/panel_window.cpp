@@ -67,20 +67,14 @@ void PanelWindow::FitContent() {
 
 LRESULT PanelWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
-    case WM_PAINT:
-      Paint();
-      return 0;
-    case WM_ERASEBKGND:
-      return 1;
-    case WM_SIZE:
-      FitContent();
-      return 0;
+    case WM_PAINT: Paint(); return 0;
+    case WM_ERASEBKGND: return 1;
+    case WM_SIZE: FitContent(); return 0;
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
       if (on_press_) on_press_();
       return 0;
-    default:
-      return Window::HandleMessage(message, wparam, lparam);
+    default: return Window::HandleMessage(message, wparam, lparam);
   }
 }
 
@@ -109,7 +103,8 @@ void PanelWindow::Paint() {
   SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
   if (right_aligned_) text_rect.right -= 4;
   // Right-aligned text too long for the panel loses its beginning: its end says the most.
-  const UINT placement = right_aligned_ ? (DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_RIGHT) : (format | DT_PATH_ELLIPSIS);
+  const UINT placement =
+      right_aligned_ ? (DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_RIGHT) : (format | DT_PATH_ELLIPSIS);
   DrawTextW(dc, win::Wide(text_).c_str(), -1, &text_rect, placement);
   SelectObject(dc, old_font);
   EndPaint(hwnd(), &ps);

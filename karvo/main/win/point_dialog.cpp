@@ -6,9 +6,9 @@
 #include "karvo/main/main_layout.h"
 #include "karvo/main/main_texts.h"
 #include "karvo/main/tips_pages.h"
-#include "platform/win/window_geometry.h"
 #include "platform/text/codepage.h"
 #include "platform/win/wide.h"
+#include "platform/win/window_geometry.h"
 
 namespace karvo {
 namespace {
@@ -76,9 +76,9 @@ bool TPointDlg::Create(HWND owner, int page, bool show_next_time) {
 }
 
 HWND TPointDlg::AddControl(const wchar_t* control_class, std::string_view text, DWORD style, int id) {
-  HWND control = CreateWindowExW(0, control_class, win::Wide(text).c_str(), WS_CHILD | WS_VISIBLE | style, 0, 0,
-                                 0, 0, hwnd(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                                 GetModuleHandleW(nullptr), nullptr);
+  HWND control =
+      CreateWindowExW(0, control_class, win::Wide(text).c_str(), WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, hwnd(),
+                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
   if (control) SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
   return control;
 }
@@ -148,24 +148,14 @@ LRESULT TPointDlg::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
     case WM_COMMAND:
       switch (LOWORD(wparam)) {
-        case kNextId:
-          NextPage();
-          return 0;
-        case kPreviousId:
-          PreviousPage();
-          return 0;
-        case kCloseId:
-          Close();
-          return 0;
-        default:
-          break;
+        case kNextId: NextPage(); return 0;
+        case kPreviousId: PreviousPage(); return 0;
+        case kCloseId: Close(); return 0;
+        default: break;
       }
       break;
-    case WM_CLOSE:
-      Close();
-      return 0;
-    default:
-      break;
+    case WM_CLOSE: Close(); return 0;
+    default: break;
   }
   return Window::HandleMessage(message, wparam, lparam);
 }

@@ -5,8 +5,8 @@
 
 #include "karvo/main/main_layout.h"
 #include "karvo/main/main_texts.h"
-#include "platform/win/window_geometry.h"
 #include "platform/win/wide.h"
+#include "platform/win/window_geometry.h"
 
 namespace karvo {
 namespace {
@@ -59,8 +59,7 @@ LRESULT TSpl::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_TIMER:
       if (wparam == kStepTimer && start_step_) SetStep(*start_step_);
       return 0;
-    case WM_ERASEBKGND:
-      return 1;
+    case WM_ERASEBKGND: return 1;
     case WM_PAINT: {
       PAINTSTRUCT ps;
       HDC dc = BeginPaint(hwnd(), &ps);
@@ -68,11 +67,8 @@ LRESULT TSpl::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
       EndPaint(hwnd(), &ps);
       return 0;
     }
-    case WM_DESTROY:
-      KillTimer(hwnd(), kStepTimer);
-      return 0;
-    default:
-      return Window::HandleMessage(message, wparam, lparam);
+    case WM_DESTROY: KillTimer(hwnd(), kStepTimer); return 0;
+    default: return Window::HandleMessage(message, wparam, lparam);
   }
 }
 
@@ -98,8 +94,8 @@ void TSpl::PaintPicture(HDC dc) const {
   DrawTextW(dc, win::Wide(main_texts::kAppTitle).c_str(), -1, &title_rect, DT_CENTER | DT_SINGLELINE | DT_VCENTER);
   SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
   RECT sub_rect{client.left, title_rect.bottom, client.right, title_rect.bottom + ScaleToDpi(20, dpi)};
-  const std::wstring subtitle = win::Wide(std::string(main_texts::kSplashSubtitle) + "  " +
-                                          std::string(main_texts::kSplashLoading));
+  const std::wstring subtitle =
+      win::Wide(std::string(main_texts::kSplashSubtitle) + "  " + std::string(main_texts::kSplashLoading));
   DrawTextW(dc, subtitle.c_str(), -1, &sub_rect, DT_CENTER | DT_SINGLELINE | DT_VCENTER);
   SelectObject(dc, old);
   DeleteObject(title);

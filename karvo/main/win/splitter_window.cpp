@@ -40,8 +40,7 @@ LRESULT SplitterWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam
         if (message == WM_LBUTTONUP) ReleaseCapture();
       }
       return 0;
-    default:
-      return Window::HandleMessage(message, wparam, lparam);
+    default: return Window::HandleMessage(message, wparam, lparam);
   }
 }
 

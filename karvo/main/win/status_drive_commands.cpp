@@ -1,8 +1,8 @@
 // The drive bars and drive commands: building and pressing the buttons, clicks, the synchronisation
 // with the panes' folders, the drive dialog, network drives, hidden drives and the disk-usage view
 // (see status_subsystem.h).
-#include "karvo/main/win/status_subsystem.h"
 #include "karvo/main/win/disk_usage_dialog.h"
+#include "karvo/main/win/status_subsystem.h"
 #include "karvo/panes/pane_path.h"
 #include "platform/win/locale_formats.h"
 
@@ -43,9 +43,7 @@ void StatusSubsystem::PressBarsFor(const TKVFLIST& pane) {
   if (&pane == &form_.ActiveList()) PressFolderIn(common_bar_, pane);
 }
 
-int StatusSubsystem::PressedInActiveBar() const {
-  return BarOf(form_.ActiveList()).Pressed();
-}
+int StatusSubsystem::PressedInActiveBar() const { return BarOf(form_.ActiveList()).Pressed(); }
 
 void StatusSubsystem::PressInActiveBar(int index) {
   BarOf(form_.ActiveList()).Press(index);

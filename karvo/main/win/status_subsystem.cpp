@@ -25,7 +25,8 @@ void EnableMenuItemsByCaption(HMENU menu, const std::vector<std::wstring>& capti
     std::wstring caption(text);
     caption = caption.substr(0, caption.find(L'\t'));  // without its shortcut text
     for (const std::wstring& wanted : captions) {
-      if (caption == wanted) EnableMenuItem(menu, static_cast<UINT>(i), MF_BYPOSITION | (enabled ? MF_ENABLED : MF_GRAYED));
+      if (caption == wanted)
+        EnableMenuItem(menu, static_cast<UINT>(i), MF_BYPOSITION | (enabled ? MF_ENABLED : MF_GRAYED));
     }
   }
 }

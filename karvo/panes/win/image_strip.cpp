@@ -35,8 +35,10 @@ bool ImageStrip::Allocate(int capacity) {
   HBITMAP mask = CreateBitmap(capacity * cell_, cell_, 1, 1, nullptr);
   ReleaseDC(nullptr, screen);
   if (!image_dc || !mask_dc || !image || !mask) {
-    for (HDC dc : {image_dc, mask_dc}) if (dc) DeleteDC(dc);
-    for (HBITMAP bitmap : {image, mask}) if (bitmap) DeleteObject(bitmap);
+    for (HDC dc : {image_dc, mask_dc})
+      if (dc) DeleteDC(dc);
+    for (HBITMAP bitmap : {image, mask})
+      if (bitmap) DeleteObject(bitmap);
     return false;
   }
   const HGDIOBJ old_image = SelectObject(image_dc, image);

@@ -1,10 +1,9 @@
 // The pane window's painting: rows, cursor, glyphs, shell icons and column texts (see pane_window.h).
-#include "karvo/panes/win/pane_window.h"
-
 #include <shellapi.h>
 
 #include <algorithm>
 
+#include "karvo/panes/win/pane_window.h"
 #include "platform/dos_time.h"
 #include "platform/text/paths.h"
 #include "platform/win/locale_formats.h"
@@ -164,12 +163,14 @@ void PaneWindow::DrawColumns(HDC dc, int index, const RowStyle& style, int top) 
     SetTextColor(dc, style.text);
   }
   if (columns_.Width(kSizeColumn) > 0)
-    DrawTextIn(dc, win::Wide(SizeText(entry, display_.comma, number_style_)), columns_.Span(kSizeColumn), h_,
-               top, line, offset);
+    DrawTextIn(dc, win::Wide(SizeText(entry, display_.comma, number_style_)), columns_.Span(kSizeColumn), h_, top, line,
+               offset);
   if (columns_.Width(kDateColumn) > 0 || columns_.Width(kTimeColumn) > 0) {
     const int32_t time = ShownTime(entry);
-    if (columns_.Width(kDateColumn) > 0) DrawTextIn(dc, DateText(time), columns_.Span(kDateColumn), h_, top, line, offset);
-    if (columns_.Width(kTimeColumn) > 0) DrawTextIn(dc, TimeText(time), columns_.Span(kTimeColumn), h_, top, line, offset);
+    if (columns_.Width(kDateColumn) > 0)
+      DrawTextIn(dc, DateText(time), columns_.Span(kDateColumn), h_, top, line, offset);
+    if (columns_.Width(kTimeColumn) > 0)
+      DrawTextIn(dc, TimeText(time), columns_.Span(kTimeColumn), h_, top, line, offset);
   }
   if (columns_.Width(kAttrColumn) > 0)
     DrawTextIn(dc, win::Wide(AttrText(entry.Attr)), columns_.Span(kAttrColumn), h_, top, line, offset);

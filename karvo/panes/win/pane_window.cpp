@@ -4,9 +4,9 @@
 #include <algorithm>
 
 #include "platform/dpi_scale.h"
-#include "platform/win/window_geometry.h"
 #include "platform/win/locale_formats.h"
 #include "platform/win/wide.h"
+#include "platform/win/window_geometry.h"
 
 namespace karvo {
 namespace {
@@ -16,7 +16,8 @@ constexpr int kVerticalBarId = 2;
 constexpr int kHorizontalBarId = 3;
 constexpr int kLineStep = 32;  // horizontal bar, 96-DPI pixels
 constexpr int kPageStep = 64;
-constexpr std::array<const wchar_t*, kColumnCount> kSectionTitles = {L"名前", L"拡張子", L"ｻｲｽﾞ", L"日付", L"時間", L"属性"};
+constexpr std::array<const wchar_t*, kColumnCount> kSectionTitles = {L"名前", L"拡張子", L"ｻｲｽﾞ",
+                                                                     L"日付", L"時間",   L"属性"};
 constexpr const wchar_t* kHeaderFontFace = L"ＭＳ Ｐゴシック";
 constexpr int kHeaderFontPoints = 9;
 
@@ -145,7 +146,8 @@ void PaneWindow::SetArchiveTest(ArchiveTest test) {
 void PaneWindow::SetColumnWidths(const std::array<int, kColumnCount>& widths96) {
   widths96_ = widths96;
   std::array<int, kColumnCount> scaled{};
-  for (int c = 0; c < kColumnCount; ++c) scaled[static_cast<size_t>(c)] = Scaled(std::max(0, widths96[static_cast<size_t>(c)]));
+  for (int c = 0; c < kColumnCount; ++c)
+    scaled[static_cast<size_t>(c)] = Scaled(std::max(0, widths96[static_cast<size_t>(c)]));
   columns_ = ColumnLayout(scaled, Scaled(kIconCellWidth));
   mouse_.SetIconCell(columns_.IconCell());
   if (header_) {
@@ -164,7 +166,8 @@ ColumnWidths PaneWindow::StoredColumnWidths() const {
   for (int c = 0; c < kColumnCount; ++c) {
     // A width the user did not change keeps its stored value exactly.
     const int stored = widths96_[static_cast<size_t>(c)];
-    widths[static_cast<size_t>(c)] = Scaled(stored) == columns_.Width(c) ? stored : UnscaleFromDpi(columns_.Width(c), dpi_);
+    widths[static_cast<size_t>(c)] =
+        Scaled(stored) == columns_.Width(c) ? stored : UnscaleFromDpi(columns_.Width(c), dpi_);
   }
   return ColumnWidthsForSettings(widths);
 }
@@ -261,7 +264,8 @@ void PaneWindow::FitColumnsToEntries() {
     const FileInfo& entry = pane_.Item(i);
     SIZE size{};
     const std::wstring body = win::Wide(entry.Body());
-    if (GetTextExtentPoint32W(dc, body.c_str(), static_cast<int>(body.size()), &size)) widest_body = std::max<int>(widest_body, size.cx);
+    if (GetTextExtentPoint32W(dc, body.c_str(), static_cast<int>(body.size()), &size))
+      widest_body = std::max<int>(widest_body, size.cx);
     const std::wstring ext = win::Wide(ExtText(entry));
     if (!ext.empty() && GetTextExtentPoint32W(dc, ext.c_str(), static_cast<int>(ext.size()), &size))
       widest_ext = std::max<int>(widest_ext, size.cx);
@@ -365,9 +369,7 @@ LRESULT PaneWindow::OnHeaderNotify(const NMHEADERW& notify) {
       if (section >= 0 && section < kColumnCount) pane_.ClickColumn(section);
       return 0;
     case HDN_BEGINTRACKW:
-    case HDN_BEGINTRACKA:
-      track_x_ = -1;
-      return FALSE;  // dragging allowed
+    case HDN_BEGINTRACKA: track_x_ = -1; return FALSE;  // dragging allowed
     case HDN_TRACKW:
     case HDN_TRACKA:
       if (notify.pitem && (notify.pitem->mask & HDI_WIDTH) && section >= 0 && section < kColumnCount) {
@@ -412,8 +414,7 @@ LRESULT PaneWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_MOUSEWHEEL:
       if (OnWheel(wparam)) return 0;
       break;
-    case WM_SETFOCUS:
-      return 0;
+    case WM_SETFOCUS: return 0;
     default: break;
   }
   return Window::HandleMessage(message, wparam, lparam);

@@ -1,10 +1,10 @@
 // The pane window's mouse: presses, drag-marking with its auto-scroll timer, the release, the double
 // click, entering and leaving, and the wheel on the pane under the mouse (see pane_window.h).
-#include "karvo/panes/win/pane_window.h"
-
 #include <windowsx.h>
 
 #include <algorithm>
+
+#include "karvo/panes/win/pane_window.h"
 
 namespace karvo {
 namespace {
@@ -42,9 +42,7 @@ LRESULT PaneWindow::Lines::HandleMessage(UINT message, WPARAM wparam, LPARAM lpa
     case WM_LBUTTONUP:
     case WM_MOUSELEAVE:
     case WM_CAPTURECHANGED:
-    case WM_TIMER:
-      owner_.OnLinesMouse(message, wparam, lparam);
-      return 0;
+    case WM_TIMER: owner_.OnLinesMouse(message, wparam, lparam); return 0;
     case WM_MOUSEWHEEL:
       if (owner_.OnWheel(wparam)) return 0;
       break;
@@ -95,9 +93,7 @@ void PaneWindow::OnLinesMouse(UINT message, WPARAM wparam, LPARAM lparam) {
       Paint();
       return;
     }
-    case WM_CAPTURECHANGED:
-      KillTimer(lines_.hwnd(), kAutoScrollTimer);
-      return;
+    case WM_CAPTURECHANGED: KillTimer(lines_.hwnd(), kAutoScrollTimer); return;
     case WM_MOUSELEAVE:
       inner_ = false;
       if (pane_.Events()) pane_.Events()->OnMouseExit(pane_);

@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <new>
 
+#include "platform/dpi_scale.h"
 #include "platform/edit/sjis_chars.h"
 #include "platform/edit/win/clipboard.h"
 #include "platform/edit/win/editor_pane.h"
-#include "platform/dpi_scale.h"
 #include "platform/file_system.h"
 #include "platform/win/wide.h"
 #include "platform/win/window_geometry.h"
@@ -398,9 +398,12 @@ void EditorLines::Insert(size_t i, std::string_view sjis) {
 void EditorLines::Delete(size_t i) {
   Document& d = editor_.document_;
   if (i >= Count()) return;
-  if (i + 1 < d.LineCount()) d.Erase({i, 0}, {i + 1, 0});
-  else if (i > 0) d.Erase({i - 1, d.Line(i - 1).size()}, {i, d.Line(i).size()});
-  else d.Erase({0, 0}, d.End());
+  if (i + 1 < d.LineCount())
+    d.Erase({i, 0}, {i + 1, 0});
+  else if (i > 0)
+    d.Erase({i - 1, d.Line(i - 1).size()}, {i, d.Line(i).size()});
+  else
+    d.Erase({0, 0}, d.End());
 }
 
 void EditorLines::Clear() { SetText({}); }

@@ -35,9 +35,9 @@ struct EditorEvents {
   std::function<void()> caret_moved;
   std::function<void()> change;
   std::function<void()> selection_mode_changed;
-  std::function<void()> enter;  // a view got the focus
-  std::function<bool(UINT vk, UINT shift)> key_down;  // true: consumed
-  std::function<bool(wchar_t ch)> key_press;          // true: consumed
+  std::function<void()> enter;                                           // a view got the focus
+  std::function<bool(UINT vk, UINT shift)> key_down;                     // true: consumed
+  std::function<bool(wchar_t ch)> key_press;                             // true: consumed
   std::function<void(int button, UINT shift, int x, int y)> mouse_down;  // button 0 left, 1 right, 2 middle
   std::function<void(UINT shift, int x, int y)> mouse_move;
   std::function<bool()> double_click;    // true: consumed (no word selection)
@@ -56,8 +56,8 @@ class EditorLines {
   void Insert(size_t i, std::string_view sjis);
   void Delete(size_t i);
   void Clear();
-  std::string Text() const;            // the bytes as they would be saved
-  void SetText(std::string bytes);     // replaces everything, as a load: no undo, not modified
+  std::string Text() const;         // the bytes as they would be saved
+  void SetText(std::string bytes);  // replaces everything, as a load: no undo, not modified
   // The whole file, byte for byte; `stop_at_eof_mark` ends the text at the first byte 26. False when
   // the file cannot be read (the text is then unchanged).
   bool LoadFromFile(const std::string& path, bool stop_at_eof_mark = false);
@@ -105,8 +105,8 @@ class TEditor : public win::Window {
   size_t LineCount() const { return document_.LineCount(); }
   size_t ScreenRowCount() const;
   size_t CaretScreenRow() const;
-  size_t CaretScreenColumn() const;  // the caret's column on its screen row
-  void ScrollRows(long delta);       // moves the view, not the caret (wheel handlers)
+  size_t CaretScreenColumn() const;                  // the caret's column on its screen row
+  void ScrollRows(long delta);                       // moves the view, not the caret (wheel handlers)
   TextPos ScreenRowToLine(size_t screen_row) const;  // the file line and byte column where the row starts
   void ScrollCaretIntoView();
 

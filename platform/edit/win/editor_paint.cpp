@@ -30,7 +30,7 @@ wchar_t DoubleByteGlyph(uint16_t code) {
     const char pair[2] = {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
     wchar_t converted = 0;
     glyph = MultiByteToWideChar(kShiftJis, MB_ERR_INVALID_CHARS, pair, 2, &converted, 1) == 1 && converted ? converted
-                                                                                                        : L'?';
+                                                                                                           : L'?';
   }
   return glyph;
 }
@@ -80,8 +80,8 @@ void EditorPane::PaintText(HDC dc, std::string_view text, size_t& column, int y,
   const int x = TextLeft() + (static_cast<int>(start_column) - static_cast<int>(left_column_)) * cell;
   RECT client;
   GetClientRect(hwnd(), &client);
-  RECT box{std::max(x, TextLeft()), y, std::min<int>(x + (static_cast<int>(column - start_column)) * cell, client.right),
-           y + owner_.line_height_};
+  RECT box{std::max(x, TextLeft()), y,
+           std::min<int>(x + (static_cast<int>(column - start_column)) * cell, client.right), y + owner_.line_height_};
   if (box.right <= box.left) return;
   SelectObject(dc, owner_.font_[(style.bold ? 1 : 0) | (style.underline ? 2 : 0)].get());
   SetTextColor(dc, style.fore);
@@ -153,15 +153,19 @@ void EditorPane::PaintRow(HDC dc, size_t screen_row, int y, int width) {
   const int end_x = TextLeft() + (static_cast<int>(column) - static_cast<int>(left_column_)) * cell;
   const bool has_break = row.last_of_line && row.line + 1 < owner_.document_.LineCount();
   // A selection that runs on past the line end shows one cell for the line break.
-  if (has_break && selected && view_.selection_mode() == SelectionMode::kNormal && view_.SelectionEnd().row > row.line) {
+  if (has_break && selected && view_.selection_mode() == SelectionMode::kNormal &&
+      view_.SelectionEnd().row > row.line) {
     RECT r{std::max(end_x, TextLeft()), y, std::max(end_x + cell, TextLeft()), y + owner_.line_height_};
     SetBkColor(dc, p.selection.back);
     ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &r, nullptr, 0, nullptr);
   }
   const wchar_t* mark = nullptr;
-  if (has_break && p.mark_line_end) mark = L"\x2193";
-  else if (!row.last_of_line && p.mark_wrap) mark = L"<";
-  else if (row.last_of_line && row.line + 1 == owner_.document_.LineCount() && p.mark_end_of_file) mark = L"[EOF]";
+  if (has_break && p.mark_line_end)
+    mark = L"\x2193";
+  else if (!row.last_of_line && p.mark_wrap)
+    mark = L"<";
+  else if (row.last_of_line && row.line + 1 == owner_.document_.LineCount() && p.mark_end_of_file)
+    mark = L"[EOF]";
   if (mark && end_x >= TextLeft() && end_x < width) {
     SelectObject(dc, owner_.font_[0].get());
     SetTextColor(dc, p.marks.fore);

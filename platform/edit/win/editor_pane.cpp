@@ -132,13 +132,17 @@ void EditorPane::ScrollCaretIntoView() {
   const size_t row = view_.CaretRow();
   const size_t page = VisibleRows();
   size_t top = top_row_;
-  if (row < top) top = row;
-  else if (row >= top + page) top = row - page + 1;
+  if (row < top)
+    top = row;
+  else if (row >= top + page)
+    top = row - page + 1;
   const size_t column = view_.CaretColumn();
   const size_t width = VisibleColumns();
   size_t left = left_column_;
-  if (column < left) left = column > 4 ? column - 4 : 0;
-  else if (column + 2 > left + width) left = column + 2 - width + width / 4;
+  if (column < left)
+    left = column > 4 ? column - 4 : 0;
+  else if (column + 2 > left + width)
+    left = column + 2 - width + width / 4;
   widest_columns_ = std::max(widest_columns_, column + 8);
   ScrollTo(top, left);
   UpdateCaret();
@@ -148,8 +152,8 @@ void EditorPane::UpdateCaret() {
   if (!hwnd() || !has_caret_) return;
   const size_t row = view_.CaretRow();
   const long y = (static_cast<long>(row) - static_cast<long>(top_row_)) * owner_.line_height_ + TopMargin();
-  const long x = (static_cast<long>(view_.CaretColumn()) - static_cast<long>(left_column_)) * owner_.char_width_ +
-                 TextLeft();
+  const long x =
+      (static_cast<long>(view_.CaretColumn()) - static_cast<long>(left_column_)) * owner_.char_width_ + TextLeft();
   DestroyCaret();
   const int width = view_.overwrite ? owner_.char_width_ : 2;
   CreateCaret(hwnd(), nullptr, width, owner_.line_height_);
@@ -180,8 +184,10 @@ void EditorPane::Scroll(int bar, int request) {
     default: return;
   }
   pos = std::clamp(pos, 0L, std::max<long>(si.nMax - page + 1, 0));
-  if (bar == SB_VERT) ScrollTo(static_cast<size_t>(pos), left_column_);
-  else ScrollTo(top_row_, static_cast<size_t>(pos));
+  if (bar == SB_VERT)
+    ScrollTo(static_cast<size_t>(pos), left_column_);
+  else
+    ScrollTo(top_row_, static_cast<size_t>(pos));
 }
 
 // ---- keyboard ----
@@ -212,13 +218,18 @@ void EditorPane::ProcessKey(UINT vk, UINT shift) {
     case VK_HOME: ctrl ? v.MoveDocumentStart(extend) : v.MoveRowStart(extend); break;
     case VK_END: ctrl ? v.MoveDocumentEnd(extend) : v.MoveRowEnd(extend); break;
     case VK_DELETE:
-      if (extend) owner_.CutToClipboard();
-      else v.DeleteForward();
+      if (extend)
+        owner_.CutToClipboard();
+      else
+        v.DeleteForward();
       break;
     case VK_INSERT:
-      if (ctrl) owner_.CopyToClipboard();
-      else if (extend) owner_.PasteFromClipboard();
-      else owner_.SetOverwrite(!owner_.Overwrite());
+      if (ctrl)
+        owner_.CopyToClipboard();
+      else if (extend)
+        owner_.PasteFromClipboard();
+      else
+        owner_.SetOverwrite(!owner_.Overwrite());
       break;
     case 'C':
       if (ctrl) owner_.CopyToClipboard();
@@ -342,10 +353,14 @@ void EditorPane::OnMouseMove(int x, int y, WPARAM) {
   RECT r;
   GetClientRect(hwnd(), &r);
   // Dragging past an edge scrolls.
-  if (y < TopMargin()) Scroll(SB_VERT, SB_LINEUP);
-  else if (y >= r.bottom) Scroll(SB_VERT, SB_LINEDOWN);
-  if (x < TextLeft() && left_column_ > 0) Scroll(SB_HORZ, SB_LINEUP);
-  else if (x >= r.right) Scroll(SB_HORZ, SB_LINEDOWN);
+  if (y < TopMargin())
+    Scroll(SB_VERT, SB_LINEUP);
+  else if (y >= r.bottom)
+    Scroll(SB_VERT, SB_LINEDOWN);
+  if (x < TextLeft() && left_column_ > 0)
+    Scroll(SB_HORZ, SB_LINEUP);
+  else if (x >= r.right)
+    Scroll(SB_HORZ, SB_LINEDOWN);
   const TextPos pos = PosAtPoint(x, y);
   if (pos != view_.caret()) drag_moved_ = true;
   view_.MoveTo(pos, true);
@@ -432,7 +447,8 @@ LRESULT EditorPane::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
       ReleaseCapture();
       std::string link;
       bool mail = false;
-      if (was_click && owner_.events.link_click && LinkAtPoint(x, y, &link, &mail)) owner_.events.link_click(link, mail);
+      if (was_click && owner_.events.link_click && LinkAtPoint(x, y, &link, &mail))
+        owner_.events.link_click(link, mail);
       return 0;
     }
     case WM_LBUTTONDBLCLK: OnDoubleClick(x, y); return 0;

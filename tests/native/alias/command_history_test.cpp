@@ -1,7 +1,8 @@
 // The command history: one entry per command whatever its case, the stored spelling kept, 20 kept.
+#include "karvo/alias/command_history.h"
+
 #include <gtest/gtest.h>
 
-#include "karvo/alias/command_history.h"
 #include "karvo/settings/history_file.h"
 
 namespace karvo {

@@ -1,7 +1,7 @@
 // The one-line input dialog's roles: pre-filled command line, show rules, rename parts, refused characters.
-#include <gtest/gtest.h>
-
 #include "karvo/alias/exe_dialog_rules.h"
+
+#include <gtest/gtest.h>
 
 namespace karvo::exe_dialog {
 namespace {

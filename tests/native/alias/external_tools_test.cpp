@@ -1,7 +1,7 @@
 // The external editor's parameter, log line and recorded commands; the system tools by tag.
-#include <gtest/gtest.h>
-
 #include "karvo/alias/external_tools.h"
+
+#include <gtest/gtest.h>
 
 namespace karvo {
 namespace {

@@ -1,7 +1,7 @@
 // The log line grammar: every form's exact text.
-#include <gtest/gtest.h>
-
 #include "karvo/alias/log_lines.h"
+
+#include <gtest/gtest.h>
 
 namespace karvo::log_line {
 namespace {

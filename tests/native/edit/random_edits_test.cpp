@@ -42,8 +42,10 @@ TEST(Document, RandomEditsMatchAByteModelAndUndoRedoRestoreEveryByte) {
       } else {
         const std::string& text = pieces[random() % std::size(pieces)];
         const size_t a = Offset(doc, at);
-        if (random() % 2) view.TypeText(text);
-        else view.Paste(text);
+        if (random() % 2)
+          view.TypeText(text);
+        else
+          view.Paste(text);
         model.insert(a, text);
       }
       ASSERT_EQ(doc.Save(), model) << "round " << round << " step " << step;

@@ -65,9 +65,9 @@ struct Expected {
 TEST(Highlight, LogPaneBracketsTakeTheirColoursAndStyles) {
   TEditorProp prop;
   const uint32_t blue = kBlue, green = kGreen, red = kRed, navy = kNavy;
-  prop.brackets = {{"[:", ":]", blue, true, false},  {"-*", "*-", green, true, false},
+  prop.brackets = {{"[:", ":]", blue, true, false},    {"-*", "*-", green, true, false},
                    {"[完", "了]", blue, false, false}, {"[失", "敗]", red, false, false},
-                   {"[中", "止]", red, false, false}, {"//*", "*//", red, false, false},
+                   {"[中", "止]", red, false, false},  {"//*", "*//", red, false, false},
                    {"==*", "*==", navy, true, true}};
   prop.reserved_words = {"ファイルが見つかりません。"};
   prop.reserved = {kRed};
@@ -113,7 +113,9 @@ TEST(Highlight, ClassifiesWordsNumbersStringsLinksAndCommentsAcrossLines) {
   prop.hex_prefix = "$";
   prop.quotation = "'";
   Document doc;
-  doc.Load(S("Begin x:=$1F+12; 'it''s' // (* no\r\nsee http://example.com/a?b=1. mail me@example.jp (* open\r\nstill end *) BeginX"));
+  doc.Load(
+      S("Begin x:=$1F+12; 'it''s' // (* no\r\nsee http://example.com/a?b=1. mail me@example.jp (* open\r\nstill end *) "
+        "BeginX"));
   Highlighter highlighter(doc);
   highlighter.SetRules(prop.Rules());
   auto kinds = [&](size_t row) {
@@ -125,13 +127,13 @@ TEST(Highlight, ClassifiesWordsNumbersStringsLinksAndCommentsAcrossLines) {
   };
   using K = TokenKind;
   EXPECT_EQ(kinds(0), (std::vector<std::pair<std::string, K>>{{"Begin", K::kReserved},
-                                                               {"$1F", K::kNumber},
-                                                               {"12", K::kNumber},
-                                                               {"'it''s'", K::kString},
-                                                               {"// (* no", K::kComment}}));
-  EXPECT_EQ(kinds(1), (std::vector<std::pair<std::string, K>>{{"http://example.com/a?b=1", K::kUrl},
-                                                               {"me@example.jp", K::kMail},
-                                                               {"(* open", K::kBracket}}));
+                                                              {"$1F", K::kNumber},
+                                                              {"12", K::kNumber},
+                                                              {"'it''s'", K::kString},
+                                                              {"// (* no", K::kComment}}));
+  EXPECT_EQ(kinds(1),
+            (std::vector<std::pair<std::string, K>>{
+                {"http://example.com/a?b=1", K::kUrl}, {"me@example.jp", K::kMail}, {"(* open", K::kBracket}}));
   EXPECT_EQ(kinds(2), (std::vector<std::pair<std::string, K>>{{"still end *)", K::kBracket}}));
   // Closing the bracket on line 1 releases line 2.
   const size_t open = doc.Line(1).find("(*");

@@ -123,21 +123,15 @@ struct Kanji {
   const char* euc;
 };
 const Kanji kKanji[] = {
-    {1, 1, "8140", "a1a1"},    // ideographic space
-    {1, 63, "817e", "a1df"},   // the last trail byte before 0x7F
-    {1, 64, "8180", "a1e0"},   // the first after it
-    {1, 94, "819e", "a1fe"},
-    {16, 1, "889f", "b0a1"},   // the first kanji
-    {16, 94, "88fc", "b0fe"},
-    {47, 1, "9840", "cfa1"},
-    {47, 51, "9872", "cfd3"},  // the last of the first level
-    {47, 94, "989e", "cffe"},
-    {48, 1, "989f", "d0a1"},   // the first of the second level
-    {48, 94, "98fc", "d0fe"},
-    {62, 94, "9ffc", "defe"},  // the last row of lead bytes up to 0x9F
-    {63, 1, "e040", "dfa1"},   // the first row of lead bytes from 0xE0
-    {84, 1, "ea9f", "f4a1"},
-    {84, 6, "eaa4", "f4a6"},   // the last character of the set
+    {1, 1, "8140", "a1a1"},                                                        // ideographic space
+    {1, 63, "817e", "a1df"},                                                       // the last trail byte before 0x7F
+    {1, 64, "8180", "a1e0"},                                                       // the first after it
+    {1, 94, "819e", "a1fe"},  {16, 1, "889f", "b0a1"},                             // the first kanji
+    {16, 94, "88fc", "b0fe"}, {47, 1, "9840", "cfa1"},  {47, 51, "9872", "cfd3"},  // the last of the first level
+    {47, 94, "989e", "cffe"}, {48, 1, "989f", "d0a1"},                             // the first of the second level
+    {48, 94, "98fc", "d0fe"}, {62, 94, "9ffc", "defe"},  // the last row of lead bytes up to 0x9F
+    {63, 1, "e040", "dfa1"},                             // the first row of lead bytes from 0xE0
+    {84, 1, "ea9f", "f4a1"},  {84, 6, "eaa4", "f4a6"},   // the last character of the set
     {94, 94, "effc", "fefe"},
 };
 
@@ -201,7 +195,8 @@ TEST(Conversions, JisEscapes) {
       {"other escapes keep the mode", kEsc + "$B0!" + kEsc + "&@0!" + kEsc + "(B", Hex("889f889f"), Hex("b0a1b0a1")},
       {"line ends in kanji mode", kEsc + "$B0!", Hex("889f"), Hex("b0a1")},
       {"an odd byte in kanji mode stays", kEsc + "$B0", "0", Hex("b0")},
-      {"a space in kanji mode stays", kEsc + "$B0! 0!", Hex("889f") + " " + Hex("889f"), Hex("b0a1") + " " + Hex("b0a1")},
+      {"a space in kanji mode stays", kEsc + "$B0! 0!", Hex("889f") + " " + Hex("889f"),
+       Hex("b0a1") + " " + Hex("b0a1")},
       {"ESC cut short", "ab" + kEsc + "$", "ab", "ab"},
       {"no escape at all", "0!", "0!", "0!"},
   };
@@ -214,7 +209,8 @@ TEST(Conversions, JisEscapes) {
 TEST(Conversions, KanjiRunsAreClosedBeforeTextAndAtTheEnd) {
   EXPECT_EQ(SjisToJis("a" + Hex("889f889f") + "b" + Hex("82a0")),
             "a" + kKanjiIn + "0!0!" + kKanjiOut + "b" + kKanjiIn + "$\"" + kKanjiOut);
-  EXPECT_EQ(EucToJis(Hex("b0a1") + "\t" + Hex("a4a2")), kKanjiIn + "0!" + kKanjiOut + "\t" + kKanjiIn + "$\"" + kKanjiOut);
+  EXPECT_EQ(EucToJis(Hex("b0a1") + "\t" + Hex("a4a2")),
+            kKanjiIn + "0!" + kKanjiOut + "\t" + kKanjiIn + "$\"" + kKanjiOut);
   EXPECT_EQ(SjisToJis(Hex("b6889f")), kKanjiIn + "%+0!" + kKanjiOut);  // kana and kanji share a run
   EXPECT_EQ(SjisToJis("plain"), "plain");
   EXPECT_EQ(SjisToJis(""), "");
@@ -252,7 +248,7 @@ TEST(ConvertLine, ConvertsByTheLinesOwnVerdict) {
   const std::string jis78 = kEsc + "$@0!" + kKanjiOut;
   const std::string euc = Hex("b0a1a4f3");  // 亜ん: unsure, then EUC
   const std::string sjis = Hex("889f82f1");
-  const std::string unsure = Hex("b0a1");   // fits both codes
+  const std::string unsure = Hex("b0a1");  // fits both codes
   struct Case {
     const char* what;
     std::string line;

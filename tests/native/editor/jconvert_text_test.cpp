@@ -195,8 +195,8 @@ TEST(EncodeLines, SaveCodesAndCrLf) {
             "a" + Hex("b0a1") + "\r\n" + Hex("a4f3") + "\r\nb\r\n" + Hex("8eb68ede"));
   // Each kanji run opens with ESC $ B and closes with ESC ( J, also at the end of a line;
   // ｶﾞ becomes the one character ガ.
-  EXPECT_EQ(EncodeLines(lines, SaveCode::kJis), "a" + kEsc + "$B0!" + kEsc + "(J\r\n" + kEsc + "$B$s" + kEsc +
-                                                    "(J\r\nb\r\n" + kEsc + "$B%," + kEsc + "(J");
+  EXPECT_EQ(EncodeLines(lines, SaveCode::kJis),
+            "a" + kEsc + "$B0!" + kEsc + "(J\r\n" + kEsc + "$B$s" + kEsc + "(J\r\nb\r\n" + kEsc + "$B%," + kEsc + "(J");
   EXPECT_EQ(EncodeLines(Lines{}, SaveCode::kJis), "");
 }
 

@@ -13,7 +13,8 @@ namespace {
 class DeleteListTest : public ::testing::Test {
  protected:
   int Delete(const std::vector<std::string>& paths) {
-    return DeleteList(files_, prompter_, [this](std::string_view line) { log_.emplace_back(line); }, paths);
+    return DeleteList(
+        files_, prompter_, [this](std::string_view line) { log_.emplace_back(line); }, paths);
   }
   testing::FakeFileOps files_;
   testing::ScriptedPrompter prompter_;
@@ -59,7 +60,8 @@ TEST_F(DeleteListTest, AFolderLinkIsRemovedAndItsTargetKeepsItsContents) {
   files_.AddFolderLink("C:\\w\\t\\link", "C:\\keep");
   files_.AddFolderLink("C:\\w\\toplink", "C:\\keep");
   EXPECT_EQ(Delete({"C:\\w\\t", "C:\\w\\toplink"}), 0);
-  EXPECT_EQ(log_, (std::vector<std::string>{"[:削除:] C:\\w\\t\\link\\ ...[完了]", "[:削除:] C:\\w\\t\\a.txt ...[完了]"}));
+  EXPECT_EQ(log_,
+            (std::vector<std::string>{"[:削除:] C:\\w\\t\\link\\ ...[完了]", "[:削除:] C:\\w\\t\\a.txt ...[完了]"}));
   EXPECT_FALSE(files_.Exists("C:\\w\\t"));
   EXPECT_FALSE(files_.Exists("C:\\w\\toplink"));
   EXPECT_TRUE(files_.Exists("C:\\keep\\precious.txt"));

@@ -30,8 +30,7 @@ class FakeFileOps final : public FileOpsService {
   bool RemoveFolder(std::string_view path) override;
   bool Rename(std::string_view from, std::string_view to) override;
   bool CreateFolder(std::string_view path) override;
-  bool SetLastWriteTime(std::string_view path, int year, int month, int day, int hour, int minute,
-                        int second) override;
+  bool SetLastWriteTime(std::string_view path, int year, int month, int day, int hour, int minute, int second) override;
 
  private:
   struct Node {

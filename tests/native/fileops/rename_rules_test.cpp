@@ -11,11 +11,13 @@ TEST(RenameRulesTest, TheOppositePanesFolderIsRecognisedIgnoringCaseAndTrailingY
     std::string_view folder, name, opposite;
     bool shows;
   };
-  for (const Case& c : {Case{"C:\\Work", "Sub", "c:\\work\\sub", true}, Case{"C:\\Work\\", "Sub", "C:\\WORK\\SUB\\", true},
-                        Case{"C:\\", "Sub", "C:\\Sub", true}, Case{"C:\\Work", "Sub", "C:\\Work\\Sub2", false},
-                        Case{"C:\\Work", "Sub", "C:\\Work\\Sub\\Deeper", false},
-                        Case{"C:\\Work", "日本", "C:\\Work\\日本", true}, Case{"C:\\Work", "Sub", "C:\\Work", false}})
-    EXPECT_EQ(OppositeShowsFolder(c.folder, c.name, c.opposite), c.shows) << c.folder << " " << c.name << " " << c.opposite;
+  for (const Case& c :
+       {Case{"C:\\Work", "Sub", "c:\\work\\sub", true}, Case{"C:\\Work\\", "Sub", "C:\\WORK\\SUB\\", true},
+        Case{"C:\\", "Sub", "C:\\Sub", true}, Case{"C:\\Work", "Sub", "C:\\Work\\Sub2", false},
+        Case{"C:\\Work", "Sub", "C:\\Work\\Sub\\Deeper", false}, Case{"C:\\Work", "日本", "C:\\Work\\日本", true},
+        Case{"C:\\Work", "Sub", "C:\\Work", false}})
+    EXPECT_EQ(OppositeShowsFolder(c.folder, c.name, c.opposite), c.shows)
+        << c.folder << " " << c.name << " " << c.opposite;
 }
 
 TEST(RenameRulesTest, RecordedLinesQuoteTheirPaths) {

@@ -30,7 +30,7 @@ TEST(DiskUsageTest, SumsEachSubfolderOverAllLevelsAndReportsPastTheThreshold) {
   tree.AddFile("C:\\T\\top.txt", 999)  // files of the folder itself are in no row
       .AddFile("C:\\T\\b\\one", 60'000'000)
       .AddFile("C:\\T\\b\\two", 50'000'000, kAttrHidden | kAttrSystem)  // 110 M: past 102.4 M
-      .AddFile("C:\\T\\b\\three", 5'000'000, 0x2000)                   // 115 M: below 110 M + 10.24 M
+      .AddFile("C:\\T\\b\\three", 5'000'000, 0x2000)                    // 115 M: below 110 M + 10.24 M
       .AddFile("C:\\T\\b\\deep\\four", 10'000'000, 0)                   // 125 M: past 120.24 M
       .AddFolder("C:\\T\\a")
       .AddFile("C:\\T\\a\\x\\y\\z.txt", 1234)
@@ -57,10 +57,13 @@ TEST(DiskUsageTest, StopEndsTheCountAtTheNextEntry) {
   tree.AddFile("C:\\T\\a\\f", 1).AddFile("C:\\T\\b\\f", 2);
   std::atomic<bool> stop{false};
   std::vector<Kind> kinds;
-  CountDiskUsage(tree, "C:\\T", [&](const DiskUsageEvent& e) {
-    kinds.push_back(e.kind);
-    stop = true;
-  }, &stop);
+  CountDiskUsage(
+      tree, "C:\\T",
+      [&](const DiskUsageEvent& e) {
+        kinds.push_back(e.kind);
+        stop = true;
+      },
+      &stop);
   EXPECT_EQ(kinds, (std::vector<Kind>{Kind::kRowAdded, Kind::kRowDone}));
 }
 

@@ -44,9 +44,9 @@ TEST(DriveButtonsTest, FolderPressesItsDriveOrTheNetworkButton) {
     const char* folder;
     int index;
   };
-  for (const Case& c : {Case{"C:\\", 1}, Case{"c:\\Work\\x", 1}, Case{"D:\\", 2}, Case{"a:\\", 0},
-                        Case{"\\\\SERVER\\share\\folder", 3}, Case{"\\\\SERVER", 3}, Case{"<NET>", 3},
-                        Case{"E:\\hidden", -1}, Case{"", -1}}) {
+  for (const Case& c :
+       {Case{"C:\\", 1}, Case{"c:\\Work\\x", 1}, Case{"D:\\", 2}, Case{"a:\\", 0}, Case{"\\\\SERVER\\share\\folder", 3},
+        Case{"\\\\SERVER", 3}, Case{"<NET>", 3}, Case{"E:\\hidden", -1}, Case{"", -1}}) {
     EXPECT_EQ(DriveIndexOfFolder(buttons, c.folder), c.index) << c.folder;
   }
   EXPECT_EQ(FirstNonRemovableButton(buttons), 1);
@@ -79,7 +79,10 @@ TEST(DriveButtonsTest, ClickTargetsByKindWithRootWhenLastFolderIsGone) {
            Case{{"C:", DriveKind::kFixed, "C:\\Work"}, "C:\\WORK", "C:\\Work", "C:\\WORK"},
            Case{{"C:", DriveKind::kFixed, "C:\\Gone"}, "C:\\", "C:\\Gone", "C:\\"},
            Case{{"E:", DriveKind::kNetwork, "E:\\Gone"}, "E:\\", "E:\\Gone", "E:\\"},
-           Case{{"NT", DriveKind::kNetworkButton, "\\\\SERVER\\share"}, "\\\\SERVER\\share", "\\\\SERVER\\share", "<NET>"},
+           Case{{"NT", DriveKind::kNetworkButton, "\\\\SERVER\\share"},
+                "\\\\SERVER\\share",
+                "\\\\SERVER\\share",
+                "<NET>"},
            Case{{"NT", DriveKind::kNetworkButton, "\\\\SERVER"}, "<NET>", "NT\\", "<NET>"},
            Case{{"NT", DriveKind::kNetworkButton, "<NET>"}, "<NET>", "NT\\", "<NET>"},
            Case{{"NT", DriveKind::kNetworkButton, "C:\\a\\b\\c"}, "<NET>", "NT\\", "<NET>"},

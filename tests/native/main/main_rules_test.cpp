@@ -18,12 +18,12 @@ TEST(PaneSplit, StepsStayInsideTheWidthAndBrokenSettingsFallBack) {
     int percent, step, direction, expected;
   };
   const Case cases[] = {
-      {50, 25, +1, 75}, {75, 25, +1, 75},   // 100 would hide the right pane: the step is taken back
-      {50, 25, -1, 25}, {25, 25, -1, 25},   // 0 would hide the left pane
-      {10, 25, -1, 10}, {90, 25, +1, 90},   // -15 and 115 come back inside
-      {40, 25, 0, 40},  {0, 25, 0, 25},     // a stored 0 gets the step added
+      {50, 25, +1, 75},  {75, 25, +1, 75},  // 100 would hide the right pane: the step is taken back
+      {50, 25, -1, 25},  {25, 25, -1, 25},  // 0 would hide the left pane
+      {10, 25, -1, 10},  {90, 25, +1, 90},  // -15 and 115 come back inside
+      {40, 25, 0, 40},   {0, 25, 0, 25},    // a stored 0 gets the step added
       {-300, 25, 0, 50}, {400, 25, 0, 50},  // still outside after one step: the default
-      {50, 0, +1, 50},  {50, 200, +1, 50},
+      {50, 0, +1, 50},   {50, 200, +1, 50},
   };
   for (const Case& c : cases)
     EXPECT_EQ(StepSplitPercent(c.percent, c.step, c.direction), c.expected)
@@ -157,10 +157,8 @@ TEST(CloseRules, ResidentFirstThenTheEditorThenTheQuestion) {
     CloseAction expected;
   };
   const Case cases[] = {
-      {{true, true, true}, CloseAction::HideResident},
-      {{false, true, true}, CloseAction::KeepForEditor},
-      {{false, true, false}, CloseAction::KeepForEditor},
-      {{false, false, true}, CloseAction::AskToExit},
+      {{true, true, true}, CloseAction::HideResident},    {{false, true, true}, CloseAction::KeepForEditor},
+      {{false, true, false}, CloseAction::KeepForEditor}, {{false, false, true}, CloseAction::AskToExit},
       {{false, false, false}, CloseAction::Close},
   };
   for (const Case& c : cases) EXPECT_EQ(DecideClose(c.state), c.expected);
@@ -170,8 +168,9 @@ TEST(CloseRules, ResidentFirstThenTheEditorThenTheQuestion) {
 }
 
 TEST(TipsPages, EachPageStartsWithItsTopicAndEndsWithItsNumberRightAligned) {
-  const char* const firsts[] = {"KARVO", "■基本キー操作", "■画像ビュアー", "■エイリアス (1/3)", "■エイリアス (2/3)",
-                                "■エイリアス (3/3)", "■圧縮ファイル", "<<最後に>>"};
+  const char* const firsts[] = {
+      "KARVO",         "■基本キー操作", "■画像ビュアー", "■エイリアス (1/3)", "■エイリアス (2/3)", "■エイリアス (3/3)",
+      "■圧縮ファイル", "<<最後に>>"};
   std::set<std::string> distinct;
   for (int i = 0; i < kTipsPageCount; ++i) {
     const std::string page = TipsPageText(i);

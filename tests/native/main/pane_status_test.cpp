@@ -54,8 +54,9 @@ TEST_F(PaneStatusTest, TitleNamesTheFolderAndMaskAndInArchivesTheArchive) {
     const char* mask;
     const char* title;
   };
-  for (const Case& c : {Case{"C:\\", "*.*", "DIR=C:\\*.*"}, Case{"C:\\WORK", "*.*", "DIR=C:\\WORK\\*.*"},
-                        Case{"C:\\X", "*.*", "DIR=C:\\X\\*.*"}, Case{"C:\\WORK", "*.txt;*.doc", "DIR=C:\\WORK\\*.txt;*.doc"}}) {
+  for (const Case& c :
+       {Case{"C:\\", "*.*", "DIR=C:\\*.*"}, Case{"C:\\WORK", "*.*", "DIR=C:\\WORK\\*.*"},
+        Case{"C:\\X", "*.*", "DIR=C:\\X\\*.*"}, Case{"C:\\WORK", "*.txt;*.doc", "DIR=C:\\WORK\\*.txt;*.doc"}}) {
     testing::Load(pane, c.folder);
     pane.SetMask(c.mask);
     EXPECT_EQ(PaneTitle(pane), c.title) << c.folder;
@@ -89,7 +90,11 @@ TEST_F(PaneStatusTest, EmptyFloppyShowsZerosUnknownEntryAndOnePercentSign) {
     ASSERT_TRUE(pane.NoDisk);
     const PaneStatusTexts texts = PaneStatusTextsOf(pane, {}, Formats(comma));
     EXPECT_EQ(texts.status_line, "使用：0KB  空き：0KB(0%)");
-    EXPECT_EQ(texts.cursor, (CursorEntryTexts{"---", "----", "????" "/??" "/??", "??:??:??"}));
+    EXPECT_EQ(texts.cursor, (CursorEntryTexts{"---", "----",
+                                              "????"
+                                              "/??"
+                                              "/??",
+                                              "??:??:??"}));
     EXPECT_EQ(texts.totals, (TotalsTexts{"0/", "0", "0/", "0"}));
     EXPECT_EQ(texts.title, "DIR=A:\\*.*");
   }
@@ -99,7 +104,8 @@ TEST_F(PaneStatusTest, NetworkRootWithoutSeparatorsShowsZerosAndZeroPercent) {
   testing::Load(pane, "<NET>");
   ASSERT_FALSE(pane.NoDisk);
   ASSERT_GT(pane.Count(), 0);
-  const PaneStatusTexts texts = PaneStatusTextsOf(pane, drives.DiskSpace("<NET>").value_or(DiskSpaceFigures{}), Formats(false));
+  const PaneStatusTexts texts =
+      PaneStatusTextsOf(pane, drives.DiskSpace("<NET>").value_or(DiskSpaceFigures{}), Formats(false));
   EXPECT_EQ(texts.status_line, "全体：0MB 使用：0KB  空き：0KB( 0%)");
 }
 
@@ -111,7 +117,8 @@ TEST_F(PaneStatusTest, CursorEntryAndTotalsInBothFormats) {
   pane.ToggleMark(false);
   EXPECT_EQ(CursorEntryTextsOf(pane, Formats(true)), (CursorEntryTexts{"<DIR>", "----D", "2024/05/06", "07:08:10"}));
   CursorTo("big.bin");
-  EXPECT_EQ(CursorEntryTextsOf(pane, Formats(true)), (CursorEntryTexts{"1,234,567", "--RA-", "2025/12/31", "23:59:58"}));
+  EXPECT_EQ(CursorEntryTextsOf(pane, Formats(true)),
+            (CursorEntryTexts{"1,234,567", "--RA-", "2025/12/31", "23:59:58"}));
   EXPECT_EQ(CursorEntryTextsOf(pane, Formats(false)).size, "1234567");
   CursorTo("old.sys");  // a time stamp of 0
   EXPECT_EQ(CursorEntryTextsOf(pane, Formats(true)), (CursorEntryTexts{"5", "SH---", "1990/01/01", "12:00:00"}));

@@ -11,7 +11,9 @@
 namespace karvo {
 namespace {
 
-FileInfo File(std::string_view name, uint32_t attr = kAttrArchive, uint64_t size = 0) { return FileInfo(name, size, attr, 0); }
+FileInfo File(std::string_view name, uint32_t attr = kAttrArchive, uint64_t size = 0) {
+  return FileInfo(name, size, attr, 0);
+}
 FileInfo Folder(std::string_view name, uint32_t attr = kAttrFolder) { return FileInfo(name, 0, attr, 0); }
 
 TEST(PaneColumnsTest, SizeTextGroupsThousandsOnlyWithComma) {
@@ -20,8 +22,12 @@ TEST(PaneColumnsTest, SizeTextGroupsThousandsOnlyWithComma) {
     bool comma;
     std::string expected;
   } cases[] = {
-      {1234567, true, "1,234,567"}, {1234567, false, "1234567"}, {999, true, "999"}, {1000, true, "1,000"},
-      {0, true, "0"},               {18446744073709551615ull, true, "18,446,744,073,709,551,615"},
+      {1234567, true, "1,234,567"},
+      {1234567, false, "1234567"},
+      {999, true, "999"},
+      {1000, true, "1,000"},
+      {0, true, "0"},
+      {18446744073709551615ull, true, "18,446,744,073,709,551,615"},
   };
   for (const Case& c : cases) EXPECT_EQ(SizeText(File("a.bin", kAttrArchive, c.size), c.comma), c.expected) << c.size;
   EXPECT_EQ(SizeText(Folder("sub"), true), "<DIR>");
@@ -187,13 +193,11 @@ TEST(PaneGlyphTest, EachKindGetsItsGlyphFirstMatchWinning) {
     FileInfo entry;
     int glyph;
   } cases[] = {
-      {Folder("sub"), 0},          {Folder(".."), 0},           {File("k.DLL"), 5},  {File("a.sys"), 5},
-      {File("old.bak"), 2},        {File("p.JPG"), 4},          {File("p.bmp"), 4},  {File("m.txt"), 8},
-      {File("x.cpp"), 8},          {File("read.me"), 8},        {File("s.mid"), 11}, {File("run.exe"), 3},
-      {File("c.COM"), 3},          {File("h.hlp"), 6},          {File("k.ini"), 7},  {File("go.bat"), 9},
-      {File("w.wav"), 10},         {File("m.mp3"), 10},         {File("a.lzh"), 12}, {File("a.ZIP"), 12},
-      {File("v.mpeg"), 13},        {File("d.iso"), 14},         {File("noext"), 1},  {File("x.xyz"), 1},
-      {File("jpg"), 1},
+      {Folder("sub"), 0},   {Folder(".."), 0},    {File("k.DLL"), 5},  {File("a.sys"), 5},  {File("old.bak"), 2},
+      {File("p.JPG"), 4},   {File("p.bmp"), 4},   {File("m.txt"), 8},  {File("x.cpp"), 8},  {File("read.me"), 8},
+      {File("s.mid"), 11},  {File("run.exe"), 3}, {File("c.COM"), 3},  {File("h.hlp"), 6},  {File("k.ini"), 7},
+      {File("go.bat"), 9},  {File("w.wav"), 10},  {File("m.mp3"), 10}, {File("a.lzh"), 12}, {File("a.ZIP"), 12},
+      {File("v.mpeg"), 13}, {File("d.iso"), 14},  {File("noext"), 1},  {File("x.xyz"), 1},  {File("jpg"), 1},
   };
   for (const Case& c : cases) EXPECT_EQ(GlyphIndex(c.entry, images, LooksLikeArchive), c.glyph) << c.entry.Name();
   // Without an archive test an archive is an ordinary file.

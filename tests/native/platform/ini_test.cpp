@@ -32,8 +32,7 @@ TEST(IniDocument, CaseFoldingNeverTouchesTrailBytes) {
 }
 
 TEST(IniDocument, WritingKeepsEveryOtherLineByteForByte) {
-  const std::string original =
-      "; comment\r\n[A]\r\nkeep=1\r\nbroken line\r\n\r\n[B]\r\nx=\xFF\xFE raw\r\n";
+  const std::string original = "; comment\r\n[A]\r\nkeep=1\r\nbroken line\r\n\r\n[B]\r\nx=\xFF\xFE raw\r\n";
   IniDocument doc = IniDocument::Parse(original);
   EXPECT_EQ(doc.Serialize(), original);
   doc.Set("a", "KEEP", "1");
@@ -61,11 +60,26 @@ TEST(StoredInt, ParsesDecimalAndHexAndRejectsTheRest) {
     const char* text;
     std::optional<int32_t> value;
   } cases[] = {
-      {"0", 0}, {"42", 42}, {"-1", -1}, {" 7 ", 7}, {"0x1F", 31}, {"0XfF", 255}, {"$10", 16},
-      {"0xFFFFFFFF", -1}, {"2147483647", 2147483647}, {"-2147483648", INT32_MIN},
-      {"2147483648", std::nullopt}, {"0x100000000", std::nullopt}, {"", std::nullopt}, {"abc", std::nullopt},
-      {"12abc", std::nullopt}, {"1.5", std::nullopt}, {"0x", std::nullopt}, {"--1", std::nullopt},
-      {"- 1", std::nullopt}, {"\x82\x50", std::nullopt},
+      {"0", 0},
+      {"42", 42},
+      {"-1", -1},
+      {" 7 ", 7},
+      {"0x1F", 31},
+      {"0XfF", 255},
+      {"$10", 16},
+      {"0xFFFFFFFF", -1},
+      {"2147483647", 2147483647},
+      {"-2147483648", INT32_MIN},
+      {"2147483648", std::nullopt},
+      {"0x100000000", std::nullopt},
+      {"", std::nullopt},
+      {"abc", std::nullopt},
+      {"12abc", std::nullopt},
+      {"1.5", std::nullopt},
+      {"0x", std::nullopt},
+      {"--1", std::nullopt},
+      {"- 1", std::nullopt},
+      {"\x82\x50", std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(ParseStoredInt(c.text), c.value) << c.text;
 }

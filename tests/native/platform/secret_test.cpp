@@ -1,7 +1,7 @@
 // Stored secrets: never in the clear, old plain values still read.
-#include <gtest/gtest.h>
-
 #include "platform/secret.h"
+
+#include <gtest/gtest.h>
 
 namespace karvo {
 namespace {
@@ -24,7 +24,8 @@ class FakeProtector final : public SecretProtector {
 };
 
 TEST(Base64, RoundTripsAllLengthsAndRejectsBrokenText) {
-  for (const std::string& s : std::vector<std::string>{"", "f", "fo", "foo", "foob", "fooba", "foobar", {"\0\xFF\x10", 3}})
+  for (const std::string& s :
+       std::vector<std::string>{"", "f", "fo", "foo", "foob", "fooba", "foobar", {"\0\xFF\x10", 3}})
     EXPECT_EQ(Base64Decode(Base64Encode(s)), s);
   EXPECT_EQ(Base64Encode("foobar"), "Zm9vYmFy");
   EXPECT_EQ(Base64Encode("fo"), "Zm8=");

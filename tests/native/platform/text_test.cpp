@@ -9,8 +9,8 @@ namespace karvo {
 namespace {
 
 TEST(Utf, RoundTripsEveryKindOfCharacterIncludingLoneSurrogates) {
-  const std::u16string samples[] = {
-      u"", u"abc", u"日本語フォルダ", u"ｶﾀｶﾅ", u"\U0001F600 emoji", u"x\xD800y", u"\xDC00", u"end\xDBFF"};
+  const std::u16string samples[] = {u"",         u"abc",    u"日本語フォルダ", u"ｶﾀｶﾅ", u"\U0001F600 emoji",
+                                    u"x\xD800y", u"\xDC00", u"end\xDBFF"};
   for (const std::u16string& s : samples) EXPECT_EQ(Utf8ToUtf16(Utf16ToUtf8(s)), s);
 }
 
@@ -21,7 +21,10 @@ TEST(Utf, MalformedUtf8BecomesReplacementCharacters) {
   } cases[] = {
       {"\xC3", u"\xFFFD"},            // cut short
       {"\xC0\xAF", u"\xFFFD\xFFFD"},  // overlong
-      {"a\xFF" "b", u"a\xFFFD" "b"},  // never valid
+      {"a\xFF"
+       "b",
+       u"a\xFFFD"
+       "b"},                                              // never valid
       {"\xF4\x90\x80\x80", u"\xFFFD\xFFFD\xFFFD\xFFFD"},  // beyond U+10FFFF
   };
   for (const Case& c : cases) EXPECT_EQ(Utf8ToUtf16(c.in), c.out) << c.in;
@@ -41,7 +44,9 @@ TEST(ShiftJis, ConvertsJapaneseAndReportsWhatItCannotExpress) {
 
 TEST(ShiftJis, InvalidBytesDoNotStopTheConversion) {
   // 0xFF is never valid; a lead byte at the very end has no trail byte.
-  const std::string out = SjisToUtf8("a\xFF" "bc\x81");
+  const std::string out = SjisToUtf8(
+      "a\xFF"
+      "bc\x81");
   EXPECT_TRUE(out.starts_with("a"));
   EXPECT_NE(out.find("bc"), std::string::npos);
   EXPECT_FALSE(out.ends_with("bc"));

@@ -8,8 +8,9 @@
 namespace karvo::testing {
 
 inline MainFormServices SystemMainFormServices(Prompter& prompter, ValueStore& registry, MainSubsystems& subsystems) {
-  return MainFormServices{prompter,        SystemFileSystem(), registry,      UserSecretProtector(), SystemFolders(),
-                          SystemDrives(),  SystemNetwork(),    SystemClock(), subsystems};
+  return MainFormServices{prompter,        SystemFileSystem(), registry,        UserSecretProtector(),
+                          SystemFolders(), SystemDrives(),     SystemNetwork(), SystemClock(),
+                          subsystems};
 }
 
 }  // namespace karvo::testing

@@ -15,8 +15,8 @@ TempFolder::TempFolder() {
   static std::atomic<int> counter{0};
   wchar_t base[MAX_PATH + 1];
   GetTempPathW(MAX_PATH + 1, base);
-  path_ = JoinPath(win::Utf8(base), "karvo-test-" + std::to_string(GetCurrentProcessId()) + "-" +
-                                        std::to_string(counter++));
+  path_ = JoinPath(win::Utf8(base),
+                   "karvo-test-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(counter++));
   RemoveTree(path_);
   CreateDirectoryW(win::WidePath(path_).c_str(), nullptr);
 }

@@ -1,13 +1,14 @@
 // The command line and outside-program commands on a real main window: the pre-filled text from the
 // cursor entry, the command history written to "Rireki.Dat", the log lines, the external editor on the
 // cursor entry or the marked ones with the alias recorder, and the log pane's display toggle.
-#include <gtest/gtest.h>
+#include "karvo/alias/win/command_line_commands.h"
+
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include <memory>
 #include <optional>
 
-#include "karvo/alias/win/command_line_commands.h"
 #include "karvo/alias/win/exe_dialog_ids.h"
 #include "karvo/main/win/main_form.h"
 #include "platform/app_locations.h"
@@ -17,8 +18,8 @@
 #include "tests/support/win/message_pump.h"
 #include "tests/support/win/recording_subsystems.h"
 #include "tests/support/win/system_services.h"
-#include "tests/support/win/test_installation.h"
 #include "tests/support/win/temp_folder.h"
+#include "tests/support/win/test_installation.h"
 
 namespace karvo {
 namespace {
@@ -52,14 +53,13 @@ class CommandLineCommandsTest : public ::testing::Test {
   void SetUp() override {
     installation_.Settle();
     for (const char* name : {"setup.exe", "readme.txt", "b.txt"})
-      CloseHandle(CreateFileW(win::Wide(folder_.File(name)).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0,
-                              nullptr));
+      CloseHandle(
+          CreateFileW(win::Wide(folder_.File(name)).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
     MainFormOptions options;
     options.arguments = {folder_.path(), folder_.path()};
     options.quit_on_destroy = false;
-    form_ = std::make_unique<TKVFORM>(
-        testing::SystemMainFormServices(prompter_, registry_, subsystems_),
-        std::move(options));
+    form_ = std::make_unique<TKVFORM>(testing::SystemMainFormServices(prompter_, registry_, subsystems_),
+                                      std::move(options));
     ASSERT_TRUE(form_->Create());
     commands_.emplace(*form_, prompter_);
     commands_->RegisterCommands(form_->Commands());
@@ -152,8 +152,8 @@ TEST_F(CommandLineCommandsTest, TheExternalEditorOpensTheCursorEntryOrTheMarkedO
   const std::string& dir = folder_.path();
   PutCursorOn("readme.txt");
   EXPECT_TRUE(form_->InvokeCommand("テキストエディタ"));
-  EXPECT_EQ(LastLogLines(3), "[:ALIAS:]  ... edit \"" + dir + "\\readme.txt\"\n[:編集:] " + dir +
-                                 "\\readme.txt\nReady.\n");
+  EXPECT_EQ(LastLogLines(3),
+            "[:ALIAS:]  ... edit \"" + dir + "\\readme.txt\"\n[:編集:] " + dir + "\\readme.txt\nReady.\n");
 
   TKVFLIST& pane = form_->ActiveList();
   PutCursorOn("b.txt");
@@ -162,8 +162,7 @@ TEST_F(CommandLineCommandsTest, TheExternalEditorOpensTheCursorEntryOrTheMarkedO
   pane.SetMark(pane.Cursor, true);
   subsystems_.recorded.clear();
   EXPECT_TRUE(form_->InvokeCommand("エディタで編集"));
-  EXPECT_EQ(subsystems_.recorded,
-            (std::vector<std::string>{"cd \"" + dir + "\"", "edit \"b.txt\" \"readme.txt\""}));
+  EXPECT_EQ(subsystems_.recorded, (std::vector<std::string>{"cd \"" + dir + "\"", "edit \"b.txt\" \"readme.txt\""}));
   EXPECT_EQ(LastLogLines(2), "[:編集:] \"b.txt\" \"readme.txt\"\nReady.\n");
   wchar_t current[MAX_PATH] = {};
   GetCurrentDirectoryW(MAX_PATH, current);

@@ -1,9 +1,10 @@
 // The command line dialog: histories read again before it opens, the pre-filled text offered, a
 // preset command taken without the dialog.
-#include <gtest/gtest.h>
-#include <windows.h>
-
 #include "karvo/alias/win/command_line_dialog.h"
+
+#include <windows.h>
+#include <gtest/gtest.h>
+
 #include "karvo/alias/win/exe_dialog_ids.h"
 #include "platform/win/wide.h"
 #include "platform/win/window.h"

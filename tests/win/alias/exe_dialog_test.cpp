@@ -1,9 +1,10 @@
 // The one-line input dialog: what each role shows, the history keys, the rename selections and the
 // characters a new folder's name refuses.
-#include <gtest/gtest.h>
-#include <windows.h>
-
 #include "karvo/alias/win/exe_dialog.h"
+
+#include <windows.h>
+#include <gtest/gtest.h>
+
 #include "karvo/alias/win/exe_dialog_ids.h"
 #include "platform/win/wide.h"
 #include "platform/win/window.h"
@@ -66,7 +67,8 @@ TEST_F(ExeDlgTest, EachRoleShowsItsInputLabelAndHelp) {
     EXPECT_EQ(win::GetWindowTextUtf8(hwnd), role.caption);
     EXPECT_EQ(Visible(IDC_EXE_EDIT), role.edit_field) << role.caption;
     EXPECT_EQ(Visible(IDC_EXE_COMBO), !role.edit_field) << role.caption;
-    EXPECT_EQ(GetFocus(), role.edit_field ? Item(IDC_EXE_EDIT) : GetWindow(Item(IDC_EXE_COMBO), GW_CHILD)) << role.caption;
+    EXPECT_EQ(GetFocus(), role.edit_field ? Item(IDC_EXE_EDIT) : GetWindow(Item(IDC_EXE_COMBO), GW_CHILD))
+        << role.caption;
     EXPECT_EQ(Visible(IDC_EXE_LABEL), role.label) << role.caption;
     RECT window{};
     GetWindowRect(hwnd, &window);

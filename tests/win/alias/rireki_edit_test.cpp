@@ -1,12 +1,13 @@
 // The log pane: its colours from the settings, lines added and replaced, keys swallowed, a click
 // showing the end.
-#include <gtest/gtest.h>
+#include "karvo/alias/win/rireki_edit.h"
+
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include <optional>
 
 #include "karvo/alias/log_lines.h"
-#include "karvo/alias/win/rireki_edit.h"
 #include "platform/text/codepage.h"
 #include "platform/win/window.h"
 

@@ -1,8 +1,8 @@
 // The Win32 editing control driven through its messages and its interface: typing, caret moves over
 // double-byte characters, undo and redo, box selection through the clipboard, find and replace, word
 // wrap, the log pane's bracket colours, split views, events, and byte-for-byte file round trips.
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 // after windows.h
 #include <imm.h>
 
@@ -116,8 +116,8 @@ TEST_F(EditorTest, UndoAndRedoWalkBackAndForthThroughMixedEdits) {
   editor.PasteFromClipboard();
   Key(VK_HOME);
   Key(VK_DELETE);
-  const std::vector<std::string> expected = {S("1 two\r\n"), S("1 two\r\n三"), "", S("1 two\r\n三"),
-                                             S("1 two\r\n"), "1 two", "one two", ""};
+  const std::vector<std::string> expected = {S("1 two\r\n"), S("1 two\r\n三"), "",        S("1 two\r\n三"),
+                                             S("1 two\r\n"), "1 two",          "one two", ""};
   std::vector<std::string> seen{Text()};
   while (editor.Undo()) seen.push_back(Text());
   EXPECT_EQ(seen, expected);
@@ -216,8 +216,8 @@ TEST_F(EditorTest, WordWrapMapsScreenRowsAndKeepsForbiddenCharactersOffRowEdges)
   editor.SetViewSettings(prop);
   editor.Lines().SetText(S("あいう。え\r\nあい「う」\r\nshort"));
   ASSERT_EQ(editor.ScreenRowCount(), 5u);
-  EXPECT_EQ(editor.ScreenRowToLine(1), (TextPos{0, 8}));   // 。 hangs on the first row
-  EXPECT_EQ(editor.ScreenRowToLine(3), (TextPos{1, 4}));   // 「 starts the next row
+  EXPECT_EQ(editor.ScreenRowToLine(1), (TextPos{0, 8}));  // 。 hangs on the first row
+  EXPECT_EQ(editor.ScreenRowToLine(3), (TextPos{1, 4}));  // 「 starts the next row
   EXPECT_EQ(editor.ScreenRowToLine(4), (TextPos{2, 0}));
   editor.SetCaret(0, 0);
   Key(VK_DOWN);
@@ -228,16 +228,21 @@ TEST_F(EditorTest, WordWrapMapsScreenRowsAndKeepsForbiddenCharactersOffRowEdges)
 
 TEST_F(EditorTest, TheLogPanesBracketRulesGiveEachSpanItsColourAndStyle) {
   TEditorProp prop;
-  prop.brackets = {{"[:", ":]", kBlue, true, false},  {"-*", "*-", kGreen, true, false},
+  prop.brackets = {{"[:", ":]", kBlue, true, false},    {"-*", "*-", kGreen, true, false},
                    {"[完", "了]", kBlue, false, false}, {"[失", "敗]", kRed, false, false},
-                   {"[中", "止]", kRed, false, false}, {"//*", "*//", kRed, false, false},
+                   {"[中", "止]", kRed, false, false},  {"//*", "*//", kRed, false, false},
                    {"==*", "*==", kNavy, true, true}};
   prop.reserved_words = {"ファイルが見つかりません。"};
   prop.reserved = {kRed};
   editor.SetViewSettings(prop);
   editor.SetReadOnly(true);
-  const char* lines[] = {"[:削除:] C:\\a.txt ...[完了]", "-* KARVO Ver 0.10.0 *-", "x ... [失敗]", "[中止]",
-                         "//* マークされていません。 *//", "==*エイリアス記録終了*==", "誤: ファイルが見つかりません。"};
+  const char* lines[] = {"[:削除:] C:\\a.txt ...[完了]",
+                         "-* KARVO Ver 0.10.0 *-",
+                         "x ... [失敗]",
+                         "[中止]",
+                         "//* マークされていません。 *//",
+                         "==*エイリアス記録終了*==",
+                         "誤: ファイルが見つかりません。"};
   for (const char* line : lines) editor.Lines().Add(S(line));
   struct Want {
     size_t line;

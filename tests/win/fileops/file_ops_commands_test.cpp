@@ -3,8 +3,8 @@
 // real files and trees through DeleteList, with the input dialog answered by a timer.
 #include "karvo/fileops/win/file_ops_commands.h"
 
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <deque>
@@ -15,17 +15,17 @@
 #include "karvo/alias/win/exe_dialog_ids.h"
 #include "karvo/fileops/win/attr_dialog_ids.h"
 #include "karvo/main/win/main_form.h"
+#include "platform/dos_time.h"
 #include "platform/text/codepage.h"
 #include "platform/win/wide.h"
 #include "platform/win/window.h"
-#include "platform/dos_time.h"
 #include "tests/support/fake_services.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/win/message_pump.h"
 #include "tests/support/win/recording_subsystems.h"
 #include "tests/support/win/system_services.h"
-#include "tests/support/win/test_installation.h"
 #include "tests/support/win/temp_folder.h"
+#include "tests/support/win/test_installation.h"
 
 namespace karvo {
 namespace {
@@ -90,9 +90,8 @@ class FileOpsCommandsTest : public ::testing::Test {
     MainFormOptions options;
     options.arguments = {folder_.path(), folder_.path()};
     options.quit_on_destroy = false;
-    form_ = std::make_unique<TKVFORM>(
-        testing::SystemMainFormServices(prompter_, registry_, subsystems_),
-        std::move(options));
+    form_ = std::make_unique<TKVFORM>(testing::SystemMainFormServices(prompter_, registry_, subsystems_),
+                                      std::move(options));
     ASSERT_TRUE(form_->Create());
     commands_.emplace(*form_, prompter_, SystemFileOps(), clock_);
     commands_->RegisterCommands(form_->Commands());
@@ -177,8 +176,8 @@ TEST_F(FileOpsCommandsTest, RenameChangesLetterCaseAndCancelEndsTheLoop) {
   WIN32_FIND_DATAW data{};
   FindClose(FindFirstFileW(win::Wide(Path("readme")).c_str(), &data));
   EXPECT_EQ(win::Utf8(data.cFileName), "README");
-  EXPECT_EQ(LogSince(start), (std::vector<std::string>{"[:名前変更:] " + Path("readme") + "...[完了]",
-                                                       "→" + Path("README"), "Ready."}));
+  EXPECT_EQ(LogSince(start),
+            (std::vector<std::string>{"[:名前変更:] " + Path("readme") + "...[完了]", "→" + Path("README"), "Ready."}));
 
   Mark("a.txt");
   Mark("b.txt");
@@ -256,7 +255,8 @@ TEST_F(FileOpsCommandsTest, DeleteListRemovesReadOnlyFilesAndTreesDeepestFirst) 
   EXPECT_EQ(lines[0], "[:削除:] " + Path("ro.txt") + " ...[完了]");
   // Deepest first: the file inside "inner" before "inner" itself.
   const auto at = [&](const std::string& line) { return std::find(lines.begin(), lines.end(), line) - lines.begin(); };
-  EXPECT_LT(at("[:削除:] " + Path("tree\\inner\\x.txt") + " ...[完了]"), at("[:削除:] " + Path("tree\\inner") + "\\ ...[完了]"));
+  EXPECT_LT(at("[:削除:] " + Path("tree\\inner\\x.txt") + " ...[完了]"),
+            at("[:削除:] " + Path("tree\\inner") + "\\ ...[完了]"));
   EXPECT_LT(at("[:削除:] " + Path("tree\\y.txt") + " ...[完了]"), 4);
   EXPECT_TRUE(prompter_.asked().empty());
 }

@@ -1,7 +1,7 @@
 // The Win32 file service and the shell operation on real files: a folder link inside a deleted tree is
 // removed without emptying its target, and a silent shell delete of a list of files.
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 #include <winioctl.h>
 
 #include <cstring>

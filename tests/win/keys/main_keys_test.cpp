@@ -17,8 +17,8 @@
 #include "platform/win/wide.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/win/system_services.h"
-#include "tests/support/win/test_installation.h"
 #include "tests/support/win/temp_folder.h"
+#include "tests/support/win/test_installation.h"
 
 namespace karvo {
 namespace {
@@ -97,9 +97,8 @@ class MainKeysTest : public ::testing::Test {
     options.arguments = {folders_.File("left"), folders_.File("right")};
     options.quit_on_destroy = false;
     options.show_tips = [](HWND, int, bool check) { return check; };
-    form_ = std::make_unique<TKVFORM>(
-        testing::SystemMainFormServices(prompter_, registry_, subsystems_),
-        std::move(options));
+    form_ = std::make_unique<TKVFORM>(testing::SystemMainFormServices(prompter_, registry_, subsystems_),
+                                      std::move(options));
     EXPECT_TRUE(form_->Create());
     KeyHandlingHooks hooks;
     hooks.drive_buttons = [this] {

@@ -1,18 +1,18 @@
 // The main window's life under Wine: creation and first show with real folders, a registry key of the
 // test's own and a temporary program folder; close requests, resident mode, the exit commands, the
 // start-folder rules, a restart, the single instance and the tips dialog.
+#include "karvo/main/win/main_form.h"
+
+#include <windows.h>
 #include <gtest/gtest.h>
 
-#include <optional>
-#include <windows.h>
-
 #include <memory>
+#include <optional>
 
 #include "karvo/main/main_texts.h"
-#include "karvo/main/win/main_form.h"
+#include "karvo/main/tips_pages.h"
 #include "karvo/main/win/point_dialog.h"
 #include "karvo/main/win/single_instance.h"
-#include "karvo/main/tips_pages.h"
 #include "platform/app_locations.h"
 #include "platform/text/codepage.h"
 #include "platform/text/paths.h"
@@ -20,8 +20,8 @@
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/win/message_pump.h"
 #include "tests/support/win/system_services.h"
-#include "tests/support/win/test_installation.h"
 #include "tests/support/win/temp_folder.h"
+#include "tests/support/win/test_installation.h"
 
 namespace karvo {
 namespace {
@@ -55,18 +55,15 @@ void Pump(int milliseconds = 150) { testing::PumpMessages(milliseconds); }
 class MainFormTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (const char* name : {"left", "right", "other"}) CreateDirectoryW(win::Wide(folders_.File(name)).c_str(), nullptr);
+    for (const char* name : {"left", "right", "other"})
+      CreateDirectoryW(win::Wide(folders_.File(name)).c_str(), nullptr);
     CloseHandle(CreateFileW(win::Wide(folders_.File("left\\a.txt")).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                             0, nullptr));
   }
-  void TearDown() override {
-    form_.reset();
-  }
+  void TearDown() override { form_.reset(); }
 
   // A settled installation: not the first start, no tips, no exit question unless a test asks.
-  void Settled(bool exit_check = false) {
-    installation_.Settle(exit_check);
-  }
+  void Settled(bool exit_check = false) { installation_.Settle(exit_check); }
 
   TKVFORM& Start(std::vector<std::string> arguments = {}) {
     MainFormOptions options;
@@ -77,9 +74,8 @@ class MainFormTest : public ::testing::Test {
       EXPECT_TRUE(check);
       return tips_answer_;
     };
-    form_ = std::make_unique<TKVFORM>(
-        testing::SystemMainFormServices(prompter_, registry_, subsystems_),
-        std::move(options));
+    form_ = std::make_unique<TKVFORM>(testing::SystemMainFormServices(prompter_, registry_, subsystems_),
+                                      std::move(options));
     EXPECT_TRUE(form_->Create());
     form_->Show(SW_SHOWNORMAL);
     Pump();
@@ -300,7 +296,7 @@ TEST_F(MainFormTest, BrokenOrOffScreenGeometryStillGivesAWindowOnScreen) {
   RECT work;
   SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
   EXPECT_EQ(rect.right - rect.left, std::min<int>(900, work.right - work.left));  // the default, fitted
-  EXPECT_EQ(rect.bottom - rect.top, 240);  // the smallest window
+  EXPECT_EQ(rect.bottom - rect.top, 240);                                         // the smallest window
   EXPECT_GE(rect.left, work.left);
   EXPECT_GT(form.LeftPaneWidth(), 0);
   EXPECT_GT(form.Layout().right.panel.width, 0);

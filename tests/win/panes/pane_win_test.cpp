@@ -1,8 +1,8 @@
 // The pane model on real folders under Windows: hidden and system items, names outside Shift-JIS, sizes
 // above 4 GB, time stamps, long paths, folders that vanish, drives that do not answer, and the network
 // enumeration of a machine without a network.
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include "karvo/panes/kvflist.h"
 #include "platform/dos_time.h"

@@ -3,8 +3,8 @@
 // the cursor styles and the inactive pane.
 #include "karvo/panes/win/pane_window.h"
 
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include "platform/win/handles.h"
 #include "platform/win/wide.h"

@@ -1,6 +1,6 @@
 // The Win32 platform services: files, registry, secrets, code page, window framework.
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include "platform/file_system.h"
 #include "platform/secret.h"

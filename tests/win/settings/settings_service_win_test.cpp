@@ -1,12 +1,11 @@
 // The settings service end to end: real files in a temporary program folder, a registry key of the
 // test's own and the user's DPAPI.
-#include <gtest/gtest.h>
-
-#include <optional>
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "karvo/settings/settings_service.h"
 #include "platform/app_locations.h"
@@ -24,9 +23,7 @@ class SettingsWinTest : public ::testing::Test {
     locations_.emplace(temp_, root_);
     registry_ = OpenUserRegistryStore(root_);
   }
-  void TearDown() override {
-    locations_.reset();
-  }
+  void TearDown() override { locations_.reset(); }
 
   SettingsServices Services() { return ProgramSettingsServices(SystemFileSystem(), *registry_, UserSecretProtector()); }
   std::string IniText() { return SystemFileSystem().ReadFile(temp_.File("karvo.ini")).value_or(""); }

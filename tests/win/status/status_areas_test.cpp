@@ -20,8 +20,8 @@
 #include "tests/support/fake_network.h"
 #include "tests/support/fake_services.h"
 #include "tests/support/scripted_prompter.h"
-#include "tests/support/win/test_installation.h"
 #include "tests/support/win/temp_folder.h"
+#include "tests/support/win/test_installation.h"
 
 namespace karvo {
 namespace {
@@ -29,13 +29,27 @@ namespace {
 // The main window's entry points that the status subsystem fills, and nothing else.
 class StatusOnlySubsystems final : public MainSubsystems {
  public:
-  void BuildDriveButtons() override { With([](StatusSubsystem& s) { s.DriveUpdateClick(); }); }
-  void RecordDriveLastFolder(const std::string& f) override { With([&](StatusSubsystem& s) { s.RecordDriveLastFolder(f); }); }
-  void RecordDriveButtonRoots() override { With([](StatusSubsystem& s) { s.RecordDriveButtonRoots(); }); }
-  void SyncDriveBars() override { With([](StatusSubsystem& s) { s.SyncDriveBars(); }); }
-  void RefreshStatus(TKVFLIST& pane) override { With([&](StatusSubsystem& s) { s.RefreshStatus(pane); }); }
-  void OnPaneActivated(TKVFLIST& pane) override { With([&](StatusSubsystem& s) { s.OnPaneActivated(pane); }); }
-  void OnDeviceChange(WPARAM event) override { With([&](StatusSubsystem& s) { s.OnDeviceChange(event); }); }
+  void BuildDriveButtons() override {
+    With([](StatusSubsystem& s) { s.DriveUpdateClick(); });
+  }
+  void RecordDriveLastFolder(const std::string& f) override {
+    With([&](StatusSubsystem& s) { s.RecordDriveLastFolder(f); });
+  }
+  void RecordDriveButtonRoots() override {
+    With([](StatusSubsystem& s) { s.RecordDriveButtonRoots(); });
+  }
+  void SyncDriveBars() override {
+    With([](StatusSubsystem& s) { s.SyncDriveBars(); });
+  }
+  void RefreshStatus(TKVFLIST& pane) override {
+    With([&](StatusSubsystem& s) { s.RefreshStatus(pane); });
+  }
+  void OnPaneActivated(TKVFLIST& pane) override {
+    With([&](StatusSubsystem& s) { s.OnPaneActivated(pane); });
+  }
+  void OnDeviceChange(WPARAM event) override {
+    With([&](StatusSubsystem& s) { s.OnDeviceChange(event); });
+  }
 
   StatusSubsystem* status = nullptr;
 
@@ -96,9 +110,8 @@ class StatusAreasTest : public ::testing::Test {
     MainFormOptions options;
     options.quit_on_destroy = false;
     options.show_tips = [](HWND, int, bool check) { return check; };
-    form_ = std::make_unique<TKVFORM>(MainFormServices{prompter_, SystemFileSystem(), registry_,
-                                                       UserSecretProtector(), tree_, drives_, network_, clock_,
-                                                       subsystems_},
+    form_ = std::make_unique<TKVFORM>(MainFormServices{prompter_, SystemFileSystem(), registry_, UserSecretProtector(),
+                                                       tree_, drives_, network_, clock_, subsystems_},
                                       std::move(options));
     EXPECT_TRUE(form_->Create());
     status_ = std::make_unique<StatusSubsystem>(*form_, drives_, tree_);
@@ -290,7 +303,8 @@ TEST_F(StatusAreasTest, DriveDialogGoesToTheChosenDriveAndCancelStays) {
 TEST(DiskUsageViewTest, SumsAGeneratedFolderTree) {
   testing::TempFolder folder;
   const auto write = [&](std::string_view name, size_t size) {
-    HANDLE file = CreateFileW(win::Wide(folder.File(name)).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    HANDLE file =
+        CreateFileW(win::Wide(folder.File(name)).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     ASSERT_NE(file, INVALID_HANDLE_VALUE) << name;
     const std::string bytes(size, 'x');
     DWORD written = 0;
@@ -314,9 +328,8 @@ TEST(DiskUsageViewTest, SumsAGeneratedFolderTree) {
   EXPECT_TRUE(IsWindowEnabled(GetDlgItem(view.hwnd(), IDOK)));
   std::vector<std::array<std::string, 3>> rows = view.Rows();
   std::sort(rows.begin(), rows.end());  // the system's enumeration order
-  EXPECT_EQ(rows, (std::vector<std::array<std::string, 3>>{{"one", "5.85KB", " 0.06%"},
-                                                           {"three", "1,024.00KB", "10.48%"},
-                                                           {"two", "0.00KB", " 0.00%"}}));
+  EXPECT_EQ(rows, (std::vector<std::array<std::string, 3>>{
+                      {"one", "5.85KB", " 0.06%"}, {"three", "1,024.00KB", "10.48%"}, {"two", "0.00KB", " 0.00%"}}));
   SetFileAttributesW(win::Wide(folder.File("three\\d.bin")).c_str(), FILE_ATTRIBUTE_NORMAL);
   SendMessageW(view.hwnd(), WM_COMMAND, IDOK, 0);
   EXPECT_EQ(view.hwnd(), nullptr);
