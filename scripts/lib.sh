@@ -80,8 +80,12 @@ karvo_build() {
   local name=$1; shift
   local dir=$KARVO_BUILD/$name
   if [ ! -f "$dir/build.ninja" ]; then
-    cmake -S "$KARVO_ROOT" -B "$dir" -G Ninja "$@" >/dev/null
+    # Where ccache is installed, worktrees of one checkout share their compiled objects.
+    local launcher=()
+    command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+    cmake -S "$KARVO_ROOT" -B "$dir" -G Ninja "${launcher[@]}" "$@" >/dev/null
   fi
+  export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$(dirname "$KARVO_ROOT")}
   log "building $name"
   local output status
   output=$(cmake --build "$dir" -- -k 0 2>&1)
