@@ -3,7 +3,7 @@
 
 #include <commctrl.h>
 
-#include "karvo/alias/command_history.h"
+#include "karvo/common/command_history.h"
 #include "karvo/common/win/com_history_dialog.h"
 #include "karvo/common/win/exe_dialog_ids.h"
 #include "platform/text/codepage.h"

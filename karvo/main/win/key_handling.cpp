@@ -32,6 +32,8 @@ void MainKeyHandling::RegisterCommands() {
   router.RegisterItem(key_texts::kLoadUserKeysMenu, [this] { bindings_.LoadUserKeysCommand(prompter_); });
   router.RegisterItem(key_texts::kSaveUserKeysMenu, [this] { bindings_.SaveUserKeysCommand(prompter_); });
   router.RegisterItem(key_texts::kKeyAssignMenu, [this] { KeyAssignClick(); });
+  // A key bound to "ENTERキー" acts as Enter; invoked otherwise, it is Enter on the active pane.
+  router.Register(command::kEnterKey, [this] { dispatcher_.KeyDown(vk::kReturn, {}); });
 }
 
 void MainKeyHandling::SetMenu(HMENU menu) {

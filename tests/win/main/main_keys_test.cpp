@@ -16,6 +16,7 @@
 #include "platform/text/codepage.h"
 #include "platform/win/wide.h"
 #include "tests/support/scripted_prompter.h"
+#include "tests/support/win/message_pump.h"
 #include "tests/support/win/system_services.h"
 #include "tests/support/win/temp_folder.h"
 #include "tests/support/win/test_installation.h"
@@ -135,30 +136,13 @@ class MainKeysTest : public ::testing::Test {
   }
 
   // The program's message loop: the preview first, as karvo_main.cpp runs it.
-  void Pump(int milliseconds = 100) {
-    const DWORD until = GetTickCount() + static_cast<DWORD>(milliseconds);
-    MSG message;
-    do {
-      while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        if (form_->PreviewMessage(message)) continue;
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-      }
-      Sleep(5);
-    } while (GetTickCount() < until);
-  }
+  void Pump(int milliseconds = 100) { testing::PumpMessages(milliseconds, Preview()); }
   // A key press and release as the keyboard sends them, with Shift and Ctrl held as given.
   void Key(UINT code, bool shift = false, bool ctrl = false) {
-    BYTE state[256] = {};
-    state[VK_SHIFT] = shift ? 0x80 : 0;
-    state[VK_CONTROL] = ctrl ? 0x80 : 0;
-    SetKeyboardState(state);
-    HWND target = GetFocus() ? GetFocus() : form_->hwnd();
-    PostMessageW(target, WM_KEYDOWN, code, 1);
-    PostMessageW(target, WM_KEYUP, code, static_cast<LPARAM>(0xC0000001u));
-    Pump(30);
-    BYTE none[256] = {};
-    SetKeyboardState(none);
+    testing::PressKey(code, shift, ctrl, form_->hwnd(), Preview());
+  }
+  testing::MessagePreview Preview() {
+    return [this](MSG& message) { return form_->PreviewMessage(message); };
   }
   void CursorMarkSortPanesAndFolders();
   void TabDigitsEscapeAndMenuShortcut();

@@ -20,6 +20,7 @@
 #include "tests/support/fake_network.h"
 #include "tests/support/fake_services.h"
 #include "tests/support/scripted_prompter.h"
+#include "tests/support/win/message_pump.h"
 #include "tests/support/win/temp_folder.h"
 #include "tests/support/win/test_installation.h"
 #include "tests/support/win/test_roles.h"
@@ -27,17 +28,7 @@
 namespace karvo {
 namespace {
 
-void Pump(int milliseconds = 100) {
-  const DWORD until = GetTickCount() + static_cast<DWORD>(milliseconds);
-  MSG message;
-  do {
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&message);
-      DispatchMessageW(&message);
-    }
-    Sleep(5);
-  } while (GetTickCount() < until);
-}
+void Pump(int milliseconds = 100) { testing::PumpMessages(milliseconds); }
 
 std::vector<std::string> Captions(DriveBarWindow& bar) {
   std::vector<std::string> captions;
