@@ -101,7 +101,7 @@ void StatusSubsystem::RefreshStatus(TKVFLIST& pane) {
   const PaneStatusTexts texts = PaneStatusTextsOf(pane, disk, Formats());
   HeaderOf(pane).SetTexts(texts.title, texts.cursor, texts.totals);
   PanelWindow& status = form_.StatusPanel(pane);
-  if (status.text() != texts.status_line) status.SetText(texts.status_line);
+  if (status.text() != texts.status_line) status.SetText(texts.status_line, ShortStatusLine(texts.status_line));
   PressBarsFor(pane);
 }
 
