@@ -13,7 +13,7 @@
 #include "platform/win/wide.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/win/message_pump.h"
-#include "tests/support/win/system_services.h"
+#include "tests/support/win/running_program.h"
 #include "tests/support/win/temp_folder.h"
 #include "tests/support/win/test_installation.h"
 
@@ -47,25 +47,14 @@ class DefaultKeysUseTest : public ::testing::Test {
     MakeFile(folder_.File("work\\b.txt"), 300);
     MakeFile(folder_.File("work\\a.dat"), 10);
     MakeFile(folder_.File("work\\c.md"), 200);
-    MainFormOptions options;
-    options.arguments = {folder_.File("work"), folder_.File("work")};
-    options.quit_on_destroy = false;
-    form_ = std::make_unique<TKVFORM>(testing::SystemMainFormServices(prompter_, installation_.registry(), roles_),
-                                      std::move(options));
-    subsystems_ = std::make_unique<ProgramSubsystems>(*form_, roles_, SystemFileSystem(), prompter_, SystemDrives(),
-                                                      SystemFolders(), SystemFileOps(), SystemClock());
-    ASSERT_TRUE(form_->Create());
-    form_->Show(SW_SHOWNORMAL);
-    Pump(150);
+    program_ = std::make_unique<testing::RunningProgram>(
+        prompter_, installation_.registry(), std::vector<std::string>{folder_.File("work"), folder_.File("work")});
+    ASSERT_TRUE(program_->created());
+    form_ = &program_->form();
   }
-  void TearDown() override {
-    form_.reset();
-    subsystems_.reset();
-  }
+  void TearDown() override { program_.reset(); }
 
-  testing::MessagePreview Preview() {
-    return [this](MSG& message) { return form_->PreviewMessage(message); };
-  }
+  testing::MessagePreview Preview() { return program_->Preview(); }
   void Pump(int milliseconds) { testing::PumpMessages(milliseconds, Preview()); }
   void Key(UINT code, bool shift = false, bool ctrl = false) {
     testing::PressKey(code, shift, ctrl, form_->hwnd(), Preview(), 60);
@@ -91,9 +80,8 @@ class DefaultKeysUseTest : public ::testing::Test {
   testing::TestInstallation installation_{"default-keys-test"};
   testing::TempFolder folder_;
   testing::ScriptedPrompter prompter_;
-  MainRoles roles_;
-  std::unique_ptr<TKVFORM> form_;
-  std::unique_ptr<ProgramSubsystems> subsystems_;
+  std::unique_ptr<testing::RunningProgram> program_;
+  TKVFORM* form_ = nullptr;
 };
 
 TEST_F(DefaultKeysUseTest, SortKeysReorderTheListingAndKeepTheCursorEntry) {

@@ -25,26 +25,6 @@
 namespace karvo {
 namespace {
 
-// The drive bar of one fixed drive whose last folder is "last"; no button pressed.
-class OneDriveBar final : public DriveBarsRole {
- public:
-  explicit OneDriveBar(std::string last) : last_(std::move(last)) {}
-  void BuildDriveButtons() override {}
-  void RecordDriveLastFolder(const std::string&) override {}
-  void RecordDriveButtonRoots() override {}
-  void SyncDriveBars() override {}
-  void RefreshStatus(TKVFLIST&) override {}
-  void OnPaneActivated(TKVFLIST&) override {}
-  void OnDeviceChange(WPARAM) override {}
-  void FreeDriveButtons() override {}
-  std::vector<DriveButtonInfo> DriveButtons() override { return {{"C:", DriveKind::kFixed, last_}}; }
-  int PressedDriveButton() override { return -1; }
-  void PressDriveButton(int) override {}
-
- private:
-  std::string last_;
-};
-
 // In the key dialog: both modifier boxes, the row of F5, a command of the group shown, then a button.
 void ChooseForCtrlShiftF5(HWND dialog, std::string_view command, int button) {
   SendMessageW(GetDlgItem(dialog, IDC_SHIFT_CHECK), BM_CLICK, 0, 0);
@@ -113,7 +93,7 @@ class MainKeysTest : public ::testing::Test {
     form_ = std::make_unique<TKVFORM>(testing::SystemMainFormServices(prompter_, registry_, roles_.roles),
                                       std::move(options));
     roles_.Bind(*form_);
-    roles_.roles.drive_bars = &drive_bar_;
+    roles_.drive_buttons = {{"C:", DriveKind::kFixed, folders_.File("last")}};
     keys_ =
         std::make_unique<MainKeyHandling>(*form_, roles_.roles, SystemFileSystem(), prompter_, ProgramKeyFilePaths());
     roles_.roles.keys = keys_.get();
@@ -160,7 +140,6 @@ class MainKeysTest : public ::testing::Test {
   testing::TempFolder folders_;
   testing::ScriptedPrompter prompter_;
   testing::TestRoles roles_;
-  OneDriveBar drive_bar_{folders_.File("last")};
   std::unique_ptr<TKVFORM> form_;
   std::unique_ptr<MainKeyHandling> keys_;
   HMENU menu_ = nullptr;
