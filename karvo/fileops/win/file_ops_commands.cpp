@@ -45,9 +45,9 @@ void FileOpsCommands::RegisterCommands(CommandRouter& router) {
   router.Register(command::kRename, [this] { RenameCursorEntry(); });
   router.Register(command::kMakeFolder, [this] { MakeFolder(); });
   router.Register(command::kChangeExtensions, [this] { ChangeExtensions(); });
-  router.Register(command::kAttributes, [this] { AttribClick(TAttrDlg::kAttributes); });
-  router.Register(command::kTimeStamp, [this] { AttribClick(TAttrDlg::kTimeStamp); });
-  router.Register(command::kConvertNameCode, [this] { AttribClick(TAttrDlg::kCharacterCode); });
+  router.Register(command::kAttributes, [this] { ChangeFileInformation(TAttrDlg::kAttributes); });
+  router.Register(command::kTimeStamp, [this] { ChangeFileInformation(TAttrDlg::kTimeStamp); });
+  router.Register(command::kConvertNameCode, [this] { ChangeFileInformation(TAttrDlg::kCharacterCode); });
 }
 
 std::optional<std::string> FileOpsCommands::Ask(std::string_view caption, const std::string& text) {
@@ -186,7 +186,7 @@ void FileOpsCommands::ChangeExtensions() {
   form_.RefreshPaneStatus(pane);
 }
 
-void FileOpsCommands::AttribClick(int mode) {
+void FileOpsCommands::ChangeFileInformation(int mode) {
   TKVFLIST& pane = form_.ActiveList();
   const FileInfo* cursor = pane.CursorItem();
   if (!cursor || cursor->IsParent()) return;

@@ -72,12 +72,12 @@ bool StatusSubsystem::CreateBars() {
 
 void StatusSubsystem::RegisterCommands() {
   CommandRouter& router = form_.Commands();
-  router.Register(command::kChangeDrive, [this] { DriveChangeClick(); });
-  router.Register(command::kNearbyComputers, [this] { NetDrvClick(); });
-  router.Register(command::kHideDrive, [this] { HideDriveClick(); });
-  router.Register(command::kDiskUsage, [this] { DiskSizeInfo(); });
-  router.Register(command::kConnectNetworkDrive, [this] { AddNetClick(); });
-  router.Register(command::kDisconnectNetworkDrive, [this] { DeleteNetClick(); });
+  router.Register(command::kChangeDrive, [this] { ChooseDrive(); });
+  router.Register(command::kNearbyComputers, [this] { ShowNearbyComputers(); });
+  router.Register(command::kHideDrive, [this] { HideActiveDrive(); });
+  router.Register(command::kDiskUsage, [this] { ShowDiskUsage(); });
+  router.Register(command::kConnectNetworkDrive, [this] { ConnectNetworkDrive(); });
+  router.Register(command::kDisconnectNetworkDrive, [this] { DisconnectNetworkDrive(); });
   router.Register(command::kRefreshDrives, [this] { DriveUpdateClick(); });
 }
 
