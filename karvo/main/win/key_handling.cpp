@@ -47,7 +47,9 @@ bool MainKeyHandling::PreviewMessage(MSG& message) {
   return PreviewKeyMessage(dispatcher_, message, HeldModifiers());
 }
 
-void MainKeyHandling::ShowKeyAssignDialog() { RunKeyAssign(form_.OwnerWindow(), bindings_, roles_.aliases->AliasNames()); }
+void MainKeyHandling::ShowKeyAssignDialog() {
+  RunKeyAssign(form_.OwnerWindow(), bindings_, roles_.aliases->AliasNames());
+}
 
 bool MainKeyHandling::PaneListsShown() { return !roles_.navigation->TreeViewShown(); }
 bool MainKeyHandling::LauncherMode() { return roles_.launcher->LauncherMode(); }
