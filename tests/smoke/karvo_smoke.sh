@@ -21,7 +21,7 @@ right_win=$(winepath -w "$work/right" 2>/dev/null)
 
 fail() { echo "smoke: $*" >&2; wine "$bin/karvo_probe.exe" close TKVForm >/dev/null 2>&1 || true; exit 1; }
 # The X window of the tips dialog or a message box, when one shows within the given seconds.
-wait_for_window() { timeout "$2" xdotool search --sync --limit 1 --name "$1" 2>/dev/null || true; }
+wait_for_window() { timeout "$2" xdotool search --sync --onlyvisible --limit 1 --name "$1" 2>/dev/null || true; }
 
 wine "$work/karvo.exe" "$left_win" "$right_win" >/dev/null 2>&1 </dev/null &
 program=$!
@@ -81,7 +81,7 @@ answer_dialog() {
   import -window root "$shots/$3"
   xdotool key --clearmodifiers Return
   for _ in $(seq 1 50); do
-    xdotool search --name "^$1\$" >/dev/null 2>&1 || return 0
+    xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
     sleep 0.1
   done
   fail "the dialog \"$1\" stayed open after Enter"
