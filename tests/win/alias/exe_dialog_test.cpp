@@ -222,6 +222,31 @@ TEST_F(ExeDlgTest, UpInTheCommandLineChoosesFromTheHistory) {
   EXPECT_EQ(dialog.ComboText(), "middle");
 }
 
+TEST_F(ExeDlgTest, UpOpensTheRealHistoryListWhoseChoiceBecomesTheCommand) {
+  std::vector<std::string> history = {"newest", "middle", "oldest", "", ""};
+  TExeDlg modal{prompter};
+  modal.caption = ed::kRun;
+  modal.command_history = &history;
+  modal.combo_items = history;
+  testing::DialogDriver driver;
+  driver.Expect("ファイルの実行", [](testing::OpenDialog& shown) {
+    shown.Press(VK_UP);  // the history list opens and is answered while this key is handled
+    EXPECT_EQ(shown.FocusText(), "middle");
+    shown.Press(VK_RETURN);
+  });
+  driver.Expect("コマンド履歴", [](testing::OpenDialog& list) {
+    EXPECT_EQ(list.FocusText(), "");  // the list box has the focus, the newest line at the bottom selected
+    EXPECT_EQ(SendMessageW(list.Focus(), LB_GETCURSEL, 0, 0), 2);
+    list.Press(VK_UP);
+    list.Press(VK_RETURN);
+  });
+  INT_PTR result = 0;
+  driver.Run([&] { result = modal.RunModal(nullptr); });
+  EXPECT_EQ(result, IDOK);
+  EXPECT_EQ(modal.Text(), "middle");
+  EXPECT_EQ(history, (std::vector<std::string>{"middle", "newest", "oldest", "", ""}));
+}
+
 TEST_F(ExeDlgTest, DestinationKeysOfferTheCopyHistoryAndTheJumpFolders) {
   dialog.copy_destinations = {"D:\\b", "D:\\a", ""};
   dialog.jump_folders = {"C:\\j1", "C:\\j2"};
