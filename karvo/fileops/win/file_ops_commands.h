@@ -24,8 +24,6 @@ struct AttrDlgValues;
 
 class FileOpsCommands {
  public:
-  // The one-line input dialog under its role caption, pre-filled with `text`; nullopt on Cancel.
-  using AskText = std::function<std::optional<std::string>(std::string_view caption, const std::string& text)>;
   // Makes folder `name` in an FTP pane's current remote folder; true when the server made it.
   using FtpMakeFolder = std::function<bool(TKVFLIST& pane, const std::string& name)>;
 
@@ -52,6 +50,8 @@ class FileOpsCommands {
 
  private:
   class RunningScope;
+  // The one-line input dialog under its role caption, pre-filled with `text`: the text of the input
+  // the role shows after OK, nullopt on Cancel.
   std::optional<std::string> Ask(std::string_view caption, const std::string& text);
   void Log(std::string_view line);
   void Record(const std::string& command);
