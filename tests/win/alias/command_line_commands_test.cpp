@@ -16,15 +16,13 @@
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/win/dialog_driver.h"
 #include "tests/support/win/message_pump.h"
-#include "tests/support/win/recording_subsystems.h"
 #include "tests/support/win/system_services.h"
 #include "tests/support/win/temp_folder.h"
 #include "tests/support/win/test_installation.h"
+#include "tests/support/win/test_roles.h"
 
 namespace karvo {
 namespace {
-
-using testing::RecordingSubsystems;
 
 void Pump(int milliseconds = 100) { testing::PumpMessages(milliseconds); }
 
@@ -38,8 +36,9 @@ class CommandLineCommandsTest : public ::testing::Test {
     MainFormOptions options;
     options.arguments = {folder_.path(), folder_.path()};
     options.quit_on_destroy = false;
-    form_ = std::make_unique<TKVFORM>(testing::SystemMainFormServices(prompter_, registry_, subsystems_),
+    form_ = std::make_unique<TKVFORM>(testing::SystemMainFormServices(prompter_, registry_, subsystems_.roles),
                                       std::move(options));
+    subsystems_.Bind(*form_);
     ASSERT_TRUE(form_->Create());
     commands_.emplace(*form_, prompter_);
     commands_->RegisterCommands(form_->Commands());
@@ -86,7 +85,7 @@ class CommandLineCommandsTest : public ::testing::Test {
   ValueStore& registry_ = installation_.registry();
   testing::TempFolder folder_;
   testing::ScriptedPrompter prompter_;
-  RecordingSubsystems subsystems_;
+  testing::TestRoles subsystems_;
   std::unique_ptr<TKVFORM> form_;
   std::optional<CommandLineCommands> commands_;
 };
@@ -110,7 +109,7 @@ TEST_F(CommandLineCommandsTest, TheDialogIsPrefilledFromTheCursorEntry) {
   EXPECT_EQ(Prefill("コマンドライン実行"), " \"C:\\" + name + "\"");
   // Cancelling executes nothing but still ends the command.
   EXPECT_EQ(LastLogLines(1), "Ready.\n");
-  EXPECT_TRUE(form_->Histories.commands[0].empty());
+  EXPECT_TRUE(form_->Histories().commands[0].empty());
 }
 
 TEST_F(CommandLineCommandsTest, ExecutedCommandsEnterTheStoredHistory) {
@@ -128,7 +127,7 @@ TEST_F(CommandLineCommandsTest, ExecutedCommandsEnterTheStoredHistory) {
   stored = StoredHistories();
   EXPECT_EQ(stored.commands[0], "command 20");
   EXPECT_EQ(stored.commands[19], "command 1");  // the 21st distinct command pushed "dir /w" out
-  EXPECT_EQ(form_->Histories.commands, stored.commands);
+  EXPECT_EQ(form_->Histories().commands, stored.commands);
 }
 
 TEST_F(CommandLineCommandsTest, TheExternalEditorOpensTheCursorEntryOrTheMarkedOnesAndIsRecorded) {

@@ -13,7 +13,7 @@
 #include <memory>
 #include <optional>
 
-#include "karvo/alias/win/exe_dialog_ids.h"
+#include "karvo/common/win/exe_dialog_ids.h"
 #include "karvo/fileops/win/attr_dialog_ids.h"
 #include "karvo/main/win/main_form.h"
 #include "platform/dos_time.h"
@@ -24,15 +24,13 @@
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/win/dialog_driver.h"
 #include "tests/support/win/message_pump.h"
-#include "tests/support/win/recording_subsystems.h"
 #include "tests/support/win/system_services.h"
 #include "tests/support/win/temp_folder.h"
 #include "tests/support/win/test_installation.h"
+#include "tests/support/win/test_roles.h"
 
 namespace karvo {
 namespace {
-
-using testing::RecordingSubsystems;
 
 bool Exists(const std::string& path) { return GetFileAttributesW(win::Wide(path).c_str()) != INVALID_FILE_ATTRIBUTES; }
 void MakeFile(const std::string& path, DWORD attributes = FILE_ATTRIBUTE_NORMAL) {
@@ -51,10 +49,11 @@ class FileOpsCommandsTest : public ::testing::Test {
     MainFormOptions options;
     options.arguments = {folder_.path(), folder_.path()};
     options.quit_on_destroy = false;
-    form_ = std::make_unique<TKVFORM>(testing::SystemMainFormServices(prompter_, registry_, subsystems_),
+    form_ = std::make_unique<TKVFORM>(testing::SystemMainFormServices(prompter_, registry_, subsystems_.roles),
                                       std::move(options));
+    subsystems_.Bind(*form_);
     ASSERT_TRUE(form_->Create());
-    commands_.emplace(*form_, prompter_, SystemFileOps(), clock_);
+    commands_.emplace(*form_, subsystems_.Unbuilt(), subsystems_, prompter_, SystemFileOps(), clock_);
     commands_->RegisterCommands(form_->Commands());
     form_->Show(SW_SHOWNORMAL);
     testing::PumpMessages(100);
@@ -72,7 +71,7 @@ class FileOpsCommandsTest : public ::testing::Test {
     for (const std::optional<std::string>& answer : answers) {
       driver.Expect(std::string(caption), [this, answer](testing::OpenDialog& dialog) {
         shown_.prefills.push_back(dialog.FocusText());
-        if (commands_->OperationRunning()) shown_.running = true;
+        if (commands_->OperationBusy()) shown_.running = true;
         if (!answer) return dialog.Press(VK_ESCAPE);
         dialog.Type(*answer);
         dialog.Press(VK_RETURN);
@@ -105,7 +104,7 @@ class FileOpsCommandsTest : public ::testing::Test {
   ValueStore& registry_ = installation_.registry();
   testing::TempFolder folder_;
   testing::ScriptedPrompter prompter_;
-  RecordingSubsystems subsystems_;
+  testing::TestRoles subsystems_;
   testing::FixedClock clock_{PackDosTime({2024, 5, 17, 15, 42, 36})};
   std::unique_ptr<TKVFORM> form_;
   std::optional<FileOpsCommands> commands_;
@@ -126,7 +125,7 @@ TEST_F(FileOpsCommandsTest, RenameAsksForEachMarkedEntryLogsAndRecords) {
   Run("名前変更", "名前の変更", {"", "日本語 한국어 😀"});
   EXPECT_EQ(shown_.prefills, (std::vector<std::string>{"a.txt", "b.txt"}));
   EXPECT_TRUE(shown_.running);
-  EXPECT_FALSE(commands_->OperationRunning());
+  EXPECT_FALSE(commands_->OperationBusy());
   const std::string renamed = Path("日本語 한국어 😀.txt");
   EXPECT_TRUE(Exists(renamed));
   EXPECT_FALSE(Exists(Path("b.txt")));
@@ -195,7 +194,7 @@ TEST_F(FileOpsCommandsTest, MakeFolderCreatesWhatWasTypedAndEntersItOrPutsTheCur
   form_->Settings().key_info.enter_new_folder = true;
   testing::DialogDriver driver;
   driver.Expect("フォルダの作成", testing::TypeAndClickOk("inner"));
-  driver.Run([&] { EXPECT_TRUE(form_->InvokeCommand("フォルダの作成(&K)")); });
+  driver.Run([&] { EXPECT_TRUE(form_->InvokeCommand("フォルダの作成")); });
   EXPECT_TRUE(Exists(Path("inner")));
   EXPECT_EQ(Pane().Directory(), Path("inner"));
 
