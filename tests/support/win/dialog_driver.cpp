@@ -23,17 +23,16 @@ bool IsShownDialog(HWND window) {
   return std::wstring_view(name) == L"#32770" && IsWindowVisible(window);
 }
 
+BOOL CALLBACK AddShownDialog(HWND window, LPARAM list) {
+  if (IsShownDialog(window)) reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
+  return TRUE;
+}
+
 // The dialogs of this thread that are shown; the one taking input (enabled: its owner is disabled
 // while it is open) first.
 std::vector<HWND> ShownDialogs() {
   std::vector<HWND> found;
-  EnumThreadWindows(
-      GetCurrentThreadId(),
-      [](HWND window, LPARAM list) {
-        if (IsShownDialog(window)) reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&found));
+  EnumThreadWindows(GetCurrentThreadId(), AddShownDialog, reinterpret_cast<LPARAM>(&found));
   std::stable_partition(found.begin(), found.end(), [](HWND window) { return IsWindowEnabled(window) != FALSE; });
   return found;
 }
@@ -110,6 +109,20 @@ std::string ButtonCaption(HWND button) {
   return text;
 }
 
+struct ButtonSearch {
+  std::string_view caption;
+  HWND found = nullptr;
+};
+
+BOOL CALLBACK FindButton(HWND child, LPARAM data) {
+  auto* search = reinterpret_cast<ButtonSearch*>(data);
+  wchar_t name[16] = {};
+  GetClassNameW(child, name, 16);
+  if (_wcsicmp(name, L"Button") != 0 || ButtonCaption(child) != search->caption) return TRUE;
+  search->found = child;
+  return FALSE;
+}
+
 }  // namespace
 
 std::string OpenDialog::Caption() const { return win::GetWindowTextUtf8(dialog_); }
@@ -168,21 +181,8 @@ void OpenDialog::Click(int id) const {
 }
 
 void OpenDialog::Click(std::string_view caption) const {
-  struct Search {
-    std::string_view caption;
-    HWND found = nullptr;
-  } search{caption};
-  EnumChildWindows(
-      dialog_,
-      [](HWND child, LPARAM data) {
-        auto* search = reinterpret_cast<Search*>(data);
-        wchar_t name[16] = {};
-        GetClassNameW(child, name, 16);
-        if (_wcsicmp(name, L"Button") != 0 || ButtonCaption(child) != search->caption) return TRUE;
-        search->found = child;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&search));
+  ButtonSearch search{caption};
+  EnumChildWindows(dialog_, FindButton, reinterpret_cast<LPARAM>(&search));
   if (!search.found) {
     ADD_FAILURE() << "the dialog \"" << Caption() << "\" has no button \"" << caption << "\"";
     return;
