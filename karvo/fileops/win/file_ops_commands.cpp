@@ -53,10 +53,10 @@ void FileOpsCommands::RegisterCommands(CommandRouter& router) {
 std::optional<std::string> FileOpsCommands::Ask(std::string_view caption, const std::string& text) {
   TExeDlg dialog(prompter_);
   dialog.caption = std::string(caption);
-  dialog.selector = exe_dialog::RoleSelector::kByCaption;
+  dialog.selector = exe_dialog::SelectorOfRole(caption);
   dialog.edit_text = text;
   if (dialog.RunModal(form_.OwnerWindow()) != IDOK) return std::nullopt;
-  return dialog.EditText();
+  return dialog.Text();
 }
 
 void FileOpsCommands::Log(std::string_view line) { form_.AppendLog(line); }
@@ -170,7 +170,8 @@ void FileOpsCommands::ChangeExtensions() {
   const std::vector<int> marked = MarkedIndexes(pane);
   if (marked.empty()) return;
   const std::optional<std::string> extension = Ask(exe_dialog::kChangeExtensions, {});
-  if (!extension) return;
+  // An empty text would leave "body." (the system drops the dot): every extension lost, so nothing is done.
+  if (!extension || extension->empty()) return;
   {
     RunningScope running(operation_running_);
     const std::string folder = pane.Directory();

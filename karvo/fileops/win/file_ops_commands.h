@@ -48,6 +48,8 @@ class FileOpsCommands final : public FileOperationsRole {
 
  private:
   class RunningScope;
+  // The one-line input dialog under its role caption, pre-filled with `text`: the text of the input
+  // the role shows after OK, nullopt on Cancel.
   std::optional<std::string> Ask(std::string_view caption, const std::string& text);
   void Log(std::string_view line);
   void Record(const std::string& command);
