@@ -149,7 +149,7 @@ press a 写真.md
 xdotool key --clearmodifiers ctrl+shift+x
 answer_dialog '拡張子一括変更' 'txt' karvo_smoke_markall.png
 sleep 0.7
-for name in sub.txt readme.txt 写真.txt; do
+for name in sub.d.txt readme.txt 写真.txt; do  # a folder's whole name is its body
   [ -e "$work/左のフォルダ/$name" ] || fail "A, Ctrl+Shift+X 'txt' did not make $name: $(ls "$work/左のフォルダ" | tr '\n' ' ')"
 done
 echo "smoke: Ctrl+A, I and A marked what the extension change then renamed"
