@@ -1,0 +1,204 @@
+#!/usr/bin/env python3
+"""FTP server on 127.0.0.1 for the FTP client's tests and benchmark (pyftpdlib).
+
+  ftp_server.py --run COMMAND...   serves on free ports while COMMAND runs; exits with its status.
+                                   COMMAND sees KARVO_FTP_PORT, KARVO_FTP_SILENT_PORT, KARVO_FTP_ROOT.
+  ftp_server.py --root DIR --port-file FILE
+                                   serves DIR until killed; writes the port to FILE once listening.
+
+Each user (password "secret") shows one kind of server:
+  user    an ordinary one (MLSD, UTF-8 names)
+  list    LIST only (no MLST in FEAT)
+  active  refuses passive mode (EPSV and PASV); LIST only
+  odd     LIST sends a fixed listing with odd, foreign and hostile lines
+  sjis    Shift-JIS names, no UTF8 and no MLST in FEAT
+  drop    RETR breaks the data connection after 1 MB (426 on the control connection)
+  gone    RETR closes the whole connection after 1 MB
+  mute    never answers PWD
+The silent port accepts connections and never says a word.
+"""
+import os
+import shutil
+import socket
+import subprocess
+import sys
+import tempfile
+import threading
+import warnings
+
+warnings.filterwarnings("ignore", category=DeprecationWarning)  # asynchat and asyncore, which pyftpdlib uses
+import asynchat  # noqa: E402
+
+from pyftpdlib.authorizers import DummyAuthorizer
+from pyftpdlib.filesystems import AbstractedFS
+from pyftpdlib.handlers import FTPHandler
+from pyftpdlib.servers import FTPServer
+
+USERS = ["user", "list", "active", "odd", "sjis", "drop", "gone", "mute"]
+CUT_AFTER = 1 << 20
+
+ODD_LISTING = (
+    b"total 42\r\n"
+    b"drwxr-xr-x   2 owner group     4096 Jan  5 12:34 docs\r\n"
+    b"-rw-r--r--   1 owner group       12 Jan  5 12:34 my file.txt\r\n"
+    b"lrwxrwxrwx   1 owner group        4 Jan  5 12:34 latest -> docs\r\n"
+    b"01-05-24  12:34PM       <DIR>          dos-style\r\n"
+    b"-rw-r--r--   1 owner group       10 Jan  5 12:34 ../../evil.txt\r\n"
+    b"-rw-r--r--   1 owner group       10 Jan  5 12:34 ..\\..\\evil.txt\r\n"
+    b"-rw-r--r--   1 owner group       10 Jan  5 12:34 ..\r\n"
+    b"\x01\x02 garbage \xff\xfe\r\n"
+    b"-rw-r--r--   1 owner group 5000000000 Dec 31  2002 big.iso\r\n"
+    b"-rw-r--r--   1 owner group        1 Feb 29 10:00 aux.txt\r\n"
+)
+
+
+class CutProducer:
+    """Hands out a file's data and breaks the transfer once CUT_AFTER bytes went out."""
+
+    def __init__(self, inner, handler):
+        self.inner, self.handler, self.sent = inner, handler, 0
+
+    def more(self):
+        if self.sent >= CUT_AFTER:
+            if self.handler.username == "gone":
+                self.handler.close()
+                return b""
+            raise RuntimeError("data connection broken on purpose")
+        data = self.inner.more()
+        self.sent += len(data)
+        return data
+
+
+class ShiftJisFS(AbstractedFS):
+    def format_list(self, basedir, listing, ignore_err=True):
+        for line in super().format_list(basedir, listing, ignore_err):
+            if self.cmd_channel.username == "sjis":
+                line = line.decode("utf8").encode("cp932", "replace")
+            yield line
+
+
+class Handler(FTPHandler):
+    abstracted_fs = ShiftJisFS
+    banner = "karvo test server ready."
+    auth_failed_timeout = 0.1
+
+    def on_login(self, username):
+        if username in ("drop", "gone"):
+            self.use_sendfile = False
+
+    def decode(self, data):
+        if self.username == "sjis":
+            return data.decode("cp932", self.unicode_errors)
+        return super().decode(data)
+
+    def push(self, s):
+        if self.username == "sjis" and self.authenticated:
+            asynchat.async_chat.push(self, s.encode("cp932", "replace"))
+        else:
+            super().push(s)
+
+    def ftp_FEAT(self, line):
+        if self.username in ("list", "active", "odd", "sjis"):
+            features = ["EPRT", "EPSV", "MDTM", "REST STREAM", "SIZE"]
+            if self.username != "sjis":
+                features.append("UTF8")
+            self.push("211-Features supported:\r\n")
+            self.push("".join(" %s\r\n" % f for f in features))
+            self.respond("211 End FEAT.")
+        else:
+            super().ftp_FEAT(line)
+
+    def ftp_MLSD(self, path):
+        if self.username in ("list", "active", "odd", "sjis"):
+            self.respond("500 Command not understood.")
+            return None
+        return super().ftp_MLSD(path)
+
+    def ftp_EPSV(self, line):
+        if self.username == "active":
+            self.respond("502 Passive mode refused here.")
+            return None
+        return super().ftp_EPSV(line)
+
+    def ftp_PASV(self, line):
+        if self.username == "active":
+            self.respond("502 Passive mode refused here.")
+            return None
+        return super().ftp_PASV(line)
+
+    def ftp_LIST(self, path):
+        if self.username == "odd":
+            self.push_dtp_data(ODD_LISTING, cmd="LIST")
+            return path
+        return super().ftp_LIST(path)
+
+    def ftp_PWD(self, line):
+        if self.username == "mute":
+            return None
+        return super().ftp_PWD(line)
+
+    def push_dtp_data(self, data, isproducer=False, file=None, cmd=None):
+        if cmd == "RETR" and self.username in ("drop", "gone"):
+            data = CutProducer(data, self)
+        return super().push_dtp_data(data, isproducer, file, cmd)
+
+
+def make_server(root):
+    authorizer = DummyAuthorizer()
+    for user in USERS:
+        authorizer.add_user(user, "secret", root, perm="elradfmwMT")
+    Handler.authorizer = authorizer
+    server = FTPServer(("127.0.0.1", 0), Handler)
+    return server
+
+
+def silent_listener():
+    listener = socket.socket()
+    listener.bind(("127.0.0.1", 0))
+    listener.listen(8)
+    held = []
+
+    def hold():
+        while True:
+            try:
+                held.append(listener.accept()[0])
+            except OSError:
+                return
+
+    threading.Thread(target=hold, daemon=True).start()
+    return listener
+
+
+def main():
+    args = sys.argv[1:]
+    if args[:1] == ["--run"]:
+        root = tempfile.mkdtemp(prefix="karvo-ftp-")
+        server = make_server(root)
+        silent = silent_listener()
+        thread = threading.Thread(target=server.serve_forever, kwargs={"timeout": 0.05}, daemon=True)
+        thread.start()
+        env = dict(os.environ,
+                   KARVO_FTP_PORT=str(server.address[1]),
+                   KARVO_FTP_SILENT_PORT=str(silent.getsockname()[1]),
+                   KARVO_FTP_ROOT=root)
+        try:
+            status = subprocess.call(args[1:], env=env)
+        finally:
+            server.close_all()
+            silent.close()
+            shutil.rmtree(root, ignore_errors=True)
+        sys.exit(status)
+    if args[:1] == ["--root"] and len(args) == 4 and args[2] == "--port-file":
+        server = make_server(args[1])
+        with open(args[3] + ".tmp", "w") as f:
+            f.write(str(server.address[1]))
+        os.replace(args[3] + ".tmp", args[3])
+        server.serve_forever()
+        return
+    sys.exit(__doc__)
+
+
+if __name__ == "__main__":
+    import logging
+    logging.basicConfig(level=logging.CRITICAL)  # the broken transfers are on purpose
+    main()
