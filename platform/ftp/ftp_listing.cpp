@@ -11,6 +11,13 @@ namespace {
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
+bool IsAscii(std::string_view text) {
+  for (char c : text) {
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  }
+  return true;
+}
+
 bool AllDigits(std::string_view text) {
   if (text.empty()) return false;
   for (char c : text) {
@@ -294,6 +301,8 @@ bool IsValidUtf8(std::string_view bytes) {
 }
 
 std::string DecodeFtpName(std::string_view bytes, FtpNameEncoding encoding) {
+  // ASCII reads the same in every code the servers use.
+  if (IsAscii(bytes)) return std::string(bytes);
   if (encoding == FtpNameEncoding::ShiftJis) return SjisToUtf8(bytes);
   if (IsValidUtf8(bytes)) return std::string(bytes);
   // Auto (or a server that said UTF-8 and did not keep to it): the bytes are not UTF-8.
@@ -301,7 +310,7 @@ std::string DecodeFtpName(std::string_view bytes, FtpNameEncoding encoding) {
 }
 
 std::string EncodeFtpName(std::string_view utf8, FtpNameEncoding encoding) {
-  if (encoding == FtpNameEncoding::ShiftJis) return Utf8ToSjis(utf8);
+  if (encoding == FtpNameEncoding::ShiftJis && !IsAscii(utf8)) return Utf8ToSjis(utf8);
   return std::string(utf8);
 }
 

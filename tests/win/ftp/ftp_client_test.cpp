@@ -47,7 +47,11 @@ class RecordingEvents : public FtpEvents {
     last_done = done;
     last_total = total;
     ++progress_events;
-    if (cancel_after && done >= cancel_after && client) client->Cancel();
+    if (cancel_after && done >= cancel_after && client) {
+      // As a button's handler would: a second call while one runs is turned away, a cancel is not.
+      reentry = client->ChangeFolder("/").error;
+      client->Cancel();
+    }
   }
 
   bool Traced(std::string_view text) const {
@@ -68,6 +72,7 @@ class RecordingEvents : public FtpEvents {
   uint64_t last_done = 0, last_total = 0;
   int progress_events = 0;
   uint64_t cancel_after = 0;
+  FtpError reentry = FtpError::None;
   FtpClient* client = nullptr;
 };
 
@@ -370,6 +375,22 @@ TEST_F(FtpClientTest, AServerThatGoesAwayMidTransferClosesTheConnection) {
   ConnectAs("user");
 }
 
+TEST_F(FtpClientTest, AnUploadTheServerCannotStoreIsReportedAsFailed) {
+  testing::TempFolder temp;
+  WriteNoise(temp.File("up.bin"), 16u << 20, 5);
+  ConnectAs("full");
+  ASSERT_TRUE(client_->SetTransferType(FtpTransferType::Binary));
+  const FtpResult result = client_->Upload(temp.File("up.bin"), "up.bin");
+  EXPECT_FALSE(result);
+  EXPECT_EQ(result.reply_code, 426) << result.message;
+  EXPECT_NE(events_.statuses.back(), FtpStatus::Done);
+  EXPECT_TRUE(client_->Connected());
+
+  EXPECT_EQ(client_->Upload(temp.File("no-such-file"), "x.bin").error, FtpError::LocalFile);
+  std::string folder;
+  EXPECT_TRUE(client_->CurrentFolder(folder));
+}
+
 TEST_F(FtpClientTest, ARefusedPassiveModeFallsBackToActive) {
   testing::TempFolder temp;
   WriteBytes(ServerFile("active.txt"), "through an active connection");
@@ -414,6 +435,7 @@ TEST_F(FtpClientTest, ACancelledDownloadStopsLeavesNoFileAndKeepsTheWindowAlive)
   EXPECT_EQ(result.error, FtpError::Cancelled) << result.message;
   EXPECT_FALSE(files_.FileExists(temp.File("cancel.bin")));
   EXPECT_TRUE(events_.Traced("> ABOR"));
+  EXPECT_EQ(events_.reentry, FtpError::Busy);
   EXPECT_LT(events_.last_done, 200u << 20);
 
   // After the abort the connection is in step again.

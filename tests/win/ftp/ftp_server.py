@@ -15,8 +15,10 @@ Each user (password "secret") shows one kind of server:
   drop    RETR breaks the data connection after 1 MB (426 on the control connection)
   gone    RETR closes the whole connection after 1 MB
   mute    never answers PWD
+  full    STOR fails after 1 MB as on a full disk (426 on the control connection)
 The silent port accepts connections and never says a word.
 """
+import errno
 import os
 import shutil
 import socket
@@ -34,7 +36,7 @@ from pyftpdlib.filesystems import AbstractedFS
 from pyftpdlib.handlers import FTPHandler
 from pyftpdlib.servers import FTPServer
 
-USERS = ["user", "list", "active", "odd", "sjis", "drop", "gone", "mute"]
+USERS = ["user", "list", "active", "odd", "sjis", "drop", "gone", "mute", "full"]
 CUT_AFTER = 1 << 20
 
 ODD_LISTING = (
@@ -69,7 +71,29 @@ class CutProducer:
         return data
 
 
-class ShiftJisFS(AbstractedFS):
+class FullDisk:
+    """A file open for writing that runs out of space after CUT_AFTER bytes."""
+
+    def __init__(self, inner):
+        self.inner, self.written = inner, 0
+
+    def write(self, data):
+        if self.written + len(data) > CUT_AFTER:
+            raise OSError(errno.ENOSPC, os.strerror(errno.ENOSPC))
+        self.written += len(data)
+        return self.inner.write(data)
+
+    def __getattr__(self, name):
+        return getattr(self.inner, name)
+
+
+class TestFS(AbstractedFS):
+    def open(self, filename, mode):
+        opened = super().open(filename, mode)
+        if self.cmd_channel.username == "full" and "w" in mode:
+            return FullDisk(opened)
+        return opened
+
     def format_list(self, basedir, listing, ignore_err=True):
         for line in super().format_list(basedir, listing, ignore_err):
             if self.cmd_channel.username == "sjis":
@@ -78,7 +102,7 @@ class ShiftJisFS(AbstractedFS):
 
 
 class Handler(FTPHandler):
-    abstracted_fs = ShiftJisFS
+    abstracted_fs = TestFS
     banner = "karvo test server ready."
     auth_failed_timeout = 0.1
 
