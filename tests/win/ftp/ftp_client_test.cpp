@@ -449,6 +449,26 @@ TEST_F(FtpClientTest, ACancelledDownloadStopsLeavesNoFileAndKeepsTheWindowAlive)
   DeleteFileW(win::WidePath(ServerFile("cancel.bin")).c_str());
 }
 
+TEST_F(FtpClientTest, IPv6GoesThroughEpsvAndEprt) {
+  if (Environment(L"KARVO_FTP_PORT6").empty()) GTEST_SKIP() << "no IPv6 on this machine";
+  testing::TempFolder temp;
+  WriteBytes(ServerFile("six.txt"), "over IPv6");
+  FtpSite site = Site("user");
+  site.host = "::1";
+  site.port = static_cast<uint16_t>(std::stoi(Environment(L"KARVO_FTP_PORT6")));
+  ASSERT_TRUE(client_->Connect(site)) << events_.AllTrace();
+  ASSERT_TRUE(client_->Download("six.txt", temp.File("six.txt"))) << events_.AllTrace();
+  EXPECT_EQ(files_.ReadFile(temp.File("six.txt")), "over IPv6");
+  EXPECT_TRUE(events_.Traced("(EPSV) [::1]:"));
+  client_->Quit();
+
+  site.user = "active";
+  ASSERT_TRUE(client_->Connect(site));
+  ASSERT_TRUE(client_->Upload(temp.File("six.txt"), "six-back.txt")) << events_.AllTrace();
+  EXPECT_TRUE(events_.Traced("> EPRT |2|::1|"));
+  EXPECT_EQ(files_.ReadFile(ServerFile("six-back.txt")), "over IPv6");
+}
+
 TEST_F(FtpClientTest, AShiftJisServerShowsAndTakesJapaneseNames) {
   testing::TempFolder temp;
   WriteBytes(ServerFile("日本語 ファイル.txt"), "sjis");

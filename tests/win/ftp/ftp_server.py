@@ -2,7 +2,8 @@
 """FTP server on 127.0.0.1 for the FTP client's tests and benchmark (pyftpdlib).
 
   ftp_server.py --run COMMAND...   serves on free ports while COMMAND runs; exits with its status.
-                                   COMMAND sees KARVO_FTP_PORT, KARVO_FTP_SILENT_PORT, KARVO_FTP_ROOT.
+                                   COMMAND sees KARVO_FTP_PORT, KARVO_FTP_SILENT_PORT, KARVO_FTP_ROOT,
+                                   and KARVO_FTP_PORT6 where the same server also listens on ::1.
   ftp_server.py --root DIR --port-file FILE
                                    serves DIR until killed; writes the port to FILE once listening.
 
@@ -167,13 +168,19 @@ class Handler(FTPHandler):
         return super().push_dtp_data(data, isproducer, file, cmd)
 
 
-def make_server(root):
+def make_server(root, host="127.0.0.1"):
     authorizer = DummyAuthorizer()
     for user in USERS:
         authorizer.add_user(user, "secret", root, perm="elradfmwMT")
     Handler.authorizer = authorizer
-    server = FTPServer(("127.0.0.1", 0), Handler)
-    return server
+    return FTPServer((host, 0), Handler)
+
+
+def make_ipv6_server(root):
+    try:
+        return make_server(root, "::1")
+    except OSError:
+        return None  # no IPv6 on this machine
 
 
 def silent_listener():
@@ -198,6 +205,7 @@ def main():
     if args[:1] == ["--run"]:
         root = tempfile.mkdtemp(prefix="karvo-ftp-")
         server = make_server(root)
+        server6 = make_ipv6_server(root)  # shares the first one's loop
         silent = silent_listener()
         thread = threading.Thread(target=server.serve_forever, kwargs={"timeout": 0.05}, daemon=True)
         thread.start()
@@ -205,6 +213,8 @@ def main():
                    KARVO_FTP_PORT=str(server.address[1]),
                    KARVO_FTP_SILENT_PORT=str(silent.getsockname()[1]),
                    KARVO_FTP_ROOT=root)
+        if server6:
+            env["KARVO_FTP_PORT6"] = str(server6.address[1])
         try:
             status = subprocess.call(args[1:], env=env)
         finally:
