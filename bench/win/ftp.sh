@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs bench_ftp.exe against a server on 127.0.0.1 and times curl on the same server and file in the
 # same run: ratios above 1 mean our client is faster. Called by bench/run with the program's path.
-# Usage: bench/win/ftp.sh BENCH_FTP_EXE [MEGABYTES]   (default 500)
+# Usage: bench/win/ftp.sh BENCH_FTP_EXE [MEGABYTES]   (default 500; KARVO_FTP_BENCH_ROUNDS, default 3)
 set -euo pipefail
 exe=$1
 megabytes=${2:-${KARVO_FTP_BENCH_MB:-500}}
@@ -24,27 +24,27 @@ port=$(cat "$work/port")
 url="ftp://user:secret@127.0.0.1:$port"
 
 best() { sort -n | head -1; }
-# Two rounds of each, the better one counts (the first may still fill caches).
-echo "== curl" >&2
-curl_down=$(for _ in 1 2; do
+# Rounds of curl and our client taking turns, the best of each counts: on a shared machine the load
+# changes from one second to the next, and the first round may still be filling caches.
+rounds=${KARVO_FTP_BENCH_ROUNDS:-3}
+curl_downs=() curl_ups=() our_downs=() our_ups=()
+for round in $(seq 1 "$rounds"); do
+  echo "== round $round: curl, then our client (under Wine)" >&2
   rm -f "$work/out/curl.bin"
-  curl -s -o "$work/out/curl.bin" -w '%{time_total}\n' "$url/big.bin"
-done | best)
-rm -f "$work/out/curl.bin"
-curl_up=$(for _ in 1 2; do curl -s -T "$work/root/big.bin" -w '%{time_total}\n' "$url/curl-up.bin"; done | best)
-rm -f "$work/root/curl-up.bin"
-
-echo "== our client (under Wine)" >&2
-ours_down=() ours_up=()
-for _ in 1 2; do
+  curl_downs+=("$(curl -s -o "$work/out/curl.bin" -w '%{time_total}' "$url/big.bin")")
+  rm -f "$work/out/curl.bin"
+  curl_ups+=("$(curl -s -T "$work/root/big.bin" -w '%{time_total}' "$url/curl-up.bin")")
+  rm -f "$work/root/curl-up.bin"
   figures=$(KARVO_FTP_PORT=$port KARVO_FTP_OUT="$work/out" wine "$exe" | tr -d '\r')
-  ours_down+=("$(awk '$1 == "ftp_download_seconds" {print $2}' <<<"$figures")")
-  ours_up+=("$(awk '$1 == "ftp_upload_seconds" {print $2}' <<<"$figures")")
+  our_downs+=("$(awk '$1 == "ftp_download_seconds" {print $2}' <<<"$figures")")
+  our_ups+=("$(awk '$1 == "ftp_upload_seconds" {print $2}' <<<"$figures")")
   cmp -s "$work/root/big.bin" "$work/root/karvo-up.bin" || { echo "uploaded copy differs" >&2; exit 1; }
   rm -f "$work/root/karvo-up.bin"
 done
-our_down=$(printf '%s\n' "${ours_down[@]}" | best)
-our_up=$(printf '%s\n' "${ours_up[@]}" | best)
+curl_down=$(printf '%s\n' "${curl_downs[@]}" | best)
+curl_up=$(printf '%s\n' "${curl_ups[@]}" | best)
+our_down=$(printf '%s\n' "${our_downs[@]}" | best)
+our_up=$(printf '%s\n' "${our_ups[@]}" | best)
 
 awk -v mb="$megabytes" -v cd="$curl_down" -v cu="$curl_up" -v od="$our_down" -v ou="$our_up" 'BEGIN {
   printf "ftp_file_mb %d\n", mb

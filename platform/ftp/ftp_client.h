@@ -22,6 +22,11 @@ struct FtpSite {
   std::string password;
   FtpNameEncoding encoding = FtpNameEncoding::Auto;
   FtpDataMode data_mode = FtpDataMode::PassiveFirst;
+  // Explicit FTPS: AUTH TLS before the log-in, PROT P for the data connections. The server's
+  // certificate must be trusted by the system for `host`, or be the very one whose SHA-256 is
+  // `trusted_certificate_sha256` (hex; a certificate the user chose to trust).
+  bool explicit_tls = false;
+  std::string trusted_certificate_sha256;
   int connect_timeout_ms = 15000;  // reaching the server, including its greeting
   int reply_timeout_ms = 60000;    // each reply, and each stall of a data connection
 };
@@ -42,6 +47,8 @@ enum class FtpError {
   Protocol,        // a reply that makes no sense; the connection is closed
   DataConnection,  // no data connection could be opened, in any mode
   Truncated,       // the data ended before the size the server gave
+  Tls,             // TLS refused by the server or failed
+  Certificate,     // the server's certificate is not trusted; the message gives its SHA-256
   Cancelled,
   LocalExists,  // download: the local file exists and was left alone
   LocalFile,    // the local file cannot be opened, read or written

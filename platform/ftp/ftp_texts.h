@@ -37,6 +37,9 @@ inline constexpr std::string_view kLocalExists = "同じ名前のファイルが
 inline constexpr std::string_view kLocalOpen = "ファイルを開けません: ";
 inline constexpr std::string_view kLocalWrite = "ファイルに書き込めません: ";
 inline constexpr std::string_view kLocalRead = "ファイルを読めません: ";
+inline constexpr std::string_view kTlsRefused = "サーバーが TLS を受け付けません。";
+inline constexpr std::string_view kTlsFailed = "TLS で接続できません。";
+inline constexpr std::string_view kCertificate = "サーバーの証明書を確認できません。";
 inline constexpr std::string_view kListingTooLarge = "一覧が大きすぎます。";
 
 // Notes of the client in the trace ("* ...").
@@ -49,6 +52,7 @@ inline constexpr std::string_view kNoteSkipped = "* 一覧の行を読めませ�
 inline constexpr std::string_view kNoteUnsafe = "* 使えない名前の行を除きました: ";
 inline constexpr std::string_view kNoteMoreSkipped = "* ほかにも除いた行があります: ";
 inline constexpr std::string_view kNoteAbort = "* 転送を中止します";
+inline constexpr std::string_view kNoteTlsControl = "* TLS: 制御接続を暗号化しました";
 inline constexpr std::string_view kNoteNames = "* 名前の文字コード: ";
 
 }  // namespace karvo::ftp_text

@@ -1,6 +1,8 @@
 // The FTP protocol over Winsock (see ftp_session.h).
 #include "platform/ftp/win/ftp_session.h"
 
+#include <memory>
+
 #include "platform/ftp/ftp_reply.h"
 #include "platform/ftp/ftp_texts.h"
 #include "platform/win/handles.h"
@@ -92,7 +94,9 @@ std::string FtpSession::ForDisplay(std::string_view server_bytes) const {
 }
 
 void FtpSession::Close() {
+  control_tls_.reset();
   control_.reset();
+  data_tls_ = false;
   input_.clear();
   connected_ = false;
   type_known_ = false;
@@ -120,7 +124,10 @@ FtpResult FtpSession::Send(const std::string& line, const std::string& trace) {
   if (!control_) return Fail(FtpError::NotConnected, ftp_text::kNotConnected);
   Trace("> " + trace);
   const std::string wire = line + "\r\n";
-  switch (SendAll(control_.get(), wire.data(), wire.size(), site_.reply_timeout_ms, *cancel_)) {
+  const WaitResult sent = control_tls_
+                              ? control_tls_->Send(wire.data(), wire.size(), site_.reply_timeout_ms, *cancel_)
+                              : SendAll(control_.get(), wire.data(), wire.size(), site_.reply_timeout_ms, *cancel_);
+  switch (sent) {
     case WaitResult::Ready: return {};
     case WaitResult::Timeout: return Broken(Failure::Timeout);
     case WaitResult::Cancelled: return Broken(Failure::Cancelled);
@@ -142,7 +149,11 @@ FtpSession::Failure FtpSession::ReadLine(std::string& line, uint64_t deadline) {
     if (now >= deadline) return Failure::Timeout;
     char chunk[4096];
     size_t received = 0;
-    switch (ReceiveSome(control_.get(), chunk, sizeof chunk, static_cast<int>(deadline - now), *cancel_, received)) {
+    const int timeout_ms = static_cast<int>(deadline - now);
+    const WaitResult got = control_tls_
+                               ? control_tls_->Receive(chunk, sizeof chunk, timeout_ms, *cancel_, received)
+                               : ReceiveSome(control_.get(), chunk, sizeof chunk, timeout_ms, *cancel_, received);
+    switch (got) {
       case WaitResult::Ready:
         if (received == 0) return Failure::Lost;
         input_.append(chunk, received);
@@ -220,6 +231,21 @@ FtpResult FtpSession::Connect(const FtpSite& site) {
     return refused;
   }
 
+  if (site.explicit_tls) {
+    if (FtpResult asked = Command("AUTH", "TLS", reply); !asked) return asked;
+    if (reply.code != 234) {
+      FtpResult refused = RefusedBy(reply, ftp_text::kTlsRefused);
+      refused.error = FtpError::Tls;
+      Quit();
+      return refused;
+    }
+    if (FtpResult secured = Secure(control_.get(), control_tls_); !secured) {
+      Close();
+      return secured;
+    }
+    Trace(std::string(ftp_text::kNoteTlsControl));
+  }
+
   Status(FtpStatus::LoggingIn, Join(ftp_text::kLoggingIn, site.user));
   if (FtpResult sent = Command("USER", site.user, reply); !sent) return sent;
   if (reply.code == 331) {
@@ -232,6 +258,18 @@ FtpResult FtpSession::Connect(const FtpSite& site) {
     return refused;
   }
   connected_ = true;
+  if (site.explicit_tls) {
+    // Data connections are encrypted too (PROT P): the files are worth as much as the password.
+    if (FtpResult asked = Command("PBSZ", "0", reply); !asked) return asked;
+    if (FtpResult asked = Command("PROT", "P", reply); !asked) return asked;
+    if (!reply.Done()) {
+      FtpResult refused = RefusedBy(reply, ftp_text::kTlsRefused);
+      refused.error = FtpError::Tls;
+      Quit();
+      return refused;
+    }
+    data_tls_ = true;
+  }
 
   if (FtpResult asked = Command("FEAT", "", reply); !asked) return asked;
   features_ = ParseFeatReply(reply);
@@ -401,12 +439,17 @@ FtpResult FtpSession::BeginTransfer(DataChannel& channel, const std::string& ver
     }
     channel.listener.reset();
   }
+  if (data_tls_) {
+    if (FtpResult secured = Secure(channel.socket.get(), channel.tls); !secured) {
+      Abort(channel);
+      return secured;
+    }
+  }
   return {};
 }
 
 FtpResult FtpSession::EndTransfer(DataChannel& channel) {
-  channel.socket.reset();
-  channel.listener.reset();
+  CloseData(channel);
   if (channel.no_data) return {};
   FtpReply reply;
   if (FtpResult read = ReadReply(reply, site_.reply_timeout_ms); !read) return read;
@@ -416,8 +459,7 @@ FtpResult FtpSession::EndTransfer(DataChannel& channel) {
 
 void FtpSession::Abort(DataChannel& channel) {
   Trace(std::string(ftp_text::kNoteAbort));
-  channel.socket.reset();
-  channel.listener.reset();
+  CloseData(channel);
   if (!control_) return;
   cancel_ = &never_;
   const int saved = site_.reply_timeout_ms;
@@ -445,14 +487,40 @@ FtpResult FtpSession::StopTransfer(DataChannel& channel, WaitResult why) {
     case WaitResult::Timeout: Abort(channel); return Fail(FtpError::Timeout, ftp_text::kDataTimeout);
     default: {
       // The data connection broke: the server says why on the control connection, if it still can.
-      channel.socket.reset();
-      channel.listener.reset();
+      CloseData(channel);
       FtpReply reply;
       if (FtpResult read = ReadReply(reply, site_.reply_timeout_ms); !read) return read;
       FtpResult lost = RefusedBy(reply, ftp_text::kDataLost);
       if (reply.Done()) lost.error = FtpError::DataConnection;
       return lost;
     }
+  }
+}
+
+void FtpSession::CloseData(DataChannel& channel) {
+  channel.tls.reset();
+  channel.socket.reset();
+  channel.listener.reset();
+}
+
+WaitResult FtpSession::DataReceive(DataChannel& channel, char* buffer, size_t size, size_t& received) {
+  if (channel.tls) return channel.tls->Receive(buffer, size, site_.reply_timeout_ms, *cancel_, received);
+  return ReceiveSome(channel.socket.get(), buffer, size, site_.reply_timeout_ms, *cancel_, received);
+}
+
+FtpResult FtpSession::Secure(SOCKET socket, std::unique_ptr<TlsStream>& tls) {
+  tls = std::make_unique<TlsStream>();
+  std::string detail;
+  switch (tls->Handshake(socket, site_.host, site_.trusted_certificate_sha256, site_.connect_timeout_ms, *cancel_,
+                         detail)) {
+    case TlsStream::Result::Ok: return {};
+    case TlsStream::Result::Certificate:
+      tls.reset();
+      return Fail(FtpError::Certificate, ftp_text::kCertificate, detail);
+    case TlsStream::Result::Tls: tls.reset(); return Fail(FtpError::Tls, ftp_text::kTlsFailed, detail);
+    case TlsStream::Result::Timeout: tls.reset(); return Fail(FtpError::Timeout, ftp_text::kTimeout);
+    case TlsStream::Result::Cancelled: tls.reset(); return Fail(FtpError::Cancelled, ftp_text::kCancelled);
+    default: tls.reset(); return Fail(FtpError::ConnectionLost, ftp_text::kConnectionLost);
   }
 }
 
@@ -465,8 +533,7 @@ FtpResult FtpSession::ReceiveListing(const char* verb, std::string& data) {
   if (buffer_.size() < kBufferSize) buffer_.resize(kBufferSize);
   while (!channel.no_data) {
     size_t received = 0;
-    const WaitResult got =
-        ReceiveSome(channel.socket.get(), buffer_.data(), buffer_.size(), site_.reply_timeout_ms, *cancel_, received);
+    const WaitResult got = DataReceive(channel, buffer_.data(), buffer_.size(), received);
     if (got != WaitResult::Ready) return StopTransfer(channel, got);
     if (received == 0) break;
     if (data.size() + received > kMaxListing) {
@@ -545,8 +612,7 @@ FtpResult FtpSession::ReceiveToFile(const std::string& remote_name, HANDLE file)
   bool end = channel.no_data;
   while (!end) {
     size_t received = 0;
-    const WaitResult got = ReceiveSome(channel.socket.get(), buffer_.data() + filled, buffer_.size() - filled,
-                                       site_.reply_timeout_ms, *cancel_, received);
+    const WaitResult got = DataReceive(channel, buffer_.data() + filled, buffer_.size() - filled, received);
     if (got != WaitResult::Ready) return StopTransfer(channel, got);
     end = received == 0;
     filled += received;
@@ -632,13 +698,15 @@ FtpResult FtpSession::Upload(const std::string& local_path, const std::string& r
       data = converted.data();
       length = converted.size();
     }
-    const WaitResult out = SendAll(channel.socket.get(), data, length, site_.reply_timeout_ms, *cancel_);
+    const WaitResult out = channel.tls ? channel.tls->Send(data, length, site_.reply_timeout_ms, *cancel_)
+                                       : SendAll(channel.socket.get(), data, length, site_.reply_timeout_ms, *cancel_);
     if (out != WaitResult::Ready) return StopTransfer(channel, out);
     sent += read;
     Progress(sent, total, false);
   }
   Progress(sent, total, true);
   // The end of the file is the end of the data connection.
+  if (channel.tls) channel.tls->Shutdown(site_.reply_timeout_ms, *cancel_);
   shutdown(channel.socket.get(), SD_SEND);
   if (FtpResult ended = EndTransfer(channel); !ended) return ended;
   Status(FtpStatus::Done, std::string(ftp_text::kDone));

@@ -6,12 +6,14 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/ftp/ftp_client.h"
 #include "platform/ftp/ftp_reply.h"
 #include "platform/ftp/win/ftp_socket.h"
+#include "platform/ftp/win/tls_stream.h"
 
 namespace karvo::win {
 
@@ -48,6 +50,7 @@ class FtpSession {
   struct DataChannel {
     Socket socket;
     Socket listener;
+    std::unique_ptr<TlsStream> tls;  // with PROT P
     bool active = false;
     bool no_data = false;  // the server finished the command without opening a data connection
   };
@@ -70,6 +73,9 @@ class FtpSession {
   FtpResult EndTransfer(DataChannel& channel);
   FtpResult StopTransfer(DataChannel& channel, WaitResult why);
   void Abort(DataChannel& channel);
+  void CloseData(DataChannel& channel);
+  WaitResult DataReceive(DataChannel& channel, char* buffer, size_t size, size_t& received);
+  FtpResult Secure(SOCKET socket, std::unique_ptr<TlsStream>& tls);
 
   FtpResult ReceiveToFile(const std::string& remote_name, HANDLE file);
   FtpResult ReceiveListing(const char* verb, std::string& data);
@@ -86,6 +92,8 @@ class FtpSession {
 
   FtpSite site_;
   Socket control_;
+  std::unique_ptr<TlsStream> control_tls_;  // after AUTH TLS
+  bool data_tls_ = false;                   // after PROT P
   NetAddress peer_;
   NetAddress local_;
   std::string input_;  // control bytes received but not yet read as lines

@@ -469,6 +469,38 @@ TEST_F(FtpClientTest, IPv6GoesThroughEpsvAndEprt) {
   EXPECT_EQ(files_.ReadFile(ServerFile("six-back.txt")), "over IPv6");
 }
 
+TEST_F(FtpClientTest, ExplicitTlsEncryptsBothConnectionsAndChecksTheCertificate) {
+  if (Environment(L"KARVO_FTPS_PORT").empty()) GTEST_SKIP() << "no python3-openssl for the TLS server";
+  testing::TempFolder temp;
+  WriteNoise(ServerFile("secret.bin"), 3u << 20, 3);
+  FtpSite site = Site("user");
+  site.port = static_cast<uint16_t>(std::stoi(Environment(L"KARVO_FTPS_PORT")));
+  site.explicit_tls = true;
+
+  // A self-signed certificate is trusted by no one: the password is never sent.
+  FtpResult result = client_->Connect(site);
+  EXPECT_EQ(result.error, FtpError::Certificate) << result.message;
+  EXPECT_NE(result.message.find(Environment(L"KARVO_FTPS_SHA256")), std::string::npos) << result.message;
+  EXPECT_FALSE(events_.Traced("PASS"));
+  EXPECT_FALSE(client_->Connected());
+
+  // The very certificate the user chose to trust is accepted.
+  site.trusted_certificate_sha256 = Environment(L"KARVO_FTPS_SHA256");
+  result = client_->Connect(site);
+  ASSERT_TRUE(result) << result.message << "\n" << events_.AllTrace();
+  EXPECT_TRUE(events_.Traced("> AUTH TLS"));
+  EXPECT_TRUE(events_.Traced("> PROT P"));
+  EXPECT_FALSE(events_.Traced("secret\n"));
+  FtpListing listing;
+  ASSERT_TRUE(client_->List(listing)) << events_.AllTrace();
+  EXPECT_TRUE(Find(listing, "secret.bin"));
+  ASSERT_TRUE(client_->SetTransferType(FtpTransferType::Binary));
+  ASSERT_TRUE(client_->Download("secret.bin", temp.File("secret.bin"))) << events_.AllTrace();
+  EXPECT_TRUE(SameContents(temp.File("secret.bin"), ServerFile("secret.bin")));
+  ASSERT_TRUE(client_->Upload(temp.File("secret.bin"), "secret-back.bin")) << events_.AllTrace();
+  EXPECT_TRUE(SameContents(temp.File("secret.bin"), ServerFile("secret-back.bin")));
+}
+
 TEST_F(FtpClientTest, AShiftJisServerShowsAndTakesJapaneseNames) {
   testing::TempFolder temp;
   WriteBytes(ServerFile("日本語 ファイル.txt"), "sjis");

@@ -3,7 +3,9 @@
 
   ftp_server.py --run COMMAND...   serves on free ports while COMMAND runs; exits with its status.
                                    COMMAND sees KARVO_FTP_PORT, KARVO_FTP_SILENT_PORT, KARVO_FTP_ROOT,
-                                   and KARVO_FTP_PORT6 where the same server also listens on ::1.
+                                   KARVO_FTP_PORT6 where the same server also listens on ::1, and
+                                   KARVO_FTPS_PORT and KARVO_FTPS_SHA256 for a server that wants
+                                   explicit TLS (AUTH TLS, PROT P) with a fresh self-signed certificate.
   ftp_server.py --root DIR --port-file FILE
                                    serves DIR until killed; writes the port to FILE once listening.
 
@@ -183,6 +185,39 @@ def make_ipv6_server(root):
         return None  # no IPv6 on this machine
 
 
+def make_tls_server(root, folder):
+    """A server that requires TLS on both connections; its certificate, made here, is trusted by no one."""
+    try:
+        from OpenSSL import crypto
+        from pyftpdlib.handlers import TLS_FTPHandler
+    except ImportError:
+        return None, None  # no python3-openssl
+    key = crypto.PKey()
+    key.generate_key(crypto.TYPE_RSA, 2048)
+    cert = crypto.X509()
+    cert.get_subject().CN = "127.0.0.1"
+    cert.set_version(2)  # X.509 v3, which extensions need
+    cert.set_serial_number(1)
+    cert.gmtime_adj_notBefore(-3600)
+    cert.gmtime_adj_notAfter(24 * 3600)
+    cert.set_issuer(cert.get_subject())
+    cert.set_pubkey(key)
+    cert.add_extensions([crypto.X509Extension(b"subjectAltName", False, b"IP:127.0.0.1")])
+    cert.sign(key, "sha256")
+    pem = os.path.join(folder, "server.pem")
+    with open(pem, "wb") as f:
+        f.write(crypto.dump_privatekey(crypto.FILETYPE_PEM, key) + crypto.dump_certificate(crypto.FILETYPE_PEM, cert))
+
+    class TlsHandler(TLS_FTPHandler):
+        certfile = pem
+        tls_control_required = True
+        tls_data_required = True
+        authorizer = Handler.authorizer
+
+    server = FTPServer(("127.0.0.1", 0), TlsHandler)
+    return server, cert.digest("sha256").decode()
+
+
 def silent_listener():
     listener = socket.socket()
     listener.bind(("127.0.0.1", 0))
@@ -205,7 +240,9 @@ def main():
     if args[:1] == ["--run"]:
         root = tempfile.mkdtemp(prefix="karvo-ftp-")
         server = make_server(root)
-        server6 = make_ipv6_server(root)  # shares the first one's loop
+        server6 = make_ipv6_server(root)  # these share the first one's loop
+        private = tempfile.mkdtemp(prefix="karvo-ftps-")
+        tls_server, tls_sha256 = make_tls_server(root, private)
         silent = silent_listener()
         thread = threading.Thread(target=server.serve_forever, kwargs={"timeout": 0.05}, daemon=True)
         thread.start()
@@ -215,12 +252,16 @@ def main():
                    KARVO_FTP_ROOT=root)
         if server6:
             env["KARVO_FTP_PORT6"] = str(server6.address[1])
+        if tls_server:
+            env["KARVO_FTPS_PORT"] = str(tls_server.address[1])
+            env["KARVO_FTPS_SHA256"] = tls_sha256
         try:
             status = subprocess.call(args[1:], env=env)
         finally:
             server.close_all()
             silent.close()
             shutil.rmtree(root, ignore_errors=True)
+            shutil.rmtree(private, ignore_errors=True)
         sys.exit(status)
     if args[:1] == ["--root"] and len(args) == 4 and args[2] == "--port-file":
         server = make_server(args[1])
