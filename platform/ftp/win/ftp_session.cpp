@@ -90,7 +90,14 @@ void FtpSession::Progress(uint64_t done, uint64_t total, bool force) {
 }
 
 std::string FtpSession::ForDisplay(std::string_view server_bytes) const {
-  return Printable(DecodeFtpName(server_bytes, encoding_));
+  std::string text = Printable(DecodeFtpName(server_bytes, encoding_));
+  // A server that repeats the password in a reply does not get it into the log either.
+  const std::string& password = site_.password;
+  if (password.size() >= 3) {
+    for (size_t at = text.find(password); at != std::string::npos; at = text.find(password, at + 4))
+      text.replace(at, password.size(), "****");
+  }
+  return text;
 }
 
 void FtpSession::Close() {
@@ -175,7 +182,16 @@ FtpResult FtpSession::ReadReply(FtpReply& reply, int timeout_ms) {
     if (failure != Failure::None) return Broken(failure);
     Trace("< " + ForDisplay(line));
     switch (reader.Feed(line)) {
-      case FtpReplyReader::Step::Complete: reply = reader.Take(); return {};
+      case FtpReplyReader::Step::Complete:
+        reply = reader.Take();
+        // 421: the server is closing the connection (idle too long, shutting down).
+        if (reply.code == 421) {
+          FtpResult closing = Broken(Failure::Lost);
+          closing.reply_code = 421;
+          closing.message += "\r\n" + ForDisplay(reply.lines.back());
+          return closing;
+        }
+        return {};
       case FtpReplyReader::Step::Malformed: return Broken(Failure::Protocol);
       default: break;
     }

@@ -3,6 +3,8 @@
 
 #include <wincrypt.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "platform/win/wide.h"
