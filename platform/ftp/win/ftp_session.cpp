@@ -13,6 +13,7 @@ namespace {
 
 constexpr size_t kBufferSize = 1 << 20;
 constexpr size_t kMaxLine = 64 * 1024;
+constexpr int kMaxReplyLines = 10000;
 constexpr size_t kMaxListing = 256u << 20;
 constexpr int kAbortTimeoutMs = 3000;
 constexpr int kSkippedTraceLimit = 20;
@@ -176,11 +177,14 @@ FtpResult FtpSession::ReadReply(FtpReply& reply, int timeout_ms) {
   if (!control_) return Fail(FtpError::NotConnected, ftp_text::kNotConnected);
   const uint64_t deadline = NowMs() + static_cast<uint64_t>(timeout_ms);
   FtpReplyReader reader;
+  int lines = 0;
   for (;;) {
     std::string line;
     const Failure failure = ReadLine(line, deadline);
     if (failure != Failure::None) return Broken(failure);
     Trace("< " + ForDisplay(line));
+    // A reply that never ends is not one.
+    if (++lines > kMaxReplyLines) return Broken(Failure::Protocol);
     switch (reader.Feed(line)) {
       case FtpReplyReader::Step::Complete:
         reply = reader.Take();
