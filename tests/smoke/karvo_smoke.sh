@@ -67,6 +67,31 @@ press space notes.doc
 import -window root "$shots/karvo_smoke_keys.png"
 echo "smoke: screenshot after the keys $shots/karvo_smoke_keys.png"
 
+# The sort keys change the listing and keep the cursor entry: by extension notes.doc comes first, by
+# name archive.zip again.
+press ctrl+shift+e notes.doc
+press Home ..
+press Down notes.doc
+press Down archive.zip
+press ctrl+shift+n archive.zip
+press Home ..
+press Down archive.zip
+# A file made behind the program's back appears after F5.
+touch "$work/right/zzz.txt"
+press F5 ..
+press Down archive.zip
+press Down notes.doc
+press Down zzz.txt
+# Shift+Right and Shift+Left move the boundary between the panes.
+left_width() { wine "$bin/karvo_probe.exe" widths TKVForm TKVFLIST 2>/dev/null | tr -d '\r' | cut -d' ' -f1; }
+before=$(left_width)
+press shift+Right zzz.txt
+after=$(left_width)
+[ "$after" -gt "$before" ] || fail "Shift+Right left the left pane at $after pixels (was $before)"
+press shift+Left zzz.txt
+[ "$(left_width)" = "$before" ] || fail "Shift+Left did not bring the boundary back to $before pixels"
+echo "smoke: sort keys, F5 and the boundary keys work (left pane $before -> $after pixels)"
+
 wine "$work/karvo.exe" >/dev/null 2>&1 </dev/null &
 second=$!
 for _ in $(seq 1 50); do

@@ -2,6 +2,8 @@
 //   karvo_probe find CLASS             prints the caption of the top-level window of that class
 //   karvo_probe wait CLASS SECONDS     the same, waiting up to SECONDS for the window to appear
 //   karvo_probe close CLASS            asks that window to close (WM_CLOSE)
+//   karvo_probe widths CLASS CHILD     prints the widths of that window's child windows of class CHILD,
+//                                      in creation order, separated by blanks
 // Exit code 0 when the window was found, 1 when not, 2 on a usage error.
 #include <windows.h>
 
@@ -25,6 +27,24 @@ int PrintCaption(HWND window) {
   return 0;
 }
 
+struct ChildSearch {
+  const wchar_t* class_name;
+  std::string widths;
+};
+
+BOOL CALLBACK AddChildWidth(HWND child, LPARAM data) {
+  auto& search = *reinterpret_cast<ChildSearch*>(data);
+  wchar_t name[128] = {};
+  GetClassNameW(child, name, 128);
+  if (std::wstring(name) == search.class_name) {
+    RECT rect{};
+    GetWindowRect(child, &rect);
+    if (!search.widths.empty()) search.widths += ' ';
+    search.widths += std::to_string(rect.right - rect.left);
+  }
+  return TRUE;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -42,6 +62,14 @@ int wmain(int argc, wchar_t** argv) {
       Sleep(100);
     }
     return 1;
+  }
+  if (verb == L"widths" && argc >= 4) {
+    const HWND window = FindWindowW(class_name, nullptr);
+    if (!window) return 1;
+    ChildSearch search{argv[3], {}};
+    EnumChildWindows(window, AddChildWidth, reinterpret_cast<LPARAM>(&search));
+    std::printf("%s\n", search.widths.c_str());
+    return search.widths.empty() ? 1 : 0;
   }
   if (verb == L"close") {
     const HWND window = FindWindowW(class_name, nullptr);

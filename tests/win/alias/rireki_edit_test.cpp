@@ -7,7 +7,7 @@
 
 #include <optional>
 
-#include "karvo/alias/log_lines.h"
+#include "karvo/common/log_lines.h"
 #include "platform/text/codepage.h"
 #include "platform/win/window.h"
 
@@ -100,6 +100,14 @@ TEST_F(RirekiEditTest, AWriterFinishesTheLastLine) {
   ASSERT_EQ(log.LineCount(), 2u);
   EXPECT_EQ(log.Line(0), "[:複写:] a.txt ... [完了]");
   EXPECT_EQ(log.LastLine(), "Ready!");
+}
+
+TEST_F(RirekiEditTest, NamesOutsideShiftJisStayIdentifiableInTheLog) {
+  log.LogAdd(log_line::Rename("C:\\w\\🎉party🎉.png", true));
+  log.LogReplaceLast(log_line::Rename("C:\\w\\한국어.txt", true));
+  EXPECT_EQ(log.LastLine(), log_line::Rename("C:\\w\\&#xD55C;&#xAD6D;&#xC5B4;.txt", true));
+  log.LogAdd(log_line::Arrow("C:\\w\\🎉.png"));
+  EXPECT_EQ(log.LastLine(), log_line::Arrow("C:\\w\\&#x1F389;.png"));
 }
 
 TEST_F(RirekiEditTest, KeysChangeNothingAndAClickShowsTheEnd) {
