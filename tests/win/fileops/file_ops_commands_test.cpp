@@ -38,7 +38,7 @@ void MakeFile(const std::string& path, DWORD attributes = FILE_ATTRIBUTE_NORMAL)
   CloseHandle(CreateFileW(win::Wide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, attributes, nullptr));
 }
 void MakeFolder(const std::string& path) { CreateDirectoryW(win::Wide(path).c_str(), nullptr); }
-// The log pane keeps its lines in Shift-JIS: a character Shift-JIS cannot express shows as its code there.
+// The log pane keeps its lines in Shift-JIS: a character Shift-JIS cannot express shows as an escape.
 std::string AsLogShows(std::string_view text) { return SjisToUtf8(Utf8ToSjisEscaped(text)); }
 
 class FileOpsCommandsTest : public ::testing::Test {
