@@ -139,6 +139,13 @@ std::string OpenDialog::FocusText() const { return Focus() ? win::GetWindowTextU
 void OpenDialog::Deliver(UINT message, WPARAM wparam, LPARAM lparam) const {
   HWND target = Focus();
   if (!target) {
+    // Another window of the desktop may hold the activation (Wine without a window manager under a loaded
+    // machine): the user's eyes are on the dialog, so it is activated, which gives its control the focus.
+    SetActiveWindow(dialog_);
+    SetForegroundWindow(dialog_);
+    target = Focus();
+  }
+  if (!target) {
     ADD_FAILURE() << "no control of the dialog \"" << Caption() << "\" has the focus";
     return;
   }
