@@ -40,14 +40,25 @@ function(karvo_add_folder_library name root)
   target_link_libraries(${name} PUBLIC karvo_flags)
 endfunction()
 
-# A GUI program: the entry points and resources found under ROOT/**/win/, linked with CORE.
+# A GUI program: the entry points found under ROOT/**/win/ and the resource files given, linked with CORE.
 function(karvo_add_program name root core)
   karvo_collect_sources(${root} unused entries)
-  file(GLOB_RECURSE resources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${root}/*.rc)
-  add_executable(${name} WIN32 ${entries} ${resources})
+  add_executable(${name} WIN32 ${entries} ${ARGN})
   target_link_libraries(${name} PRIVATE ${core})
   target_link_options(${name} PRIVATE -municode)
   set_target_properties(${name} PROPERTIES OUTPUT_NAME ${name} RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+endfunction()
+
+# The one resource object of Karvo (karvo/main/win/karvo_resources.rc and the templates it includes).
+# windres dependencies are not scanned, so the object depends on every template, ID header and bitmap.
+function(karvo_add_resources name)
+  set(collection ${CMAKE_SOURCE_DIR}/karvo/main/win/karvo_resources.rc)
+  file(GLOB_RECURSE inputs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/karvo/*.rc ${CMAKE_SOURCE_DIR}/karvo/*_ids.h
+       ${CMAKE_SOURCE_DIR}/karvo/*.bmp)
+  list(REMOVE_ITEM inputs ${collection})
+  add_library(${name} OBJECT ${collection})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+  set_source_files_properties(${collection} PROPERTIES OBJECT_DEPENDS "${inputs}")
 endfunction()
 
 # An archiver DLL of ours: STEM_dll.cpp with its exports, STEM.def naming them (undecorated also in the

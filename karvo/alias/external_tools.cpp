@@ -1,7 +1,7 @@
 // The outside programs' launch plans.
 #include "karvo/alias/external_tools.h"
 
-#include "karvo/alias/log_lines.h"
+#include "karvo/common/log_lines.h"
 #include "platform/text/paths.h"
 
 namespace karvo {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "karvo/alias/log_lines.h"
+#include "karvo/common/log_lines.h"
 
 namespace karvo {
 

@@ -1,7 +1,7 @@
 // Deleting without the shell (see delete_list.h).
 #include "karvo/fileops/delete_list.h"
 
-#include "karvo/alias/log_lines.h"
+#include "karvo/common/log_lines.h"
 #include "platform/directory.h"
 #include "platform/text/paths.h"
 

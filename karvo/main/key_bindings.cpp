@@ -1,7 +1,7 @@
 // Loading, saving and binding the key slots (see key_bindings.h).
 #include "karvo/main/key_bindings.h"
 
-#include "karvo/main/commands.h"
+#include "karvo/common/commands.h"
 #include "karvo/main/key_texts.h"
 #include "platform/app_locations.h"
 #include "platform/settings/ini_document.h"

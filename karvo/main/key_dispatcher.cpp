@@ -1,7 +1,7 @@
 // The key handling of the main window (see key_dispatcher.h).
 #include "karvo/main/key_dispatcher.h"
 
-#include "karvo/main/commands.h"
+#include "karvo/common/commands.h"
 #include "karvo/main/key_texts.h"
 #include "karvo/panes/pane_path.h"
 #include "platform/text/ascii_case.h"
@@ -40,18 +40,18 @@ KeyDispatcher::KeyDispatcher(KeyDispatchHost& host, const KeyBindings& bindings)
 
 void KeyDispatcher::RegisterCommands(CommandRouter& router) {
   auto pane = [this] { return &host_.ActivePane(); };
-  router.Register(CommandName(command::kCursorUp), [pane] { pane()->CursorUp(false); });
-  router.Register(CommandName(command::kCursorDown), [pane] { pane()->CursorDown(false); });
-  router.Register(CommandName(command::kCursorTop), [pane] { pane()->CursorTop(); });
-  router.Register(CommandName(command::kCursorBottom), [pane] { pane()->CursorBottom(); });
-  router.Register(CommandName(command::kCursorFastUp), [pane] { pane()->MoveCursor(-10); });
-  router.Register(CommandName(command::kCursorFastDown), [pane] { pane()->MoveCursor(10); });
-  router.Register(CommandName(command::kPageDown), [pane] { pane()->CursorDown(true); });
-  router.Register(CommandName(command::kPageUp), [pane] { pane()->CursorUp(true); });
-  router.Register(CommandName(command::kCursorRight), [this] { PaneMove(true, current_); });
-  router.Register(CommandName(command::kCursorLeft), [this] { PaneMove(false, current_); });
-  router.Register(CommandName(command::kNextDrive), [this] { MoveDrive(1); });
-  router.Register(CommandName(command::kPreviousDrive), [this] { MoveDrive(-1); });
+  router.Register(command::kCursorUp, [pane] { pane()->CursorUp(false); });
+  router.Register(command::kCursorDown, [pane] { pane()->CursorDown(false); });
+  router.Register(command::kCursorTop, [pane] { pane()->CursorTop(); });
+  router.Register(command::kCursorBottom, [pane] { pane()->CursorBottom(); });
+  router.Register(command::kCursorFastUp, [pane] { pane()->MoveCursor(-10); });
+  router.Register(command::kCursorFastDown, [pane] { pane()->MoveCursor(10); });
+  router.Register(command::kPageDown, [pane] { pane()->CursorDown(true); });
+  router.Register(command::kPageUp, [pane] { pane()->CursorUp(true); });
+  router.Register(command::kCursorRight, [this] { PaneMove(true, current_); });
+  router.Register(command::kCursorLeft, [this] { PaneMove(false, current_); });
+  router.Register(command::kNextDrive, [this] { MoveDrive(1); });
+  router.Register(command::kPreviousDrive, [this] { MoveDrive(-1); });
 }
 
 bool KeyDispatcher::IsEnter(unsigned code) const {
@@ -240,7 +240,6 @@ void KeyDispatcher::SlotLookup(unsigned code, const Modifiers& modifiers) {
   }
   const CommandInfo* info = FindCommand(name);
   if (!info || info->number == command::kNone) return;  // a name that is no command stays inert
-  if (info->needs_entries && host_.ActivePane().Count() == 0) return;
   current_ = modifiers;
   host_.InvokeCommand(info->name);
   current_ = {};
@@ -250,7 +249,7 @@ void KeyDispatcher::PaneMove(bool right, const Modifiers& modifiers) {
   const bool right_active = host_.RightActive();
   const bool plain = !modifiers.shift && !modifiers.ctrl;
   if (right != right_active) {  // towards the other pane
-    if (plain) host_.ActivatePane(right ? 2 : 1);
+    if (plain) host_.ActivatePane(right ? PaneSide::kRight : PaneSide::kLeft);
     return;
   }
   if (modifiers.ctrl) return;

@@ -9,7 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "karvo/main/command_router.h"
+#include "karvo/common/command_router.h"
+#include "karvo/common/pane_side.h"
 #include "karvo/main/drive_buttons.h"
 #include "karvo/main/key_bindings.h"
 #include "karvo/main/key_table.h"
@@ -59,7 +60,7 @@ class KeyDispatchHost {
   // --- Panes ---
   virtual TKVFLIST& ActivePane() = 0;
   virtual bool RightActive() = 0;
-  virtual void ActivatePane(int side) = 0;  // 1 left, 2 right; with the wide-active adjustment
+  virtual void ActivatePane(PaneSide side) = 0;  // with the wide-active adjustment
   virtual void RefreshActiveStatus() = 0;
   virtual bool LeaveArchive() = 0;  // true when the active pane listed an archive
   virtual void LeaveFtpMode() = 0;  // the active pane disconnects from its FTP folder, if any

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "karvo/main/commands.h"
+#include "karvo/common/commands.h"
 #include "platform/text/codepage.h"
 
 namespace karvo {

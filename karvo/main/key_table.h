@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "karvo/common/modifiers.h"
 #include "platform/settings/value_store.h"
 
 namespace karvo {
@@ -28,13 +29,6 @@ const std::array<KeyName, kKeyCount>& KeyTable();
 // The index of a virtual-key code in the key table, or nothing (Enter, Alt and the like).
 std::optional<int> KeyIndexOfCode(unsigned code);
 std::optional<int> KeyIndexOfName(std::string_view name);
-
-struct Modifiers {
-  bool shift = false;
-  bool ctrl = false;
-  bool alt = false;
-  bool operator==(const Modifiers&) const = default;
-};
 
 // Slot = state × 69 + key index; state 0 none, 1 Shift, 2 Ctrl, 3 Ctrl+Shift.
 constexpr int SlotIndex(int key_index, bool shift, bool ctrl) {

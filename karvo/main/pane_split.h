@@ -7,6 +7,9 @@ namespace karvo {
 inline constexpr int kDefaultSplitPercent = 50;
 inline constexpr int kDefaultSplitStep = 25;
 
+// A move of the pane boundary by one step: towards the left, none (re-apply the share), towards the right.
+enum class SplitMove { kLeft = -1, kNone = 0, kRight = +1 };
+
 // The share after a move by one step (direction -1, 0 or +1). A result of 0 or less gets the step
 // added back, one of 100 or more gets it taken away; a share still outside 1..99 (a broken setting)
 // becomes the default.

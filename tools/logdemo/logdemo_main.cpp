@@ -6,7 +6,7 @@
 #include <commctrl.h>
 #include <shellapi.h>
 
-#include "karvo/alias/log_lines.h"
+#include "karvo/common/log_lines.h"
 #include "karvo/main/win/main_form.h"
 #include "karvo/main/win/message_loop.h"
 #include "karvo/main/win/program_subsystems.h"
@@ -93,16 +93,17 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     registry->Write("INFO", key, value);
 
   karvo::win::MessageBoxPrompter prompter;
-  karvo::ProgramSubsystems subsystems(karvo::SystemFileSystem(), prompter);
   karvo::MainFormOptions options;
   options.arguments.assign(arguments.begin() + 1, arguments.end());
+  karvo::MainRoles roles;
   karvo::TKVFORM form(
       karvo::MainFormServices{prompter, karvo::SystemFileSystem(), *registry, karvo::UserSecretProtector(),
                               karvo::SystemFolders(), karvo::SystemDrives(), karvo::SystemNetwork(),
-                              karvo::SystemClock(), subsystems},
+                              karvo::SystemClock(), roles},
       std::move(options));
+  karvo::ProgramSubsystems subsystems(form, roles, karvo::SystemFileSystem(), prompter, karvo::SystemDrives(),
+                                      karvo::SystemFolders(), karvo::SystemFileOps(), karvo::SystemClock());
   if (!form.Create()) return 1;
-  subsystems.Attach(form);
   prompter.SetOwner(form.hwnd());
   form.Show(SW_SHOWNORMAL);
   for (const std::string& line : EveryForm()) form.Log().LogAdd(line);

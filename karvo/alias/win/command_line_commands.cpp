@@ -4,12 +4,13 @@
 #include <vector>
 
 #include "karvo/alias/command_history.h"
-#include "karvo/alias/exe_dialog_rules.h"
 #include "karvo/alias/external_tools.h"
-#include "karvo/alias/log_lines.h"
 #include "karvo/alias/win/command_line_dialog.h"
 #include "karvo/alias/win/outside_programs.h"
-#include "karvo/main/win/main_form.h"
+#include "karvo/common/exe_dialog_rules.h"
+#include "karvo/common/log_lines.h"
+#include "karvo/panes/kvflist.h"
+#include "karvo/settings/settings_service.h"
 #include "platform/text/paths.h"
 
 namespace karvo {
@@ -26,15 +27,13 @@ std::vector<std::string> MarkedNames(const TKVFLIST& pane) {
 
 void CommandLineCommands::RegisterCommands(CommandRouter& router) {
   using namespace outside_commands;
-  router.Register(kCommandLine, [this] { RunCommandLine(false); });
-  router.Register(kCommandLineMenu, [this] { RunCommandLine(false); });
-  router.Register(kCommandLineEmpty, [this] { RunCommandLine(true); });
-  for (std::string_view name : {kTextEditor, kEditTextFileMenu, kEditWithEditorMenu})
-    router.Register(name, [this] { RunExternalEditor(false); });
-  router.Register(kBinaryEditor, [this] { RunExternalEditor(true); });
+  router.Register(command::kCommandLine, [this] { RunCommandLine(false); });
+  router.Register(command::kCommandLineEmpty, [this] { RunCommandLine(true); });
+  router.Register(command::kTextEditor, [this] { RunExternalEditor(false); });
+  router.Register(command::kBinaryEditor, [this] { RunExternalEditor(true); });
   for (int tag = 0; tag < 3; ++tag) {
-    router.Register(kSystemToolMenus[tag], [this, tag] { RunSystemTool(tag); });
-    router.Register(kSystemToolButtons[tag], [this, tag] { RunSystemTool(tag); });
+    router.RegisterItem(kSystemToolMenus[tag], [this, tag] { RunSystemTool(tag); });
+    router.RegisterItem(kSystemToolButtons[tag], [this, tag] { RunSystemTool(tag); });
   }
 }
 
@@ -48,15 +47,15 @@ void CommandLineCommands::RunCommandLine(bool empty) {
   const TKVFLIST& pane = form_.ActiveList();
   if (const FileInfo* item = pane.CursorItem(); item && !empty)
     request.prefill = exe_dialog::CommandLinePrefill(pane.Directory(), item->Name());
-  const auto text = AskCommandLine(form_.hwnd(), prompter_, form_.SettingsAccess(), form_.Histories, request);
+  const auto text = AskCommandLine(form_.OwnerWindow(), prompter_, form_.SettingsAccess(), form_.Histories(), request);
   if (text) ExecuteCommandLine(*text);
   viewer_mode = saved_viewer_mode;
   Ready();
 }
 
 void CommandLineCommands::ExecuteCommandLine(const std::string& text) {
-  RememberCommand(form_.Histories.commands, text);
-  SaveSettings(form_.SettingsAccess(), form_.Histories);
+  RememberCommand(form_.Histories().commands, text);
+  SaveSettings(form_.SettingsAccess(), form_.Histories());
   if (executor_) {
     executor_(text);
   } else {
@@ -78,12 +77,12 @@ void CommandLineCommands::RunExternalEditor(bool binary) {
     Record(launch.recorded[i], launch.recorded_echo[i]);
   form_.AppendLog(launch.log_line);
   const SetSettings& set = form_.Settings().set;
-  StartExternalEditor(form_.hwnd(), binary ? set.binary_editor : set.edit, launch);
+  StartExternalEditor(form_.OwnerWindow(), binary ? set.binary_editor : set.edit, launch);
   Ready();
 }
 
 void CommandLineCommands::RunSystemTool(int tag) {
-  StartSystemTool(form_.hwnd(), tag, StripTailYen(form_.ActiveList().Directory()));
+  StartSystemTool(form_.OwnerWindow(), tag, StripTailYen(form_.ActiveList().Directory()));
   Ready();
 }
 

@@ -7,21 +7,21 @@
 #include <string>
 #include <string_view>
 
+#include "karvo/common/command_router.h"
+#include "karvo/common/win/main_context.h"
 #include "platform/prompter.h"
 
 namespace karvo {
-
-class TKVFORM;
-class CommandRouter;
 
 class CommandLineCommands {
  public:
   // Runs an accepted command text; until the alias language takes it, the text is only logged.
   using Executor = std::function<void(const std::string& text)>;
 
-  CommandLineCommands(TKVFORM& form, Prompter& prompter) : form_(form), prompter_(prompter) {}
+  CommandLineCommands(MainContext& form, Prompter& prompter) : form_(form), prompter_(prompter) {}
 
-  // The commands by name: the command table's captions and the menu captions that share them.
+  // The command table's commands of the command line and the editors, and the system tools' menu and
+  // tool-bar items.
   void RegisterCommands(CommandRouter& router);
   void SetExecutor(Executor executor) { executor_ = std::move(executor); }
 
@@ -39,7 +39,7 @@ class CommandLineCommands {
   void Record(const std::string& command, const std::string& echo);
   void Ready();
 
-  TKVFORM& form_;
+  MainContext& form_;
   Prompter& prompter_;
   Executor executor_;
 };

@@ -1,7 +1,7 @@
 // The command line dialog.
 #include "karvo/alias/win/command_line_dialog.h"
 
-#include "karvo/alias/win/exe_dialog.h"
+#include "karvo/common/win/exe_dialog.h"
 
 namespace karvo {
 

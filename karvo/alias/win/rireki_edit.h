@@ -9,17 +9,18 @@
 #include <string>
 #include <string_view>
 
+#include "karvo/common/log_pane.h"
 #include "karvo/settings/karvo_settings.h"
 #include "platform/edit/win/editor.h"
 
 namespace karvo {
 
-class RirekiEdit {
+class RirekiEdit final : public LogPane {
  public:
   RirekiEdit();
   RirekiEdit(const RirekiEdit&) = delete;
   RirekiEdit& operator=(const RirekiEdit&) = delete;
-  ~RirekiEdit();
+  ~RirekiEdit() override;
 
   bool Create(HWND parent, int x, int y, int width, int height, int id = 0);
   void Move(int x, int y, int width, int height) { editor_.Move(x, y, width, height); }
@@ -30,12 +31,12 @@ class RirekiEdit {
   void ApplyColors(const ColorSettings& colors);
 
   // Texts are UTF-8.
-  void LogAdd(std::string_view text);
-  void LogReplaceLast(std::string_view text);
-  std::string LastLine();
+  void LogAdd(std::string_view text) override;
+  void LogReplaceLast(std::string_view text) override;
+  std::string LastLine() override;
   std::string Line(size_t index);
   size_t LineCount();
-  void LogScrollEnd();
+  void LogScrollEnd() override;
 
   // Gives the keys back to the main window; by default the focus goes to the top-level window.
   std::function<void()> return_focus;

@@ -1,29 +1,20 @@
 // The single-folder file commands (see file_ops_commands.h).
 #include "karvo/fileops/win/file_ops_commands.h"
 
-#include "karvo/alias/exe_dialog_rules.h"
-#include "karvo/alias/log_lines.h"
-#include "karvo/alias/win/exe_dialog.h"
+#include "karvo/common/command_router.h"
+#include "karvo/common/exe_dialog_rules.h"
+#include "karvo/common/log_lines.h"
+#include "karvo/common/win/exe_dialog.h"
 #include "karvo/fileops/delete_list.h"
 #include "karvo/fileops/rename_rules.h"
 #include "karvo/fileops/win/attr_dialog.h"
-#include "karvo/main/win/main_form.h"
+#include "karvo/panes/kvflist.h"
+#include "karvo/settings/karvo_settings.h"
 #include "platform/text/ascii_case.h"
 #include "platform/text/paths.h"
 
 namespace karvo {
 namespace {
-
-constexpr std::string_view kRenameCommand = "名前変更";
-constexpr std::string_view kRenameMenu = "名前変更(&N)";
-constexpr std::string_view kRenamePopup = "名前の変更";
-constexpr std::string_view kMakeFolderCommand = "フォルダの作成";
-constexpr std::string_view kMakeFolderMenu = "フォルダの作成(&K)";
-constexpr std::string_view kChangeExtensionsCommand = "拡張子の一括変更";
-// The file-information dialog's commands by mode.
-constexpr std::string_view kAttributeCommands[] = {"属性変更", "属性変更(&I)", "属性の変更"};
-constexpr std::string_view kTimeStampCommand = "タイムスタンプ変更";
-constexpr std::string_view kNameCodeCommand = "ファイル名文字コード変換";
 
 std::vector<int> MarkedIndexes(const TKVFLIST& pane) {
   std::vector<int> indexes;
@@ -46,19 +37,17 @@ class FileOpsCommands::RunningScope {
   bool& flag_;
 };
 
-FileOpsCommands::FileOpsCommands(TKVFORM& form, Prompter& prompter, FileOpsService& files, Clock& clock)
-    : form_(form), prompter_(prompter), files_(files), clock_(clock) {}
+FileOpsCommands::FileOpsCommands(MainContext& form, FtpRole& ftp, ResidentRole& resident, Prompter& prompter,
+                                 FileOpsService& files, Clock& clock)
+    : form_(form), ftp_(ftp), resident_(resident), prompter_(prompter), files_(files), clock_(clock) {}
 
 void FileOpsCommands::RegisterCommands(CommandRouter& router) {
-  for (std::string_view name : {kRenameCommand, kRenameMenu, kRenamePopup})
-    router.Register(name, [this] { Rename1Click(); });
-  for (std::string_view name : {kMakeFolderCommand, kMakeFolderMenu})
-    router.Register(name, [this] { FoldaCreateClick(); });
-  router.Register(kChangeExtensionsCommand, [this] { N64Click(); });
-  for (std::string_view name : kAttributeCommands)
-    router.Register(name, [this] { AttribClick(TAttrDlg::kAttributes); });
-  router.Register(kTimeStampCommand, [this] { AttribClick(TAttrDlg::kTimeStamp); });
-  router.Register(kNameCodeCommand, [this] { AttribClick(TAttrDlg::kCharacterCode); });
+  router.Register(command::kRename, [this] { RenameCursorEntry(); });
+  router.Register(command::kMakeFolder, [this] { MakeFolder(); });
+  router.Register(command::kChangeExtensions, [this] { ChangeExtensions(); });
+  router.Register(command::kAttributes, [this] { AttribClick(TAttrDlg::kAttributes); });
+  router.Register(command::kTimeStamp, [this] { AttribClick(TAttrDlg::kTimeStamp); });
+  router.Register(command::kConvertNameCode, [this] { AttribClick(TAttrDlg::kCharacterCode); });
 }
 
 std::optional<std::string> FileOpsCommands::Ask(std::string_view caption, const std::string& text) {
@@ -66,7 +55,7 @@ std::optional<std::string> FileOpsCommands::Ask(std::string_view caption, const 
   dialog.caption = std::string(caption);
   dialog.selector = exe_dialog::RoleSelector::kByCaption;
   dialog.edit_text = text;
-  if (dialog.RunModal(form_.hwnd()) != IDOK) return std::nullopt;
+  if (dialog.RunModal(form_.OwnerWindow()) != IDOK) return std::nullopt;
   return dialog.EditText();
 }
 
@@ -116,7 +105,7 @@ bool FileOpsCommands::RenameEntry(const std::string& folder, const std::string& 
   return true;
 }
 
-void FileOpsCommands::Rename1Click() {
+void FileOpsCommands::RenameCursorEntry() {
   TKVFLIST& pane = form_.ActiveList();
   const FileInfo* cursor = pane.CursorItem();
   if (!cursor || cursor->IsParent()) return;
@@ -136,28 +125,28 @@ void FileOpsCommands::Rename1Click() {
     pane.ClearMarks();
   }
   pane.RefreshKeepMarks();
-  RefreshUnwatched();
+  resident_.RefreshUnwatched();
   form_.RefreshPaneStatus(pane);
 }
 
-void FileOpsCommands::FoldaCreateClick() {
+void FileOpsCommands::MakeFolder() {
   const std::optional<std::string> name = Ask(exe_dialog::kMakeFolder, {});
   if (!name || name->empty()) return;
   TKVFLIST& pane = form_.ActiveList();
   if (pane.FtpMode) {
     MakeFtpFolder(pane, *name);
   } else {
-    MakeFolder(pane, *name);
+    MakeLocalFolder(pane, *name);
   }
   form_.RefreshPaneStatus(pane);
 }
 
 void FileOpsCommands::MakeFtpFolder(TKVFLIST& pane, const std::string& name) {
-  if (ftp_make_folder) ftp_make_folder(pane, name);
+  ftp_.MakeFolder(pane, name);
   Ready();
 }
 
-void FileOpsCommands::MakeFolder(TKVFLIST& pane, const std::string& name) {
+void FileOpsCommands::MakeLocalFolder(TKVFLIST& pane, const std::string& name) {
   const std::string path = JoinPath(pane.Directory(), name);
   const bool made = files_.CreateFolder(path);
   if (made) {
@@ -176,7 +165,7 @@ void FileOpsCommands::MakeFolder(TKVFLIST& pane, const std::string& name) {
   pane.LocateName(name, false);
 }
 
-void FileOpsCommands::N64Click() {
+void FileOpsCommands::ChangeExtensions() {
   TKVFLIST& pane = form_.ActiveList();
   const std::vector<int> marked = MarkedIndexes(pane);
   if (marked.empty()) return;
@@ -215,13 +204,13 @@ void FileOpsCommands::AttribClick(int mode) {
   values.time = UnpackDosTime(cursor->Time);
   values.boxes = fileops::FillAttributeBoxes(attributes);
   TAttrDlg dialog(clock_, std::move(values), mode);
-  if (dialog.RunModal(form_.hwnd()) == IDOK) {
+  if (dialog.RunModal(form_.OwnerWindow()) == IDOK) {
     const bool time_changed = PackDosTime(dialog.values().time) != cursor->Time;
     const std::string folder = pane.Directory();
     for (int index : targets) ApplyFileInformation(folder, pane.Item(index), dialog.values(), time_changed);
     // Until the change monitors land the pane shows its changes by being re-read here.
     pane.RefreshKeepMarks();
-    RefreshUnwatched();
+    resident_.RefreshUnwatched();
   }
   Ready();
   form_.RefreshPaneStatus(pane);
@@ -240,17 +229,6 @@ void FileOpsCommands::ApplyFileInformation(const std::string& folder, const File
   }
   const uint32_t checked = fileops::AttributesFromBoxes(values.boxes);
   files_.SetAttributes(path, checked == 0 ? kAttrNormal : checked);
-}
-
-void FileOpsCommands::RefreshUnwatched() {
-  if (refresh_unwatched) {
-    refresh_unwatched();
-    return;
-  }
-  TKVFLIST& opposite = form_.OppositeList();
-  if (!opposite.ArcMode && !opposite.FtpMode &&
-      EqualsIgnoringAsciiCase(StripTailYen(opposite.Directory()), StripTailYen(form_.ActiveList().Directory())))
-    opposite.RefreshKeepMarks();
 }
 
 }  // namespace karvo

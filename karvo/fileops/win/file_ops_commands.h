@@ -10,45 +10,41 @@
 #include <string_view>
 #include <vector>
 
+#include "karvo/common/win/area_roles.h"
+#include "karvo/common/win/main_context.h"
 #include "karvo/fileops/file_ops_service.h"
 #include "platform/clock.h"
 #include "platform/prompter.h"
 
 namespace karvo {
 
-class TKVFORM;
 class TKVFLIST;
 class CommandRouter;
 class FileInfo;
 struct AttrDlgValues;
 
-class FileOpsCommands {
+class FileOpsCommands final : public FileOperationsRole {
  public:
-  // The one-line input dialog under its role caption, pre-filled with `text`; nullopt on Cancel.
-  using AskText = std::function<std::optional<std::string>(std::string_view caption, const std::string& text)>;
-  // Makes folder `name` in an FTP pane's current remote folder; true when the server made it.
-  using FtpMakeFolder = std::function<bool(TKVFLIST& pane, const std::string& name)>;
-
-  FileOpsCommands(TKVFORM& form, Prompter& prompter, FileOpsService& files, Clock& clock);
+  // `ftp` makes folders in FTP panes; `resident` re-reads the panes the change monitors cannot watch.
+  FileOpsCommands(MainContext& form, FtpRole& ftp, ResidentRole& resident, Prompter& prompter, FileOpsService& files,
+                  Clock& clock);
 
   void RegisterCommands(CommandRouter& router);
 
-  void Rename1Click();
-  void FoldaCreateClick();
-  void N64Click();
+  void RenameCursorEntry();  // Rename1Click
+  void MakeFolder();         // FoldaCreateClick
+  void ChangeExtensions();   // N64Click
   // The file-information dialog in mode 0 (attributes), 1 (time stamp) or 2 (character code of names).
   void AttribClick(int mode);
   // Deletes the full paths without the shell, each step on the log; answers the paths that stayed.
   int DeleteList(const std::vector<std::string>& paths);
 
-  // Set while a command changes files.
-  bool OperationRunning() const { return operation_running_; }
-
-  // Filled by the FTP panes when they land; until then an FTP pane makes no folder.
-  FtpMakeFolder ftp_make_folder;
-  // Re-reads the panes the change monitor cannot watch; until the monitors land, the opposite pane when
-  // it shows the active pane's folder.
-  std::function<void()> refresh_unwatched;
+  // --- FileOperationsRole ---
+  void ResetState() override {}
+  // True while a command changes files.
+  bool OperationBusy() override { return operation_running_; }
+  void RequestCopyCancel() override {}
+  void OnCopyTimer() override {}
 
  private:
   class RunningScope;
@@ -60,12 +56,13 @@ class FileOpsCommands {
   // Renames one entry after asking; false when the user cancelled.
   bool RenameEntry(const std::string& folder, const std::string& name);
   void MakeFtpFolder(TKVFLIST& pane, const std::string& name);
-  void MakeFolder(TKVFLIST& pane, const std::string& name);
-  void RefreshUnwatched();
+  void MakeLocalFolder(TKVFLIST& pane, const std::string& name);
   void ApplyFileInformation(const std::string& folder, const FileInfo& entry, const AttrDlgValues& values,
                             bool time_changed);
 
-  TKVFORM& form_;
+  MainContext& form_;
+  FtpRole& ftp_;
+  ResidentRole& resident_;
   Prompter& prompter_;
   FileOpsService& files_;
   Clock& clock_;

@@ -54,7 +54,6 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int show_command) {
 
   karvo::win::MessageBoxPrompter prompter;
   const std::unique_ptr<karvo::ValueStore> registry = karvo::OpenUserRegistryStore(karvo::Locations().registry_root);
-  karvo::ProgramSubsystems subsystems(karvo::SystemFileSystem(), prompter);
   karvo::TSpl splash;
   karvo::MainFormOptions options;
   options.arguments = StartArguments();
@@ -63,14 +62,16 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int show_command) {
     karvo::TPointDlg tips;
     return tips.RunModal(owner, page, show_next_time);
   };
+  karvo::MainRoles roles;
   karvo::TKVFORM form(
       karvo::MainFormServices{prompter, karvo::SystemFileSystem(), *registry, karvo::UserSecretProtector(),
                               karvo::SystemFolders(), karvo::SystemDrives(), karvo::SystemNetwork(),
-                              karvo::SystemClock(), subsystems},
+                              karvo::SystemClock(), roles},
       std::move(options));
+  karvo::ProgramSubsystems subsystems(form, roles, karvo::SystemFileSystem(), prompter, karvo::SystemDrives(),
+                                      karvo::SystemFolders(), karvo::SystemFileOps(), karvo::SystemClock());
   splash.Create(&form.StartStep);
   if (!form.Create()) return 1;
-  subsystems.Attach(form);
   prompter.SetOwner(form.hwnd());
   SetCurrentDirectoryW(karvo::win::WidePath(karvo::Locations().program_folder).c_str());
   splash.Destroy();

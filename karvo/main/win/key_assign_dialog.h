@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "karvo/main/commands.h"
+#include "karvo/common/commands.h"
 #include "karvo/main/key_bindings.h"
 
 namespace karvo {

@@ -12,39 +12,26 @@
 #include "platform/win/wide.h"
 
 namespace karvo {
-namespace {
 
-// The hook's answer, or the fallback while no area has filled it in.
-template <typename Hook, typename Result, typename... Args>
-Result Ask(const Hook& hook, Result fallback, const Args&... args) {
-  return hook ? hook(args...) : fallback;
-}
-
-template <typename Hook, typename... Args>
-void Tell(const Hook& hook, const Args&... args) {
-  if (hook) hook(args...);
-}
-
-}  // namespace
-
-MainKeyHandling::MainKeyHandling(TKVFORM& form, FileSystem& files, Prompter& prompter, KeyFilePaths paths,
-                                 KeyHandlingHooks hooks)
+MainKeyHandling::MainKeyHandling(MainAreas& form, MainRoles& roles, FileSystem& files, Prompter& prompter,
+                                 KeyFilePaths paths)
     : form_(form),
+      roles_(roles),
       prompter_(prompter),
-      hooks_(std::move(hooks)),
       bindings_(files, std::move(paths)),
       dispatcher_(*this, bindings_),
-      target_(form.hwnd(), shortcuts_) {
+      target_([&form] { return form.OwnerWindow(); }, shortcuts_) {
   bindings_.SetTarget(&target_);
+  RegisterCommands();
 }
 
 void MainKeyHandling::RegisterCommands() {
   CommandRouter& router = form_.Commands();
   dispatcher_.RegisterCommands(router);
-  router.Register(key_texts::kLoadDefaultKeysMenu, [this] { bindings_.LoadDefaultKeysCommand(prompter_); });
-  router.Register(key_texts::kLoadUserKeysMenu, [this] { bindings_.LoadUserKeysCommand(prompter_); });
-  router.Register(key_texts::kSaveUserKeysMenu, [this] { bindings_.SaveUserKeysCommand(prompter_); });
-  router.Register(key_texts::kKeyAssignMenu, [this] { KeyAssignClick(); });
+  router.RegisterItem(key_texts::kLoadDefaultKeysMenu, [this] { bindings_.LoadDefaultKeysCommand(prompter_); });
+  router.RegisterItem(key_texts::kLoadUserKeysMenu, [this] { bindings_.LoadUserKeysCommand(prompter_); });
+  router.RegisterItem(key_texts::kSaveUserKeysMenu, [this] { bindings_.SaveUserKeysCommand(prompter_); });
+  router.RegisterItem(key_texts::kKeyAssignMenu, [this] { KeyAssignClick(); });
 }
 
 void MainKeyHandling::SetMenu(HMENU menu) {
@@ -52,96 +39,91 @@ void MainKeyHandling::SetMenu(HMENU menu) {
   target_.SetMenu(menu);
 }
 
-bool MainKeyHandling::Preview(const MSG& message) {
-  HWND form = form_.hwnd();
+bool MainKeyHandling::PreviewMessage(MSG& message) {
+  HWND form = form_.OwnerWindow();
   if (!form || (message.hwnd != form && !IsChild(form, message.hwnd))) return false;
   return PreviewKeyMessage(dispatcher_, message, HeldModifiers());
 }
 
-void MainKeyHandling::KeyAssignClick() { RunKeyAssign(form_.hwnd(), bindings_, AliasNames()); }
+void MainKeyHandling::KeyAssignClick() { RunKeyAssign(form_.OwnerWindow(), bindings_, roles_.aliases->AliasNames()); }
 
-std::vector<std::string> MainKeyHandling::AliasNames() const {
-  return hooks_.alias_names ? hooks_.alias_names() : std::vector<std::string>{};
-}
-
-bool MainKeyHandling::PaneListsShown() { return !Ask(hooks_.tree_view_shown, false); }
-bool MainKeyHandling::LauncherMode() { return Ask(hooks_.launcher_mode, false); }
-bool MainKeyHandling::GrepRunning() { return Ask(hooks_.grep_running, false); }
-void MainKeyHandling::StopGrep() { Tell(hooks_.stop_grep); }
+bool MainKeyHandling::PaneListsShown() { return !roles_.navigation->TreeViewShown(); }
+bool MainKeyHandling::LauncherMode() { return roles_.launcher->LauncherMode(); }
+bool MainKeyHandling::GrepRunning() { return roles_.text_face->GrepRunning(); }
+void MainKeyHandling::StopGrep() { roles_.text_face->StopGrep(); }
 bool MainKeyHandling::EditorPanelShown() { return form_.EditorPanelVisible(); }
-bool MainKeyHandling::EditorEditable() { return Ask(hooks_.editor_editable, false); }
-void MainKeyHandling::EditorDeleteLine() { Tell(hooks_.editor_delete_line); }
-bool MainKeyHandling::FileViewShown() { return !form_.EditorPanelVisible() && !Ask(hooks_.picture_shown, false); }
+bool MainKeyHandling::EditorEditable() { return roles_.text_face->EditorEditable(); }
+void MainKeyHandling::EditorDeleteLine() { roles_.text_face->EditorDeleteLine(); }
+bool MainKeyHandling::FileViewShown() { return !form_.EditorPanelVisible() && !roles_.picture_face->PictureShown(); }
 bool MainKeyHandling::ViewerKey(unsigned code, const Modifiers& modifiers) {
-  return hooks_.viewer_key ? hooks_.viewer_key(code, modifiers) : false;
+  return roles_.text_face->ViewerKey(code, modifiers);
 }
 void MainKeyHandling::ShowFilerView() { form_.ShowFilerView(); }
 
 void MainKeyHandling::ImeOff() {
-  if (HIMC context = ImmGetContext(form_.hwnd())) {
+  if (HIMC context = ImmGetContext(form_.OwnerWindow())) {
     ImmSetOpenStatus(context, FALSE);
-    ImmReleaseContext(form_.hwnd(), context);
+    ImmReleaseContext(form_.OwnerWindow(), context);
   }
 }
 
 bool MainKeyHandling::RunMenuShortcut(const KeyChord& chord) {
-  return menu_ && GetMenu(form_.hwnd()) == menu_ && shortcuts_.Run(form_.hwnd(), menu_, chord);
+  const HWND form = form_.OwnerWindow();
+  return menu_ && GetMenu(form) == menu_ && shortcuts_.Run(form, menu_, chord);
 }
 
 TKVFLIST& MainKeyHandling::ActivePane() { return form_.ActiveList(); }
-bool MainKeyHandling::RightActive() { return form_.RightActive != 0; }
+bool MainKeyHandling::RightActive() { return form_.ActiveSide() == PaneSide::kRight; }
 
-void MainKeyHandling::ActivatePane(int side) {
+void MainKeyHandling::ActivatePane(PaneSide side) {
   form_.ActivatePane(side);
   if (form_.Settings().info.wide_active) form_.WideActiveAdjust();
 }
 
 void MainKeyHandling::RefreshActiveStatus() { form_.RefreshPaneStatus(form_.ActiveList()); }
 bool MainKeyHandling::LeaveArchive() { return form_.LeaveArchive(); }
-void MainKeyHandling::LeaveFtpMode() { Tell(hooks_.leave_ftp_mode); }
-void MainKeyHandling::RecordPreviousFolder(const std::string& folder) { Tell(hooks_.record_previous_folder, folder); }
+void MainKeyHandling::LeaveFtpMode() { roles_.ftp->LeaveFtpMode(); }
+void MainKeyHandling::RecordPreviousFolder(const std::string& folder) {
+  roles_.navigation->RecordPreviousFolder(folder);
+}
 void MainKeyHandling::RecordDriveLastFolder(const std::string& folder) {
-  Tell(hooks_.record_drive_last_folder, folder);
+  roles_.drive_bars->RecordDriveLastFolder(folder);
 }
 bool MainKeyHandling::EnterMovesDown() { return form_.Settings().key_info.enter_moves_down; }
 bool MainKeyHandling::EdgeGoesUp() { return form_.Settings().key_info.edge_goes_up; }
 
-std::vector<DriveButtonInfo> MainKeyHandling::DriveButtons() {
-  return hooks_.drive_buttons ? hooks_.drive_buttons() : std::vector<DriveButtonInfo>{};
-}
-int MainKeyHandling::PressedDriveButton() { return Ask(hooks_.pressed_drive_button, -1); }
-void MainKeyHandling::PressDriveButton(int index) { Tell(hooks_.press_drive_button, index); }
+std::vector<DriveButtonInfo> MainKeyHandling::DriveButtons() { return roles_.drive_bars->DriveButtons(); }
+int MainKeyHandling::PressedDriveButton() { return roles_.drive_bars->PressedDriveButton(); }
+void MainKeyHandling::PressDriveButton(int index) { roles_.drive_bars->PressDriveButton(index); }
 
 bool MainKeyHandling::CanEnterFolder(const std::string& folder) {
   const DWORD attributes = GetFileAttributesW(win::WidePath(folder).c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-void MainKeyHandling::ShowProperties() { Tell(hooks_.show_properties); }
-void MainKeyHandling::ShowContextMenu(int x, int y) { Tell(hooks_.show_context_menu, x, y); }
+void MainKeyHandling::ShowProperties() { roles_.shell->ShowProperties(); }
+void MainKeyHandling::ShowContextMenu(int x, int y) { roles_.shell->ShowContextMenu(x, y); }
 bool MainKeyHandling::CopyRunning() { return form_.CopyBarShown(); }
-void MainKeyHandling::RequestCopyCancel() { Tell(hooks_.request_copy_cancel); }
+void MainKeyHandling::RequestCopyCancel() { roles_.file_operations->RequestCopyCancel(); }
 
 void MainKeyHandling::ShellOpen(const std::string& name, const std::string& folder) {
-  ShellExecuteW(form_.hwnd(), nullptr, win::WidePath(JoinPath(folder, name)).c_str(), nullptr,
+  ShellExecuteW(form_.OwnerWindow(), nullptr, win::WidePath(JoinPath(folder, name)).c_str(), nullptr,
                 win::WidePath(folder).c_str(), SW_SHOWNORMAL);
 }
 
-bool MainKeyHandling::RecordAliasCommand(std::string_view text) {
-  return Ask(hooks_.record_alias_command, false, text);
-}
+bool MainKeyHandling::RecordAliasCommand(std::string_view text) { return form_.RecordAliasCommand(text); }
 void MainKeyHandling::AppendLog(std::string_view line) { form_.AppendLog(line); }
-int MainKeyHandling::OpenCursorItem() { return Ask(hooks_.open_cursor_item, 0); }
-bool MainKeyHandling::EnterInSpecialPane() { return Ask(hooks_.enter_in_special_pane, false); }
-bool MainKeyHandling::LauncherHasItems() { return Ask(hooks_.launcher_has_items, false); }
-void MainKeyHandling::StartLauncherMode() { Tell(hooks_.start_launcher_mode); }
+int MainKeyHandling::OpenCursorItem() { return roles_.aliases->OpenCursorItem(); }
+bool MainKeyHandling::EnterInSpecialPane() { return roles_.ftp->EnterInSpecialPane(); }
+bool MainKeyHandling::LauncherHasItems() { return roles_.launcher->LauncherHasItems(); }
+void MainKeyHandling::StartLauncherMode() { roles_.launcher->StartLauncherMode(); }
 
 bool MainKeyHandling::IsAliasName(std::string_view name) {
-  const std::vector<std::string> names = AliasNames();
+  const std::vector<std::string> names = roles_.aliases->AliasNames();
   return std::find(names.begin(), names.end(), name) != names.end();
 }
 
-void MainKeyHandling::RunAlias(std::string_view name) { Tell(hooks_.run_alias, name); }
+void MainKeyHandling::RunAlias(std::string_view name) { roles_.aliases->RunAlias(name); }
 bool MainKeyHandling::InvokeCommand(std::string_view name) { return form_.InvokeCommand(name); }
 
 }  // namespace karvo

@@ -1,11 +1,10 @@
 // The key handling of the main window: owns the key bindings, the dispatcher, the menu shortcuts and the
-// hot keys, answers the dispatcher's questions from TKVFORM, and takes what belongs to areas not wired
-// yet (launcher, viewers, drive bars, opening entries, aliases …) through hooks that default to nothing.
+// hot keys, and answers the dispatcher's questions from the main window and from the roles of the areas
+// that own them (launcher, viewers, drive bars, opening entries, aliases …).
 #pragma once
 
 #include <windows.h>
 
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,66 +12,35 @@
 #include "karvo/main/key_bindings.h"
 #include "karvo/main/key_dispatcher.h"
 #include "karvo/main/win/key_input.h"
-#include "karvo/main/win/main_form.h"
+#include "karvo/main/win/main_areas.h"
+#include "karvo/main/win/main_roles.h"
 
 namespace karvo {
 
-// What other areas answer for the key handling; an empty hook gives the answer in brackets.
-struct KeyHandlingHooks {
-  std::function<bool()> tree_view_shown;     // (false)
-  std::function<bool()> launcher_mode;       // (false)
-  std::function<bool()> launcher_has_items;  // (false)
-  std::function<void()> start_launcher_mode;
-  std::function<bool()> grep_running;  // (false)
-  std::function<void()> stop_grep;
-  std::function<bool()> editor_editable;  // (false)
-  std::function<void()> editor_delete_line;
-  std::function<bool()> picture_shown;                         // (false)
-  std::function<bool(unsigned, const Modifiers&)> viewer_key;  // (false)
-  std::function<void()> leave_ftp_mode;
-  std::function<void(const std::string&)> record_previous_folder;
-  std::function<void(const std::string&)> record_drive_last_folder;
-  std::function<std::vector<DriveButtonInfo>()> drive_buttons;  // (none)
-  std::function<int()> pressed_drive_button;                    // (-1)
-  std::function<void(int)> press_drive_button;
-  std::function<void()> show_properties;
-  std::function<void(int, int)> show_context_menu;
-  std::function<void()> request_copy_cancel;
-  std::function<bool(std::string_view)> record_alias_command;  // (false)
-  std::function<int()> open_cursor_item;                       // (0)
-  std::function<bool()> enter_in_special_pane;                 // (false)
-  std::function<std::vector<std::string>()> alias_names;       // (none)
-  std::function<void(std::string_view)> run_alias;
-};
-
-// Built after TKVFORM::Create (it binds hot keys and menu shortcuts to the window) and before Show (the
-// first show loads the keys through it).
-class MainKeyHandling final : private KeyDispatchHost {
+// Built before the main window's Create (it registers its commands); binds hot keys and menu shortcuts to
+// the window when the first show loads the keys.
+class MainKeyHandling final : public KeysRole, private KeyDispatchHost {
  public:
-  MainKeyHandling(TKVFORM& form, FileSystem& files, Prompter& prompter, KeyFilePaths paths,
-                  KeyHandlingHooks hooks = {});
-
-  // The commands of the key handling, into the form's command path: the cursor, pane and drive moves,
-  // "デフォルトキー設定読み込み", "ユーザーデフォルトキー読み込み", "ユーザーデフォルトキー作成" and
+  // Registers the commands of the key handling into the form's command path: the cursor, pane and drive
+  // moves, "デフォルトキー設定読み込み", "ユーザーデフォルトキー読み込み", "ユーザーデフォルトキー作成" and
   // "キー割り当て(&K)...".
-  void RegisterCommands();
+  MainKeyHandling(MainAreas& form, MainRoles& roles, FileSystem& files, Prompter& prompter, KeyFilePaths paths);
   // The main menu whose items get the shortcuts (call before loading the keys).
   void SetMenu(HMENU menu);
 
-  // MainSubsystems::LoadKeyTable: the first show's key loading; true after a rebuild.
-  bool LoadAtFirstShow() { return bindings_.LoadAtFirstShow(prompter_); }
-  // MainSubsystems::PreviewMessage: key messages of the message loop meant for the main window or one
-  // of its controls (other top-level windows of the thread keep their keys).
-  bool Preview(const MSG& message);
-  // MainSubsystems::CallUpHotKeyCount.
-  int HotKeyCount() const { return bindings_.HotKeyCount(); }
+  // --- KeysRole ---
+  bool LoadKeyTable() override { return bindings_.LoadAtFirstShow(prompter_); }
+  // Key messages of the message loop meant for the main window or one of its controls (other top-level
+  // windows of the thread keep their keys).
+  bool PreviewMessage(MSG& message) override;
+  int CallUpHotKeyCount() override { return bindings_.HotKeyCount(); }
+  bool NavigationKeyHeld() override { return dispatcher_.NavigationKeyHeld(); }
   // The key assignment dialog with the slots read back before and after.
   void KeyAssignClick();
 
   KeyBindings& Bindings() { return bindings_; }
   KeyDispatcher& Dispatcher() { return dispatcher_; }
   bool ShiftHeld() const { return dispatcher_.ShiftHeld(); }
-  bool NavigationKeyHeld() const { return dispatcher_.NavigationKeyHeld(); }
 
  private:
   bool PaneListsShown() override;
@@ -89,7 +57,7 @@ class MainKeyHandling final : private KeyDispatchHost {
   bool RunMenuShortcut(const KeyChord& chord) override;
   TKVFLIST& ActivePane() override;
   bool RightActive() override;
-  void ActivatePane(int side) override;
+  void ActivatePane(PaneSide side) override;
   void RefreshActiveStatus() override;
   bool LeaveArchive() override;
   void LeaveFtpMode() override;
@@ -116,11 +84,11 @@ class MainKeyHandling final : private KeyDispatchHost {
   void RunAlias(std::string_view name) override;
   bool InvokeCommand(std::string_view name) override;
 
-  std::vector<std::string> AliasNames() const;
+  void RegisterCommands();
 
-  TKVFORM& form_;
+  MainAreas& form_;
+  MainRoles& roles_;
   Prompter& prompter_;
-  KeyHandlingHooks hooks_;
   KeyBindings bindings_;
   KeyDispatcher dispatcher_;
   MenuShortcuts shortcuts_;

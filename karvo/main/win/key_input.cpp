@@ -112,12 +112,13 @@ bool MenuShortcuts::Run(HWND owner, HMENU menu, const KeyChord& chord) const {
 
 void WindowKeyBindingTarget::ApplyMenuShortcuts(const KeySlots& slots) {
   if (menu_) shortcuts_.Apply(menu_, slots);
-  if (window_ && GetMenu(window_) == menu_) DrawMenuBar(window_);
+  const HWND window = window_();
+  if (window && GetMenu(window) == menu_) DrawMenuBar(window);
 }
 
 void WindowKeyBindingTarget::RegisterCallUpHotKey(int number, const KeyChord& chord) {
   const UINT modifiers = (chord.shift ? MOD_SHIFT : 0) | (chord.ctrl ? MOD_CONTROL : 0);
-  RegisterHotKey(window_, number, modifiers, chord.code);  // a key taken elsewhere stays unregistered
+  RegisterHotKey(window_(), number, modifiers, chord.code);  // a key taken elsewhere stays unregistered
 }
 
 }  // namespace karvo

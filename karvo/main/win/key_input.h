@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <vector>
 
 #include "karvo/main/key_bindings.h"
@@ -42,14 +43,16 @@ class MenuShortcuts {
 // Where LoadKeys binds: a menu (through MenuShortcuts) and RegisterHotKey on the main window.
 class WindowKeyBindingTarget final : public KeyBindingTarget {
  public:
-  WindowKeyBindingTarget(HWND window, MenuShortcuts& shortcuts) : window_(window), shortcuts_(shortcuts) {}
+  // `window` answers the main window at the time of use (it is made after the key handling).
+  WindowKeyBindingTarget(std::function<HWND()> window, MenuShortcuts& shortcuts)
+      : window_(std::move(window)), shortcuts_(shortcuts) {}
   void SetMenu(HMENU menu) { menu_ = menu; }
 
   void ApplyMenuShortcuts(const KeySlots& slots) override;
   void RegisterCallUpHotKey(int number, const KeyChord& chord) override;
 
  private:
-  HWND window_;
+  std::function<HWND()> window_;
   MenuShortcuts& shortcuts_;
   HMENU menu_ = nullptr;
 };

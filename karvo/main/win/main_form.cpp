@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "karvo/alias/log_lines.h"
+#include "karvo/common/log_lines.h"
 #include "karvo/main/lifecycle_rules.h"
 #include "karvo/main/main_texts.h"
 #include "platform/app_locations.h"
@@ -92,12 +92,15 @@ TKVFORM::TKVFORM(MainFormServices services, MainFormOptions options)
     : KVFLIST1(PaneServicesOf(services, network_status), 1),
       KVFLIST2(PaneServicesOf(services, network_status), 2),
       services_(services),
+      roles_(services.roles),
       options_(std::move(options)),
       settings_services_(ProgramSettingsServices(services.files, services.registry, services.secrets)),
       left_(KVFLIST1),
       right_(KVFLIST2) {
   KVFLIST1.SetEvents(this);
   KVFLIST2.SetEvents(this);
+  // Commands that act on entries do nothing while the active pane has none, whatever invoked them.
+  commands_.SetHasEntries([this] { return ActiveList().Count() > 0; });
 }
 
 TKVFORM::~TKVFORM() {
@@ -112,15 +115,21 @@ void TKVFORM::AdvanceStartStep() {
 }
 
 bool TKVFORM::Create() {
+  if (const std::vector<std::string_view> missing = roles_.Missing(); !missing.empty()) {
+    std::string names;
+    for (std::string_view name : missing) names += std::string(names.empty() ? "" : ", ") + std::string(name);
+    services_.prompter.Inform("KARVO: areas not wired: " + names);
+    return false;
+  }
   StartStep = 0;
   AdvanceStartStep();
-  services_.subsystems.ResetState();
+  roles_.file_operations->ResetState();
   CreateWorkFolders(settings_services_);
   AdvanceStartStep();
-  services_.subsystems.LoadAliases();
+  roles_.aliases->LoadAliases();
   AdvanceStartStep();
   LoadSettings(settings_services_, settings_);
-  LoadSettings(settings_services_, Histories);
+  LoadSettings(settings_services_, histories_);
   AdvanceStartStep();
   ApplyPaneProperties();
   AdvanceStartStep();
@@ -129,19 +138,19 @@ bool TKVFORM::Create() {
   ApplyWindowPlacement();
   AdvanceStartStep();
 
-  services_.subsystems.BuildDriveButtons();
+  roles_.drive_bars->BuildDriveButtons();
   AdvanceStartStep();
   RightActive = 0;
   KVFLIST2.SetActive(false);
   right_.header.SetLabelColor(InactiveTitleColor());
   AdvanceStartStep();
-  services_.subsystems.InstallDropTargets(hwnd());
+  roles_.shell->InstallDropTargets(hwnd());
   AdvanceStartStep();
   RegisterHotKey(hwnd(), kCtrlAltFHotKey, MOD_CONTROL | MOD_ALT, 'F');  // taken by another program: no hot key
   AdvanceStartStep();
-  services_.subsystems.SetHelpFile(ProgramFile("KARVO.CHM"));
+  roles_.tool_bar->SetHelpFile(ProgramFile("KARVO.CHM"));
   AdvanceStartStep();
-  services_.subsystems.PrepareEditor();
+  roles_.text_face->PrepareEditor();
   RegisterOwnCommands();
   StartTimer(MainTimer::ScreenEdge);
   StartTimer(MainTimer::Copy);
@@ -206,9 +215,9 @@ void TKVFORM::ApplyPaneProperties() {
 }
 
 void TKVFORM::RegisterOwnCommands() {
-  commands_.Register(main_texts::kExitCommand, [this] { ExitProgram(); });
-  commands_.Register(main_texts::kExitResidentCommand, [this] { ExitResident(); });
-  commands_.Register(main_texts::kLogPaneToggle, [this] { ToggleLogPane(); });
+  commands_.Register(command::kExit, [this] { ExitProgram(); });
+  commands_.Register(command::kExitResident, [this] { ExitResident(); });
+  commands_.RegisterItem(main_texts::kLogPaneToggle, [this] { ToggleLogPane(); });
   RegisterPaneViewCommands();
 }
 
@@ -225,26 +234,25 @@ void TKVFORM::RunFirstShow() {
   ShowCopyBar(false);
   Relayout();
 
-  const std::vector<std::string> picture_exts = services_.subsystems.LoadImagePlugins(settings_.set.susie_folder);
+  const std::vector<std::string> picture_exts = roles_.picture_face->LoadImagePlugins(settings_.set.susie_folder);
   KVFLIST1.SetImageExtList(picture_exts);
   KVFLIST2.SetImageExtList(picture_exts);
-  services_.subsystems.BuildToolBar();
-  if (services_.subsystems.LoadKeyTable()) settings_.set.edit = DefaultEditorPath(settings_services_.program_folder);
+  roles_.tool_bar->BuildToolBar();
+  if (roles_.keys->LoadKeyTable()) settings_.set.edit = DefaultEditorPath(settings_services_.program_folder);
 
   LoadFirstShowState(settings_services_, settings_);
   Resident = settings_.first_show.resident != 0;
-  services_.subsystems.SetTrayIcon(Resident);
+  roles_.resident->SetTrayIcon(Resident);
   KVFLIST1.SetDirUP(settings_.first_show.folders_up != 0);
   KVFLIST2.SetDirUP(settings_.first_show.folders_up != 0);
   KVFLIST1.Initialising = false;
   KVFLIST2.Initialising = false;
-  services_.subsystems.ApplyPaneSettings(settings_);
   ApplyColors();
   ChooseAndLoadStartFolders();
   RefreshPaneStatus(KVFLIST1);
   RefreshPaneStatus(KVFLIST2);
-  services_.subsystems.RefreshToggleChecks();
-  SetSplit(0);
+  roles_.tool_bar->RefreshToggleChecks();
+  SetSplit(SplitMove::kNone);
 }
 
 void TKVFORM::ChooseAndLoadStartFolders() {
@@ -259,18 +267,18 @@ void TKVFORM::ChooseAndLoadStartFolders() {
                         PaneArgument(options_.arguments, 1), enter),
   };
 
-  services_.subsystems.RecordDriveButtonRoots();
+  roles_.drive_bars->RecordDriveButtonRoots();
   folders = FallBackStartFolders(std::move(folders), FirstFixedDriveRoot(services_.drives),
                                  [this](std::string_view folder) { return services_.folders.IsFolder(folder); });
 
-  services_.subsystems.SyncDriveBars();
-  ActivatePane(RightActive ? 2 : 1);
-  SetSplit(0);
+  roles_.drive_bars->SyncDriveBars();
+  ActivatePane(ActiveSide());
+  SetSplit(SplitMove::kNone);
 
   if (ApplyFirstStartRule(settings_)) Resident = settings_.first_show.resident != 0;
 
-  services_.subsystems.RecordDriveLastFolder(folders.left);
-  services_.subsystems.RecordDriveLastFolder(folders.right);
+  roles_.drive_bars->RecordDriveLastFolder(folders.left);
+  roles_.drive_bars->RecordDriveLastFolder(folders.right);
   KVFLIST1.SetDirectory(folders.left);
   KVFLIST1.LoadDirectory();
   KVFLIST2.SetDirectory(folders.right);
@@ -291,7 +299,7 @@ LRESULT TKVFORM::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
     case WM_SIZE:
       Relayout();
-      if (!FirstShow) SetSplit(0);
+      if (!FirstShow) SetSplit(SplitMove::kNone);
       return 0;
     case WM_ACTIVATE:
       if (LOWORD(wparam) != WA_INACTIVE) {
@@ -310,7 +318,7 @@ LRESULT TKVFORM::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
       return 0;
     case WM_HOTKEY: CallUp(); return 0;
     case WM_TIMER: OnTimer(wparam); return 0;
-    case WM_DEVICECHANGE: services_.subsystems.OnDeviceChange(wparam); return TRUE;
+    case WM_DEVICECHANGE: roles_.drive_bars->OnDeviceChange(wparam); return TRUE;
     case WM_GETMINMAXINFO: {
       auto* info = reinterpret_cast<MINMAXINFO*>(lparam);
       info->ptMinTrackSize = {ScaleToDpi(kMinWidth, Dpi()), ScaleToDpi(kMinHeight, Dpi())};
@@ -359,7 +367,14 @@ void TKVFORM::OnTimer(UINT_PTR id) {
   const auto timer = static_cast<MainTimer>(id);
   if (timer == MainTimer::UpdateLeft || timer == MainTimer::UpdateRight || timer == MainTimer::Free)
     StopTimer(timer);  // one-shot
-  services_.subsystems.OnTimer(timer);
+  switch (timer) {
+    case MainTimer::Copy: roles_.file_operations->OnCopyTimer(); break;
+    case MainTimer::Free: roles_.navigation->OnFreeTimer(); break;
+    case MainTimer::Alias: roles_.aliases->OnAliasTimer(); break;
+    case MainTimer::ScreenEdge:
+    case MainTimer::UpdateLeft:
+    case MainTimer::UpdateRight: roles_.resident->OnTimer(timer); break;
+  }
 }
 
 }  // namespace karvo

@@ -1,6 +1,7 @@
 // The main window of Karvo, TKVFORM (window class "TKVForm"): owns the two panes, the areas around them,
-// the timers and the settings; routes commands by name and hands every other area to the subsystem that
-// owns it (MainSubsystems). It stays a thin owner: decisions live in karvo/main/*.h.
+// the timers and the settings; routes commands through its CommandRouter and hands every other area to
+// the role its owner fills (MainRoles). Subsystems see it as MainContext (the main window's own parts as
+// MainAreas). It stays a thin owner: decisions live in karvo/main/*.h.
 #pragma once
 
 #include <functional>
@@ -9,9 +10,10 @@
 #include <vector>
 
 #include "karvo/alias/win/rireki_edit.h"
-#include "karvo/main/command_router.h"
+#include "karvo/common/command_router.h"
 #include "karvo/main/main_layout.h"
-#include "karvo/main/win/main_subsystems.h"
+#include "karvo/main/win/main_areas.h"
+#include "karvo/main/win/main_roles.h"
 #include "karvo/main/win/panel_window.h"
 #include "karvo/main/win/splitter_window.h"
 #include "karvo/panes/kvflist.h"
@@ -33,7 +35,8 @@ struct MainFormServices {
   DriveService& drives;
   NetworkService& network;
   Clock& clock;
-  MainSubsystems& subsystems;
+  // Filled by the program (ProgramSubsystems) or the test before Create.
+  MainRoles& roles;
 };
 
 struct MainFormOptions {
@@ -44,7 +47,7 @@ struct MainFormOptions {
   std::function<bool(HWND owner, int page, bool show_next_time)> show_tips;
 };
 
-class TKVFORM final : public win::Window, private PaneEvents {
+class TKVFORM final : public win::Window, public MainAreas, private PaneEvents {
  public:
   static constexpr wchar_t kClassName[] = L"TKVForm";
   static constexpr int kLastStartStep = 15;
@@ -54,47 +57,54 @@ class TKVFORM final : public win::Window, private PaneEvents {
 
   // The creation steps: work folders, aliases, settings, the window with all its areas, drive buttons,
   // the left pane active, drop targets, the Ctrl+Alt+F hot key, help file and editor. Stays hidden.
+  // False when Windows refused the window or a role is not wired (a program fault, shown once).
   bool Create();
   // Shows the window; the first time runs the first-show steps before it appears.
   void Show(int show_command);
 
-  // --- Panes ---
-  TKVFLIST& ActiveList() { return RightActive ? KVFLIST2 : KVFLIST1; }
-  TKVFLIST& OppositeList() { return RightActive ? KVFLIST1 : KVFLIST2; }
-  void ActivatePane(int side);   // 1 left, 2 right
-  void SetSplit(int direction);  // -1, 0, +1
-  void WideActiveAdjust();
+  // --- MainContext ---
+  HWND OwnerWindow() const override { return hwnd(); }
+  TKVFLIST& ActiveList() override { return RightActive ? KVFLIST2 : KVFLIST1; }
+  TKVFLIST& OppositeList() override { return RightActive ? KVFLIST1 : KVFLIST2; }
+  TKVFLIST& Pane(PaneSide side) override { return side == PaneSide::kRight ? KVFLIST2 : KVFLIST1; }
+  PaneSide ActiveSide() const override { return RightActive ? PaneSide::kRight : PaneSide::kLeft; }
+  void ActivatePane(PaneSide side) override;
+  // The status refresh of a pane (its owner's) followed by the caption.
+  void RefreshPaneStatus(TKVFLIST& pane) override;
+  // The log pane itself, for writers that finish or replace the last line.
+  RirekiEdit& Log() override { return rireki_edit_; }
+  // Appends one log line and shows the end of the log.
+  void AppendLog(std::string_view line) override;
+  KarvoSettings& Settings() override { return settings_; }
+  const SettingsServices& SettingsAccess() const override { return settings_services_; }
+  HistoryLists& Histories() override { return histories_; }
+  bool InvokeCommand(std::string_view name) override { return commands_.Invoke(name); }
+  bool RecordAliasCommand(std::string_view command) override { return roles_.aliases->RecordAliasCommand(command); }
+
+  // --- MainAreas ---
+  CommandRouter& Commands() override { return commands_; }
+  PanelWindow& DriveStripPanel() override { return drive_strip_; }
+  PanelWindow& DriveBarPanel(const TKVFLIST& pane) override { return AreasOf(pane).drive_bar; }
+  PanelWindow& HeaderPanel(const TKVFLIST& pane) override { return AreasOf(pane).header; }
+  PanelWindow& StatusPanel(const TKVFLIST& pane) override { return AreasOf(pane).status; }
+  bool EditorPanelVisible() const override { return editor_panel_visible_; }
+  bool CopyBarShown() const override { return copy_bar_shown_; }
+  void ShowFilerView() override;
+  void SetSplit(SplitMove move) override;
+  void WideActiveAdjust() override;
+  bool LeaveArchive() override;
+
+  // --- Panes and faces ---
   int LeftPaneWidth() const;
   void UpdateCaption();
-  bool LeaveArchive();
-  // The status refresh of a pane (its owner's) followed by the caption.
-  void RefreshPaneStatus(TKVFLIST& pane);
-
-  // --- Faces and areas ---
-  // The panels around the panes that the status and drive-bar subsystem fills.
-  PanelWindow& DriveStripPanel() { return drive_strip_; }
-  PanelWindow& DriveBarPanel(const TKVFLIST& pane) { return AreasOf(pane).drive_bar; }
-  PanelWindow& HeaderPanel(const TKVFLIST& pane) { return AreasOf(pane).header; }
-  PanelWindow& StatusPanel(const TKVFLIST& pane) { return AreasOf(pane).status; }
-  void ShowFilerView();
   void SetEditorPanelVisible(bool visible);
-  bool EditorPanelVisible() const { return editor_panel_visible_; }
   void ShowCopyBar(bool shown);
-  bool CopyBarShown() const { return copy_bar_shown_; }
-  // Appends one log line and shows the end of the log.
-  void AppendLog(std::string_view line);
   std::string LogText();
-  // The log pane itself, for writers that finish or replace the last line.
-  RirekiEdit& Log() { return rireki_edit_; }
   // "状況表示": the bottom panel (log pane) shown at its stored height or collapsed.
   void ToggleLogPane();
-  // While an alias is recorded: appends the command to the recording and answers true.
-  bool RecordAliasCommand(std::string_view command) { return services_.subsystems.RecordAliasCommand(command); }
   const MainLayout& Layout() const { return layout_; }
 
-  // --- Commands, timers, life ---
-  CommandRouter& Commands() { return commands_; }
-  bool InvokeCommand(std::string_view name) { return commands_.Invoke(name); }
+  // --- Timers, life ---
   void ExitProgram();
   void ExitResident();
   // A close request, as the close box, Alt+F4 and the exit commands make it.
@@ -104,16 +114,11 @@ class TKVFORM final : public win::Window, private PaneEvents {
   void StartTimer(MainTimer timer);
   void StopTimer(MainTimer timer);
   // Key preview for the message loop: true when the message was handled.
-  bool PreviewMessage(MSG& message) { return services_.subsystems.PreviewMessage(message); }
-
-  KarvoSettings& Settings() { return settings_; }
-  const SettingsServices& SettingsAccess() const { return settings_services_; }
+  bool PreviewMessage(MSG& message) { return roles_.keys->PreviewMessage(message); }
 
   NetworkStatus network_status;  // shared by both panes
-  // The command, copy destination, path and filter histories, read from "Rireki.Dat" at creation.
-  HistoryLists Histories;
-  TKVFLIST KVFLIST1;  // left
-  TKVFLIST KVFLIST2;  // right
+  TKVFLIST KVFLIST1;             // left
+  TKVFLIST KVFLIST2;             // right
   int RightActive = 0;
   bool Resident = false;
   bool ResidentSaved = false;
@@ -149,7 +154,7 @@ class TKVFORM final : public win::Window, private PaneEvents {
   void RunFirstActivation();
   // main_form_layout.cpp: areas, fonts, colours, layout
   bool CreateAreas();
-  bool CreatePaneAreas(PaneAreas& areas, int side);
+  bool CreatePaneAreas(PaneAreas& areas, PaneSide side);
   void CreateFonts();
   void ApplyColors();
   void Relayout();
@@ -160,13 +165,14 @@ class TKVFORM final : public win::Window, private PaneEvents {
   void DragAliasSplitter(int offset);
   int Dpi() const;
   // main_form_panes.cpp: pane events
-  void OnPanePressed(int side);
-  void OnPaneDoubleClicked(int side);
+  void OnPanePressed(PaneSide side);
+  void OnPaneDoubleClicked(PaneSide side);
   void RegisterPaneViewCommands();
   void OnChangeFolda(TKVFLIST& sender) override;
   void OnMarkChange(TKVFLIST& sender) override;
   void OnSortChange(TKVFLIST& sender) override;
   PaneAreas& AreasOf(const TKVFLIST& pane) { return &pane == &KVFLIST1 ? left_ : right_; }
+  const PaneAreas& AreasOf(const TKVFLIST& pane) const { return &pane == &KVFLIST1 ? left_ : right_; }
   // main_form_close.cpp: close sequence
   bool ExitMayClose();
   void SaveRegistryState();
@@ -176,10 +182,13 @@ class TKVFORM final : public win::Window, private PaneEvents {
   void OnTimer(UINT_PTR id);
 
   MainFormServices services_;
+  MainRoles& roles_;
   MainFormOptions options_;
   SettingsServices settings_services_;
   KarvoSettings settings_;
   CommandRouter commands_;
+  // The command, copy destination, path and filter histories, read from "Rireki.Dat" at creation.
+  HistoryLists histories_;
 
   PanelWindow tool_band_;  // CoolBar1: command tool bar, editor bar, viewer bar
   PanelWindow launcher_;   // AliasLanchPanel

@@ -15,8 +15,8 @@ namespace karvo {
 // The part both exit commands share: true when the window may be asked to close.
 bool TKVFORM::ExitMayClose() {
   if (LeaveArchive()) return false;
-  switch (DecideExit(copy_bar_shown_, services_.subsystems.OperationBusy())) {
-    case ExitAction::CancelCopy: services_.subsystems.RequestCopyCancel(); return false;
+  switch (DecideExit(copy_bar_shown_, roles_.file_operations->OperationBusy())) {
+    case ExitAction::CancelCopy: roles_.file_operations->RequestCopyCancel(); return false;
     case ExitAction::Ignore: return false;
     case ExitAction::Close: return true;
   }
@@ -39,7 +39,7 @@ void TKVFORM::ExitResident() {
 void TKVFORM::RequestClose() {
   if (!hwnd()) return;
   SaveRegistryState();
-  const CloseState state{Resident, editor_panel_visible_ && services_.subsystems.EditorModified(),
+  const CloseState state{Resident, editor_panel_visible_ && roles_.text_face->EditorModified(),
                          settings_.info.exit_check != 0};
   switch (DecideClose(state)) {
     case CloseAction::HideResident:
@@ -103,13 +103,13 @@ void TKVFORM::CloseForGood() {
                           MainTimer::Free, MainTimer::Alias})
     StopTimer(timer);
   DeleteWorkFolders();
-  services_.subsystems.CloseHelpWindows();
-  services_.subsystems.FreeDriveButtons();
+  roles_.tool_bar->CloseHelpWindows();
+  roles_.drive_bars->FreeDriveButtons();
   SaveSettings(settings_services_, settings_);
   // Hot key 0 is Ctrl+Alt+F; the call-up keys follow it.
-  const int hot_keys = std::max(services_.subsystems.CallUpHotKeyCount(), 1);
+  const int hot_keys = std::max(roles_.keys->CallUpHotKeyCount(), 1);
   for (int id = 0; id < hot_keys; ++id) UnregisterHotKey(hwnd(), id);
-  services_.subsystems.StopMonitors();
+  roles_.resident->StopMonitors();
 }
 
 // "Temp", "TempL" and "TempR" with their contents, through the shell, silently, not to the recycle bin.

@@ -37,8 +37,9 @@ bool TKVFORM::CreateAreas() {
   const HWND form = hwnd();
   bool created = tool_band_.Create(form, "CoolBar1") && launcher_.Create(form, "AliasLanchPanel") &&
                  alias_splitter_.Create(form, SplitterWindow::Direction::Vertical) &&
-                 drive_strip_.Create(form, "DriveCool") && CreatePaneAreas(left_, 1) &&
-                 pane_splitter_.Create(form, SplitterWindow::Direction::Vertical) && CreatePaneAreas(right_, 2) &&
+                 drive_strip_.Create(form, "DriveCool") && CreatePaneAreas(left_, PaneSide::kLeft) &&
+                 pane_splitter_.Create(form, SplitterWindow::Direction::Vertical) &&
+                 CreatePaneAreas(right_, PaneSide::kRight) &&
                  bottom_splitter_.Create(form, SplitterWindow::Direction::Horizontal) &&
                  copy_bar_.Create(form, "CopyBarPanel") && editor_status_.Create(form, "StatusBar1") &&
                  edit_panel_.Create(form, "EditPanel") && view_box_.Create(form, "ViewBox");
@@ -61,9 +62,9 @@ bool TKVFORM::CreateAreas() {
   return true;
 }
 
-bool TKVFORM::CreatePaneAreas(PaneAreas& areas, int side) {
+bool TKVFORM::CreatePaneAreas(PaneAreas& areas, PaneSide side) {
   const HWND form = hwnd();
-  const bool left = side == 1;
+  const bool left = side == PaneSide::kLeft;
   if (!areas.drive_bar.Create(form, left ? "LeftDrive" : "RightDrive") ||
       !areas.header.Create(form, left ? "Panel10" : "Panel11") || !areas.list.Create(form) ||
       !areas.status.Create(form, left ? "Panel8" : "Panel9"))
@@ -147,15 +148,16 @@ void TKVFORM::Relayout() {
 
 int TKVFORM::LeftPaneWidth() const { return layout_.left.panel.width; }
 
-void TKVFORM::SetSplit(int direction) {
-  settings_.info.split_base = StepSplitPercent(settings_.info.split_base, settings_.info.split_step, direction);
+void TKVFORM::SetSplit(SplitMove move) {
+  settings_.info.split_base =
+      StepSplitPercent(settings_.info.split_base, settings_.info.split_step, static_cast<int>(move));
   Relayout();
 }
 
 void TKVFORM::WideActiveAdjust() {
-  if (RightActive) ActivatePane(2);
+  if (RightActive) ActivatePane(PaneSide::kRight);
   settings_.info.split_base = WideActivePercent(settings_.info.split_base, RightActive != 0);
-  SetSplit(0);
+  SetSplit(SplitMove::kNone);
 }
 
 void TKVFORM::DragPaneSplitter(int offset) {
@@ -187,7 +189,7 @@ void TKVFORM::ShowFilerView() {
   editor_band_visible_ = false;
   editor_panel_visible_ = false;
   SetWindowTextW(hwnd(), win::Wide(main_texts::kAppTitle).c_str());
-  services_.subsystems.ResetEditor();
+  roles_.text_face->ResetEditor();
   Relayout();
   SetFocus(AreasOf(ActiveList()).list.hwnd());
 }
@@ -207,7 +209,7 @@ void TKVFORM::ToggleLogPane() {
   settings_.info.command_bar = !settings_.info.command_bar;
   copy_bar_shown_ = false;
   Relayout();
-  services_.subsystems.RefreshToggleChecks();
+  roles_.tool_bar->RefreshToggleChecks();
 }
 
 void TKVFORM::AppendLog(std::string_view line) {

@@ -1,11 +1,13 @@
 // TKVFORM: the active pane, the caption and what the panes report (see main_form.h).
+#include "karvo/common/log_lines.h"
 #include "karvo/main/main_texts.h"
 #include "karvo/main/win/main_form.h"
 #include "platform/win/wide.h"
 
 namespace karvo {
-void TKVFORM::ActivatePane(int side) {
-  const bool right = side == 2;
+
+void TKVFORM::ActivatePane(PaneSide side) {
+  const bool right = side == PaneSide::kRight;
   TKVFLIST& chosen = right ? KVFLIST2 : KVFLIST1;
   TKVFLIST& other = right ? KVFLIST1 : KVFLIST2;
   AreasOf(chosen).header.SetLabelColor(kTitleActive);
@@ -14,14 +16,14 @@ void TKVFORM::ActivatePane(int side) {
   other.SetActive(false);
   RightActive = right ? 1 : 0;
   const std::string_view command = right ? "rightwindow" : "leftwindow";
-  if (services_.subsystems.RecordAliasCommand(command)) AppendLog("[:ALIAS:] ... " + std::string(command));
-  services_.subsystems.OnPaneActivated(chosen);
+  if (roles_.aliases->RecordAliasCommand(command)) AppendLog(log_line::AliasEcho(std::string(command)));
+  roles_.drive_bars->OnPaneActivated(chosen);
   AreasOf(chosen).list.Paint();
   AreasOf(other).list.Paint();
   if (hwnd() && GetForegroundWindow() == hwnd()) SetFocus(AreasOf(chosen).list.hwnd());
 }
 
-void TKVFORM::OnPanePressed(int side) {
+void TKVFORM::OnPanePressed(PaneSide side) {
   ActivatePane(side);
   if (settings_.info.wide_active) WideActiveAdjust();
   RefreshPaneStatus(ActiveList());
@@ -29,15 +31,15 @@ void TKVFORM::OnPanePressed(int side) {
 
 // A double click opens the cursor entry like the file-view command; a folder is entered by the pane
 // itself when the button comes up.
-void TKVFORM::OnPaneDoubleClicked(int side) {
-  if ((side == 2 ? KVFLIST2 : KVFLIST1).Count() == 0) return;
-  InvokeCommand(main_texts::kOpenCursorCommand);
+void TKVFORM::OnPaneDoubleClicked(PaneSide side) {
+  if (Pane(side).Count() == 0) return;
+  commands_.Invoke(command::kViewFile);
 }
 
 // The columns of the active pane scroll by 50 pixels.
 void TKVFORM::RegisterPaneViewCommands() {
-  commands_.Register(main_texts::kScrollRightCommand, [this] { AreasOf(ActiveList()).list.ScrollColumns(+50); });
-  commands_.Register(main_texts::kScrollLeftCommand, [this] { AreasOf(ActiveList()).list.ScrollColumns(-50); });
+  commands_.Register(command::kScrollRight, [this] { AreasOf(ActiveList()).list.ScrollColumns(+50); });
+  commands_.Register(command::kScrollLeft, [this] { AreasOf(ActiveList()).list.ScrollColumns(-50); });
 }
 
 void TKVFORM::UpdateCaption() {
@@ -56,7 +58,7 @@ bool TKVFORM::LeaveArchive() {
 }
 
 void TKVFORM::RefreshPaneStatus(TKVFLIST& pane) {
-  services_.subsystems.RefreshStatus(pane);
+  roles_.drive_bars->RefreshStatus(pane);
   UpdateCaption();
 }
 
@@ -67,7 +69,7 @@ void TKVFORM::OnMarkChange(TKVFLIST& sender) {
 }
 
 void TKVFORM::OnSortChange(TKVFLIST& sender) {
-  if (&sender == &ActiveList()) services_.subsystems.RefreshToggleChecks();
+  if (&sender == &ActiveList()) roles_.tool_bar->RefreshToggleChecks();
 }
 
 }  // namespace karvo

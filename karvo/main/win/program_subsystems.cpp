@@ -3,55 +3,22 @@
 
 namespace karvo {
 
-void ProgramSubsystems::Attach(TKVFORM& form) {
-  AttachStatus(form);
-  keys_ = std::make_unique<MainKeyHandling>(form, files_, prompter_, ProgramKeyFilePaths(), status_->DriveKeyHooks());
-  keys_->RegisterCommands();
-  command_line_ = std::make_unique<CommandLineCommands>(form, prompter_);
-  command_line_->RegisterCommands(form.Commands());
-  file_ops_ = std::make_unique<FileOpsCommands>(form, prompter_, SystemFileOps(), SystemClock());
-  file_ops_->RegisterCommands(form.Commands());
-  // Marking the cursor entry and going to the parent folder; the other marking and navigation commands
-  // come with their areas.
-  form.Commands().Register("マーク", [&form] { form.ActiveList().ToggleMark(form.Settings().key_info.next_cursor); });
-  form.Commands().Register("親フォルダに移動", [&form] { form.ActiveList().GoUp(false); });
+ProgramSubsystems::ProgramSubsystems(TKVFORM& form, MainRoles& roles, FileSystem& files, Prompter& prompter,
+                                     DriveService& drives, FolderService& folders, FileOpsService& file_ops,
+                                     Clock& clock)
+    : unbuilt_(form),
+      status_(form, roles, drives, folders),
+      keys_(form, roles, files, prompter, ProgramKeyFilePaths()),
+      command_line_(form, prompter),
+      file_ops_(form, unbuilt_, unbuilt_, prompter, file_ops, clock),
+      selection_(form) {
+  unbuilt_.FillRoles(roles);
+  roles.drive_bars = &status_;
+  roles.keys = &keys_;
+  roles.file_operations = &file_ops_;
+  command_line_.RegisterCommands(form.Commands());
+  file_ops_.RegisterCommands(form.Commands());
+  selection_.RegisterCommands(form.Commands());
 }
-
-void ProgramSubsystems::AttachStatus(TKVFORM& form) {
-  status_ = std::make_unique<StatusSubsystem>(form, SystemDrives(), SystemFolders());
-  status_->navigation_key_held = [this] { return keys_ && keys_->NavigationKeyHeld(); };
-  status_->Attach();
-}
-
-void ProgramSubsystems::BuildDriveButtons() {
-  if (status_) status_->DriveUpdateClick();
-}
-void ProgramSubsystems::RecordDriveLastFolder(const std::string& folder) {
-  if (status_) status_->RecordDriveLastFolder(folder);
-}
-void ProgramSubsystems::RecordDriveButtonRoots() {
-  if (status_) status_->RecordDriveButtonRoots();
-}
-void ProgramSubsystems::SyncDriveBars() {
-  if (status_) status_->SyncDriveBars();
-}
-void ProgramSubsystems::RefreshStatus(TKVFLIST& pane) {
-  if (status_) status_->RefreshStatus(pane);
-}
-void ProgramSubsystems::OnPaneActivated(TKVFLIST& pane) {
-  if (status_) status_->OnPaneActivated(pane);
-}
-void ProgramSubsystems::OnDeviceChange(WPARAM event) {
-  if (status_) status_->OnDeviceChange(event);
-}
-void ProgramSubsystems::FreeDriveButtons() {
-  if (status_) status_->FreeDriveButtons();
-}
-
-bool ProgramSubsystems::LoadKeyTable() { return keys_ && keys_->LoadAtFirstShow(); }
-
-bool ProgramSubsystems::PreviewMessage(MSG& message) { return keys_ && keys_->Preview(message); }
-
-int ProgramSubsystems::CallUpHotKeyCount() { return keys_ ? keys_->HotKeyCount() : 0; }
 
 }  // namespace karvo

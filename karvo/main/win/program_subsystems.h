@@ -1,48 +1,35 @@
-// The subsystems of the running program, owned in one place: what TKVFORM drives at its creation, first
-// show, key preview and close. Each area that lands adds its object here and fills its entry points.
+// The subsystems of the running program, owned in one place and wired into the main window's roles: each
+// area that lands adds its object here and takes its role out of UnbuiltAreas.
 #pragma once
-
-#include <memory>
 
 #include "karvo/alias/win/command_line_commands.h"
 #include "karvo/fileops/win/file_ops_commands.h"
 #include "karvo/main/win/key_handling.h"
-#include "karvo/main/win/main_subsystems.h"
+#include "karvo/main/win/main_form.h"
+#include "karvo/main/win/main_roles.h"
 #include "karvo/main/win/status_subsystem.h"
+#include "karvo/main/win/unbuilt_areas.h"
+#include "karvo/navigation/win/selection_commands.h"
 
 namespace karvo {
 
-class ProgramSubsystems final : public MainSubsystems {
+class ProgramSubsystems {
  public:
-  ProgramSubsystems(FileSystem& files, Prompter& prompter) : files_(files), prompter_(prompter) {}
+  // Builds every subsystem around `form`, registers their commands and fills `roles` (the roles the form
+  // was constructed with). Call before form.Create().
+  ProgramSubsystems(TKVFORM& form, MainRoles& roles, FileSystem& files, Prompter& prompter, DriveService& drives,
+                    FolderService& folders, FileOpsService& file_ops, Clock& clock);
 
-  // Binds the subsystems to the created main window; call after TKVFORM::Create and before Show (the
-  // first show loads the key table through them).
-  void Attach(TKVFORM& form);
-
-  bool LoadKeyTable() override;
-  bool PreviewMessage(MSG& message) override;
-  int CallUpHotKeyCount() override;
-
-  // The pane status areas and the drive bars (StatusSubsystem).
-  void BuildDriveButtons() override;
-  void RecordDriveLastFolder(const std::string& folder) override;
-  void RecordDriveButtonRoots() override;
-  void SyncDriveBars() override;
-  void RefreshStatus(TKVFLIST& pane) override;
-  void OnPaneActivated(TKVFLIST& pane) override;
-  void OnDeviceChange(WPARAM event) override;
-  void FreeDriveButtons() override;
+  MainKeyHandling& Keys() { return keys_; }
+  StatusSubsystem& Status() { return status_; }
 
  private:
-  void AttachStatus(TKVFORM& form);
-
-  FileSystem& files_;
-  Prompter& prompter_;
-  std::unique_ptr<StatusSubsystem> status_;
-  std::unique_ptr<MainKeyHandling> keys_;
-  std::unique_ptr<CommandLineCommands> command_line_;
-  std::unique_ptr<FileOpsCommands> file_ops_;
+  UnbuiltAreas unbuilt_;
+  StatusSubsystem status_;
+  MainKeyHandling keys_;
+  CommandLineCommands command_line_;
+  FileOpsCommands file_ops_;
+  SelectionCommands selection_;
 };
 
 }  // namespace karvo

@@ -10,7 +10,7 @@ namespace karvo {
 
 void StatusSubsystem::DriveUpdateClick() {
   if (!attached_) return;
-  buttons_ = BuildDriveButtons(drives_, form_.Settings().drive.hidden);
+  buttons_ = karvo::BuildDriveButtons(drives_, form_.Settings().drive.hidden);
   for (DriveBarWindow* bar : {&common_bar_, &left_bar_, &right_bar_}) bar->SetButtons(buttons_);
   PressBarsFor(form_.OppositeList());
   PressBarsFor(form_.ActiveList());
@@ -28,8 +28,8 @@ void StatusSubsystem::RecordDriveButtonRoots() {
 }
 
 TKVFLIST& StatusSubsystem::PaneOfBar(const DriveBarWindow& bar) {
-  if (&bar == &left_bar_) return form_.KVFLIST1;
-  if (&bar == &right_bar_) return form_.KVFLIST2;
+  if (&bar == &left_bar_) return form_.Pane(PaneSide::kLeft);
+  if (&bar == &right_bar_) return form_.Pane(PaneSide::kRight);
   return form_.ActiveList();
 }
 
@@ -54,15 +54,6 @@ bool StatusSubsystem::PaneDriveWritable(const TKVFLIST& pane) const {
   const int pressed = BarOf(pane).Pressed();
   return pressed < 0 || pressed >= static_cast<int>(buttons_.size()) ||
          buttons_[static_cast<size_t>(pressed)].kind != DriveKind::kCdRom;
-}
-
-KeyHandlingHooks StatusSubsystem::DriveKeyHooks() {
-  KeyHandlingHooks hooks;
-  hooks.drive_buttons = [this] { return buttons_; };
-  hooks.pressed_drive_button = [this] { return PressedInActiveBar(); };
-  hooks.press_drive_button = [this](int index) { PressInActiveBar(index); };
-  hooks.record_drive_last_folder = [this](const std::string& folder) { RecordDriveLastFolder(folder); };
-  return hooks;
 }
 
 std::optional<std::string> StatusSubsystem::EnterFolder(std::string_view folder) {
@@ -90,7 +81,7 @@ void StatusSubsystem::DriveButtonClick(DriveBarWindow& bar, int index) {
   const std::string target =
       DriveButtonTarget(buttons_[static_cast<size_t>(index)], [this](std::string_view f) { return EnterFolder(f); });
   GoToDrive(pane, target);
-  if (&bar != &common_bar_ && &pane != &form_.ActiveList()) form_.ActivatePane(&pane == &form_.KVFLIST2 ? 2 : 1);
+  if (&bar != &common_bar_ && &pane != &form_.ActiveList()) form_.ActivatePane(SideOf(form_, pane));
   bar.Press(index);
   if (form_.Settings().info.wide_active) form_.WideActiveAdjust();
   form_.RefreshPaneStatus(form_.ActiveList());
@@ -98,7 +89,7 @@ void StatusSubsystem::DriveButtonClick(DriveBarWindow& bar, int index) {
 
 void StatusSubsystem::SyncDriveBars() {
   if (!attached_) return;
-  const int active_side = form_.RightActive ? 2 : 1;
+  const PaneSide active_side = form_.ActiveSide();
   for (DriveBarWindow* bar : {&left_bar_, &right_bar_, &common_bar_}) {
     const TKVFLIST& pane = PaneOfBar(*bar);
     PressFolderIn(*bar, pane);
@@ -107,20 +98,20 @@ void StatusSubsystem::SyncDriveBars() {
     if (first < 0) continue;
     bar->Press(first);
     DriveButtonClick(*bar, first);
-    if ((form_.RightActive ? 2 : 1) != active_side) form_.ActivatePane(active_side);
+    if (form_.ActiveSide() != active_side) form_.ActivatePane(active_side);
   }
   form_.ActivatePane(active_side);
   form_.WideActiveAdjust();
-  form_.SetSplit(0);
+  form_.SetSplit(SplitMove::kNone);
 }
 
 void StatusSubsystem::DriveChangeClick() {
   std::vector<std::string> captions;
   for (const DriveButtonInfo& button : buttons_) captions.push_back(button.caption);
-  const std::optional<int> chosen = choose_drive(form_.hwnd(), captions, PressedInActiveBar());
+  const std::optional<int> chosen = choose_drive(form_.OwnerWindow(), captions, PressedInActiveBar());
   if (!chosen || *chosen < 0 || *chosen >= static_cast<int>(buttons_.size())) return;
   TKVFLIST& pane = form_.ActiveList();
-  if (record_previous_folder) record_previous_folder(pane.Directory());
+  roles_.navigation->RecordPreviousFolder(pane.Directory());
   const std::string target =
       DriveDialogTarget(buttons_[static_cast<size_t>(*chosen)], [this](std::string_view f) { return EnterFolder(f); });
   GoToDrive(pane, target);
@@ -129,12 +120,12 @@ void StatusSubsystem::DriveChangeClick() {
 }
 
 void StatusSubsystem::AddNetClick() {
-  drives_.ConnectNetworkDrive(form_.hwnd());
+  drives_.ConnectNetworkDrive(form_.OwnerWindow());
   DriveUpdateClick();
 }
 
 void StatusSubsystem::DeleteNetClick() {
-  drives_.DisconnectNetworkDrive(form_.hwnd());
+  drives_.DisconnectNetworkDrive(form_.OwnerWindow());
   DriveUpdateClick();
 }
 
@@ -159,7 +150,7 @@ void StatusSubsystem::HideDriveClick() {
 void StatusSubsystem::DiskSizeInfo() {
   const std::string folder = form_.ActiveList().Directory();
   TDiskUsageDlg view(folders_, folder, DiskSpace(folder).total, win::SystemNumberStyle());
-  view.RunModal(form_.hwnd());
+  view.RunModal(form_.OwnerWindow());
 }
 
 }  // namespace karvo

@@ -39,16 +39,22 @@ std::vector<std::wstring> FileOperationCaptions() {
 
 }  // namespace
 
-StatusSubsystem::StatusSubsystem(TKVFORM& form, DriveService& drives, FolderService& folders)
-    : form_(form), drives_(drives), folders_(folders) {
+StatusSubsystem::StatusSubsystem(MainAreas& form, MainRoles& roles, DriveService& drives, FolderService& folders)
+    : form_(form), roles_(roles), drives_(drives), folders_(folders) {
   choose_drive = [](HWND owner, const std::vector<std::string>& captions, int selected) {
     return TDriveDlg(captions, selected).RunModal(owner);
   };
+  RegisterCommands();
 }
 
-bool StatusSubsystem::Attach() {
-  TKVFLIST& left = form_.KVFLIST1;
-  TKVFLIST& right = form_.KVFLIST2;
+void StatusSubsystem::BuildDriveButtons() {
+  if (!attached_ && !CreateBars()) return;
+  DriveUpdateClick();
+}
+
+bool StatusSubsystem::CreateBars() {
+  TKVFLIST& left = form_.Pane(PaneSide::kLeft);
+  TKVFLIST& right = form_.Pane(PaneSide::kRight);
   const bool created = common_bar_.Create(form_.DriveStripPanel().hwnd()) &&
                        left_bar_.Create(form_.DriveBarPanel(left).hwnd()) &&
                        right_bar_.Create(form_.DriveBarPanel(right).hwnd()) &&
@@ -61,21 +67,18 @@ bool StatusSubsystem::Attach() {
   for (DriveBarWindow* bar : {&common_bar_, &left_bar_, &right_bar_})
     bar->SetOnClick([this, bar](int index) { DriveButtonClick(*bar, index); });
   attached_ = true;
-  DriveUpdateClick();
-  RegisterCommands();
   return true;
 }
 
 void StatusSubsystem::RegisterCommands() {
   CommandRouter& router = form_.Commands();
-  router.Register(status_texts::kDriveChangeCommand, [this] { DriveChangeClick(); });
-  router.Register(status_texts::kNearbyComputersCommand, [this] { NetDrvClick(); });
-  router.Register(status_texts::kHideDriveCommand, [this] { HideDriveClick(); });
-  router.Register(status_texts::kDiskUsageCommand, [this] { DiskSizeInfo(); });
-  router.Register(status_texts::kDiskUsageMenu, [this] { DiskSizeInfo(); });
-  router.Register(status_texts::kConnectNetworkDriveCommand, [this] { AddNetClick(); });
-  router.Register(status_texts::kDisconnectNetworkDriveCommand, [this] { DeleteNetClick(); });
-  router.Register(status_texts::kDriveUpdateMenu, [this] { DriveUpdateClick(); });
+  router.Register(command::kChangeDrive, [this] { DriveChangeClick(); });
+  router.Register(command::kNearbyComputers, [this] { NetDrvClick(); });
+  router.Register(command::kHideDrive, [this] { HideDriveClick(); });
+  router.Register(command::kDiskUsage, [this] { DiskSizeInfo(); });
+  router.Register(command::kConnectNetworkDrive, [this] { AddNetClick(); });
+  router.Register(command::kDisconnectNetworkDrive, [this] { DeleteNetClick(); });
+  router.Register(command::kRefreshDrives, [this] { DriveUpdateClick(); });
 }
 
 StatusFormats StatusSubsystem::Formats() const {
@@ -92,7 +95,7 @@ DiskSpaceFigures StatusSubsystem::DiskSpace(const std::string& folder) {
 }
 
 void StatusSubsystem::RefreshStatus(TKVFLIST& pane) {
-  if (!attached_ || (navigation_key_held && navigation_key_held())) return;
+  if (!attached_ || roles_.keys->NavigationKeyHeld()) return;
   ApplyFileOperationItems();
   const DiskSpaceFigures disk = pane.NoDisk ? DiskSpaceFigures{} : DiskSpace(pane.Directory());
   const PaneStatusTexts texts = PaneStatusTextsOf(pane, disk, Formats());
@@ -104,11 +107,11 @@ void StatusSubsystem::RefreshStatus(TKVFLIST& pane) {
 
 // The main menu's file-operation items follow the active pane (the menus come with their own area).
 void StatusSubsystem::ApplyFileOperationItems() {
-  HMENU menu = GetMenu(form_.hwnd());
+  HMENU menu = GetMenu(form_.OwnerWindow());
   if (!menu) return;
   static const std::vector<std::wstring> captions = FileOperationCaptions();
   EnableMenuItemsByCaption(menu, captions, FileOperationsEnabled(form_.ActiveList()));
-  DrawMenuBar(form_.hwnd());
+  DrawMenuBar(form_.OwnerWindow());
 }
 
 void StatusSubsystem::OnPaneActivated(TKVFLIST& pane) {

@@ -15,30 +15,33 @@
 #include "karvo/main/drive_buttons.h"
 #include "karvo/main/pane_status.h"
 #include "karvo/main/win/drive_bar_window.h"
-#include "karvo/main/win/key_handling.h"
-#include "karvo/main/win/main_form.h"
+#include "karvo/main/win/main_areas.h"
+#include "karvo/main/win/main_roles.h"
 #include "karvo/main/win/pane_header_window.h"
+#include "platform/directory.h"
+#include "platform/drives.h"
 
 namespace karvo {
 
-class StatusSubsystem {
+class StatusSubsystem final : public DriveBarsRole {
  public:
-  StatusSubsystem(TKVFORM& form, DriveService& drives, FolderService& folders);
+  // Registers the drive commands; the bars are made at the main window's drive-button step.
+  StatusSubsystem(MainAreas& form, MainRoles& roles, DriveService& drives, FolderService& folders);
 
-  // Creates the bars and header boxes inside the form's panels, builds the drive buttons and registers
-  // the drive commands. Call after TKVFORM::Create.
-  bool Attach();
+  // --- DriveBarsRole ---
+  void BuildDriveButtons() override;
+  void RecordDriveLastFolder(const std::string& folder) override;
+  void RecordDriveButtonRoots() override;
+  void SyncDriveBars() override;
+  void RefreshStatus(TKVFLIST& pane) override;
+  void OnPaneActivated(TKVFLIST& pane) override;
+  void OnDeviceChange(WPARAM event) override;  // a device arrived or was removed completely
+  void FreeDriveButtons() override;
+  std::vector<DriveButtonInfo> DriveButtons() override { return buttons_; }
+  int PressedDriveButton() override { return PressedInActiveBar(); }
+  void PressDriveButton(int index) override { PressInActiveBar(index); }
 
-  // --- The main window's entry points ---
   void DriveUpdateClick();  // rebuild every drive button
-  void RecordDriveLastFolder(const std::string& folder);
-  void RecordDriveButtonRoots();
-  void SyncDriveBars();
-  void RefreshStatus(TKVFLIST& pane);
-  void OnPaneActivated(TKVFLIST& pane);
-  void FreeDriveButtons();
-  // WM_DEVICECHANGE: a device arrived or was removed completely.
-  void OnDeviceChange(WPARAM event);
 
   // --- Operations ---
   // False when the button down in the pane's own bar is a CD-ROM drive's.
@@ -58,22 +61,20 @@ class StatusSubsystem {
   const std::vector<DriveButtonInfo>& Buttons() const { return buttons_; }
   int PressedInActiveBar() const;
   void PressInActiveBar(int index);
-  KeyHandlingHooks DriveKeyHooks();
 
   // --- Windows, for tests ---
   DriveBarWindow& CommonBar() { return common_bar_; }
-  DriveBarWindow& BarOf(const TKVFLIST& pane) { return &pane == &form_.KVFLIST1 ? left_bar_ : right_bar_; }
-  const DriveBarWindow& BarOf(const TKVFLIST& pane) const { return &pane == &form_.KVFLIST1 ? left_bar_ : right_bar_; }
-  PaneHeaderWindow& HeaderOf(const TKVFLIST& pane) { return &pane == &form_.KVFLIST1 ? left_header_ : right_header_; }
+  DriveBarWindow& BarOf(const TKVFLIST& pane) { return IsLeft(pane) ? left_bar_ : right_bar_; }
+  const DriveBarWindow& BarOf(const TKVFLIST& pane) const { return IsLeft(pane) ? left_bar_ : right_bar_; }
+  PaneHeaderWindow& HeaderOf(const TKVFLIST& pane) { return IsLeft(pane) ? left_header_ : right_header_; }
 
-  // Answers true while a navigation key is held (no refresh then); none by default.
-  std::function<bool()> navigation_key_held;
-  // Records the active pane's folder as its previous folder (the folder history's owner); none by default.
-  std::function<void(const std::string&)> record_previous_folder;
   // The drive dialog: the chosen index or nothing; TDriveDlg by default.
   std::function<std::optional<int>(HWND owner, const std::vector<std::string>& captions, int selected)> choose_drive;
 
  private:
+  // Creates the bars and header boxes inside the form's panels.
+  bool CreateBars();
+  bool IsLeft(const TKVFLIST& pane) const { return &pane == &form_.Pane(PaneSide::kLeft); }
   void RegisterCommands();
   StatusFormats Formats() const;
   void ApplyFileOperationItems();
@@ -85,7 +86,8 @@ class StatusSubsystem {
   std::optional<std::string> EnterFolder(std::string_view folder);
   bool ActivePaneShown() const;
 
-  TKVFORM& form_;
+  MainAreas& form_;
+  MainRoles& roles_;
   DriveService& drives_;
   FolderService& folders_;
   std::vector<DriveButtonInfo> buttons_;

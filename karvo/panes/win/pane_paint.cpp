@@ -1,4 +1,5 @@
 // The pane window's painting: rows, cursor, glyphs, shell icons and column texts (see pane_window.h).
+#include <windows.h>
 #include <shellapi.h>
 
 #include <algorithm>

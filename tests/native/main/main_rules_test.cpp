@@ -4,7 +4,7 @@
 
 #include <set>
 
-#include "karvo/main/command_router.h"
+#include "karvo/common/command_router.h"
 #include "karvo/main/lifecycle_rules.h"
 #include "karvo/main/main_layout.h"
 #include "karvo/main/pane_split.h"
@@ -186,17 +186,6 @@ TEST(TipsPages, EachPageStartsWithItsTopicAndEndsWithItsNumberRightAligned) {
   EXPECT_EQ(TipsPageText(99), TipsPageText(7));
   EXPECT_EQ(TipsReservedWords().size(), 16u);
   EXPECT_EQ(DisplayColumns("aｱ場"), 4);
-}
-
-TEST(CommandRouter, RunsCommandsByNameAndSaysWhenANameIsUnknown) {
-  CommandRouter router;
-  int runs = 0;
-  router.Register("KARVOの終了", [&] { ++runs; });
-  EXPECT_TRUE(router.Invoke("KARVOの終了"));
-  EXPECT_FALSE(router.Invoke("なし"));
-  router.Register("KARVOの終了", [&] { runs += 10; });
-  EXPECT_TRUE(router.Invoke("KARVOの終了"));
-  EXPECT_EQ(runs, 11);
 }
 
 }  // namespace

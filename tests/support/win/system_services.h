@@ -1,5 +1,5 @@
 // The main window's services on this system (files, folders, drives, network, clock, secrets), with the
-// test's own prompter, registry store and subsystems. Header only: it needs the main window's types,
+// test's own prompter, registry store and roles. Header only: it needs the main window's types,
 // which the test programs link and the support library does not.
 #pragma once
 
@@ -7,10 +7,10 @@
 
 namespace karvo::testing {
 
-inline MainFormServices SystemMainFormServices(Prompter& prompter, ValueStore& registry, MainSubsystems& subsystems) {
-  return MainFormServices{prompter,        SystemFileSystem(), registry,        UserSecretProtector(),
-                          SystemFolders(), SystemDrives(),     SystemNetwork(), SystemClock(),
-                          subsystems};
+inline MainFormServices SystemMainFormServices(Prompter& prompter, ValueStore& registry, MainRoles& roles) {
+  return MainFormServices{
+      prompter,        SystemFileSystem(), registry, UserSecretProtector(), SystemFolders(), SystemDrives(),
+      SystemNetwork(), SystemClock(),      roles};
 }
 
 }  // namespace karvo::testing

@@ -9,22 +9,20 @@
 #include <memory>
 #include <optional>
 
-#include "karvo/alias/win/exe_dialog_ids.h"
+#include "karvo/common/win/exe_dialog_ids.h"
 #include "karvo/main/win/main_form.h"
 #include "platform/app_locations.h"
 #include "platform/win/process_setup.h"
 #include "platform/win/wide.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/win/message_pump.h"
-#include "tests/support/win/recording_subsystems.h"
 #include "tests/support/win/system_services.h"
 #include "tests/support/win/temp_folder.h"
 #include "tests/support/win/test_installation.h"
+#include "tests/support/win/test_roles.h"
 
 namespace karvo {
 namespace {
-
-using testing::RecordingSubsystems;
 
 void Pump(int milliseconds = 100) { testing::PumpMessages(milliseconds); }
 
@@ -58,8 +56,9 @@ class CommandLineCommandsTest : public ::testing::Test {
     MainFormOptions options;
     options.arguments = {folder_.path(), folder_.path()};
     options.quit_on_destroy = false;
-    form_ = std::make_unique<TKVFORM>(testing::SystemMainFormServices(prompter_, registry_, subsystems_),
+    form_ = std::make_unique<TKVFORM>(testing::SystemMainFormServices(prompter_, registry_, subsystems_.roles),
                                       std::move(options));
+    subsystems_.Bind(*form_);
     ASSERT_TRUE(form_->Create());
     commands_.emplace(*form_, prompter_);
     commands_->RegisterCommands(form_->Commands());
@@ -99,7 +98,7 @@ class CommandLineCommandsTest : public ::testing::Test {
   ValueStore& registry_ = installation_.registry();
   testing::TempFolder folder_;
   testing::ScriptedPrompter prompter_;
-  RecordingSubsystems subsystems_;
+  testing::TestRoles subsystems_;
   std::unique_ptr<TKVFORM> form_;
   std::optional<CommandLineCommands> commands_;
 };
@@ -123,7 +122,7 @@ TEST_F(CommandLineCommandsTest, TheDialogIsPrefilledFromTheCursorEntry) {
   EXPECT_EQ(RunDialogCommand("コマンドライン実行", {std::nullopt, false}), " \"C:\\" + name + "\"");
   // Cancelling executes nothing but still ends the command.
   EXPECT_EQ(LastLogLines(1), "Ready.\n");
-  EXPECT_TRUE(form_->Histories.commands[0].empty());
+  EXPECT_TRUE(form_->Histories().commands[0].empty());
 }
 
 TEST_F(CommandLineCommandsTest, ExecutedCommandsEnterTheStoredHistory) {
@@ -141,7 +140,7 @@ TEST_F(CommandLineCommandsTest, ExecutedCommandsEnterTheStoredHistory) {
   stored = StoredHistories();
   EXPECT_EQ(stored.commands[0], "command 20");
   EXPECT_EQ(stored.commands[19], "command 1");  // the 21st distinct command pushed "dir /w" out
-  EXPECT_EQ(form_->Histories.commands, stored.commands);
+  EXPECT_EQ(form_->Histories().commands, stored.commands);
 }
 
 TEST_F(CommandLineCommandsTest, TheExternalEditorOpensTheCursorEntryOrTheMarkedOnesAndIsRecorded) {

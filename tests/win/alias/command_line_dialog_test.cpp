@@ -5,7 +5,7 @@
 #include <windows.h>
 #include <gtest/gtest.h>
 
-#include "karvo/alias/win/exe_dialog_ids.h"
+#include "karvo/common/win/exe_dialog_ids.h"
 #include "platform/win/wide.h"
 #include "platform/win/window.h"
 #include "tests/support/memory_file_system.h"

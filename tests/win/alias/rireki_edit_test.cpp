@@ -7,7 +7,7 @@
 
 #include <optional>
 
-#include "karvo/alias/log_lines.h"
+#include "karvo/common/log_lines.h"
 #include "platform/text/codepage.h"
 #include "platform/win/window.h"
 

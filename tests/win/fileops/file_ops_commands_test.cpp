@@ -12,7 +12,7 @@
 #include <memory>
 #include <optional>
 
-#include "karvo/alias/win/exe_dialog_ids.h"
+#include "karvo/common/win/exe_dialog_ids.h"
 #include "karvo/fileops/win/attr_dialog_ids.h"
 #include "karvo/main/win/main_form.h"
 #include "platform/dos_time.h"
@@ -22,15 +22,13 @@
 #include "tests/support/fake_services.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/win/message_pump.h"
-#include "tests/support/win/recording_subsystems.h"
 #include "tests/support/win/system_services.h"
 #include "tests/support/win/temp_folder.h"
 #include "tests/support/win/test_installation.h"
+#include "tests/support/win/test_roles.h"
 
 namespace karvo {
 namespace {
-
-using testing::RecordingSubsystems;
 
 // The answers the timer gives the input dialog, in order: a text to type before OK, or nullopt to
 // cancel. The dialog's caption and pre-filled text are kept.
@@ -39,7 +37,7 @@ struct DialogScript {
   std::vector<std::string> captions;
   std::vector<std::string> prefills;
   bool running_while_shown = false;
-  const FileOpsCommands* commands = nullptr;
+  FileOpsCommands* commands = nullptr;
 };
 DialogScript script;
 
@@ -51,7 +49,7 @@ void CALLBACK AnswerDialog(HWND, UINT, UINT_PTR, DWORD) {
   if (!edit) return;
   script.captions.push_back(win::GetWindowTextUtf8(dialog));
   script.prefills.push_back(win::GetWindowTextUtf8(edit));
-  if (script.commands && script.commands->OperationRunning()) script.running_while_shown = true;
+  if (script.commands && script.commands->OperationBusy()) script.running_while_shown = true;
   std::optional<std::string> answer;
   if (!script.answers.empty()) {
     answer = script.answers.front();
@@ -90,10 +88,11 @@ class FileOpsCommandsTest : public ::testing::Test {
     MainFormOptions options;
     options.arguments = {folder_.path(), folder_.path()};
     options.quit_on_destroy = false;
-    form_ = std::make_unique<TKVFORM>(testing::SystemMainFormServices(prompter_, registry_, subsystems_),
+    form_ = std::make_unique<TKVFORM>(testing::SystemMainFormServices(prompter_, registry_, subsystems_.roles),
                                       std::move(options));
+    subsystems_.Bind(*form_);
     ASSERT_TRUE(form_->Create());
-    commands_.emplace(*form_, prompter_, SystemFileOps(), clock_);
+    commands_.emplace(*form_, subsystems_.Unbuilt(), subsystems_, prompter_, SystemFileOps(), clock_);
     commands_->RegisterCommands(form_->Commands());
     form_->Show(SW_SHOWNORMAL);
     testing::PumpMessages(100);
@@ -137,7 +136,7 @@ class FileOpsCommandsTest : public ::testing::Test {
   ValueStore& registry_ = installation_.registry();
   testing::TempFolder folder_;
   testing::ScriptedPrompter prompter_;
-  RecordingSubsystems subsystems_;
+  testing::TestRoles subsystems_;
   testing::FixedClock clock_{PackDosTime({2024, 5, 17, 15, 42, 36})};
   std::unique_ptr<TKVFORM> form_;
   std::optional<FileOpsCommands> commands_;
@@ -152,7 +151,7 @@ TEST_F(FileOpsCommandsTest, RenameAsksForEachMarkedEntryLogsAndRecords) {
   EXPECT_EQ(script.captions, (std::vector<std::string>{"名前の変更", "名前の変更"}));
   EXPECT_EQ(script.prefills, (std::vector<std::string>{"a.txt", "b.txt"}));
   EXPECT_TRUE(script.running_while_shown);
-  EXPECT_FALSE(commands_->OperationRunning());
+  EXPECT_FALSE(commands_->OperationBusy());
   const std::string renamed = Path("日本語 한국어 😀.txt");
   EXPECT_TRUE(Exists(renamed));
   EXPECT_FALSE(Exists(Path("b.txt")));

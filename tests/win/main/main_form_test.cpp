@@ -22,32 +22,23 @@
 #include "tests/support/win/system_services.h"
 #include "tests/support/win/temp_folder.h"
 #include "tests/support/win/test_installation.h"
+#include "tests/support/win/test_roles.h"
 
 namespace karvo {
 namespace {
 
-// Records what the main window asked of the other subsystems.
-class RecordingSubsystems final : public MainSubsystems {
+// A text face whose editor may hold a modified text.
+class TextFaceStandIn final : public TextFaceRole {
  public:
-  bool LoadKeyTable() override {
-    calls.push_back("LoadKeyTable");
-    return rebuild_keys;
-  }
-  void StopMonitors() override { calls.push_back("StopMonitors"); }
-  void OnTimer(MainTimer timer) override { timers.push_back(timer); }
-  void RequestCopyCancel() override { calls.push_back("RequestCopyCancel"); }
-  bool EditorModified() override { return editor_modified; }
-  bool RecordAliasCommand(std::string_view command) override {
-    if (recording) recorded.emplace_back(command);
-    return recording;
-  }
-
-  bool rebuild_keys = false;
-  bool editor_modified = false;
-  bool recording = false;
-  std::vector<std::string> calls;
-  std::vector<std::string> recorded;
-  std::vector<MainTimer> timers;
+  bool modified = false;
+  void PrepareEditor() override {}
+  bool EditorModified() override { return modified; }
+  void ResetEditor() override {}
+  bool EditorEditable() override { return false; }
+  void EditorDeleteLine() override {}
+  bool ViewerKey(unsigned, const Modifiers&) override { return false; }
+  bool GrepRunning() override { return false; }
+  void StopGrep() override {}
 };
 
 void Pump(int milliseconds = 150) { testing::PumpMessages(milliseconds); }
@@ -74,8 +65,10 @@ class MainFormTest : public ::testing::Test {
       EXPECT_TRUE(check);
       return tips_answer_;
     };
-    form_ = std::make_unique<TKVFORM>(testing::SystemMainFormServices(prompter_, registry_, subsystems_),
+    form_ = std::make_unique<TKVFORM>(testing::SystemMainFormServices(prompter_, registry_, subsystems_.roles),
                                       std::move(options));
+    subsystems_.Bind(*form_);
+    subsystems_.roles.text_face = &editor_;
     EXPECT_TRUE(form_->Create());
     form_->Show(SW_SHOWNORMAL);
     Pump();
@@ -95,7 +88,8 @@ class MainFormTest : public ::testing::Test {
   ValueStore& registry_ = installation_.registry();
   testing::TempFolder folders_;
   testing::ScriptedPrompter prompter_;
-  RecordingSubsystems subsystems_;
+  testing::TestRoles subsystems_;
+  TextFaceStandIn editor_;
   std::vector<int> tips_shown_;
   bool tips_answer_ = true;
   std::unique_ptr<TKVFORM> form_;
@@ -182,7 +176,7 @@ TEST_F(MainFormTest, ACancelledResidentExitPutsResidentModeBack) {
 TEST_F(MainFormTest, AModifiedEditorTextKeepsTheWindowOpen) {
   Settled(/*exit_check=*/true);
   TKVFORM& form = Start();
-  subsystems_.editor_modified = true;
+  editor_.modified = true;
   form.SetEditorPanelVisible(true);
   form.RequestClose();
   EXPECT_TRUE(WindowAlive());
@@ -308,7 +302,7 @@ TEST_F(MainFormTest, SwitchingPanesAndTheSplitFollowTheSettings) {
   registry_.Write("INFO", "SpBase", "30");
   TKVFORM& form = Start();
   subsystems_.recording = true;
-  form.ActivatePane(2);
+  form.ActivatePane(PaneSide::kRight);
   EXPECT_EQ(form.RightActive, 1);
   EXPECT_EQ(&form.ActiveList(), &form.KVFLIST2);
   EXPECT_EQ(&form.OppositeList(), &form.KVFLIST1);
@@ -320,7 +314,7 @@ TEST_F(MainFormTest, SwitchingPanesAndTheSplitFollowTheSettings) {
   const MainLayout& layout = form.Layout();
   const int both = layout.left.panel.width + layout.right.panel.width;
   EXPECT_EQ(form.LeftPaneWidth(), both * 30 / 100);
-  form.SetSplit(+1);
+  form.SetSplit(SplitMove::kRight);
   EXPECT_EQ(form.Settings().info.split_base, 55);
   EXPECT_EQ(form.LeftPaneWidth(), both * 55 / 100);
 

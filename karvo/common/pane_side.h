@@ -1,0 +1,12 @@
+// Which of the two panes: the left one (KVFLIST1) or the right one (KVFLIST2).
+#pragma once
+
+namespace karvo {
+
+enum class PaneSide { kLeft, kRight };
+
+inline constexpr PaneSide OtherSide(PaneSide side) {
+  return side == PaneSide::kLeft ? PaneSide::kRight : PaneSide::kLeft;
+}
+
+}  // namespace karvo

@@ -1,0 +1,24 @@
+// The ranges of resource and control IDs, one per header of IDs: a new dialog takes the next free range.
+// A test reads every *_ids.h of the tree and checks each ID against this table, so that two templates
+// never share an ID (the linker keeps only one of two resources with the same type and ID).
+#pragma once
+
+#include <array>
+#include <string_view>
+
+namespace karvo {
+
+struct ResourceRange {
+  std::string_view header;  // relative to the source root
+  int first;
+  int last;
+};
+
+inline constexpr std::array kResourceRanges = {
+    ResourceRange{"karvo/common/win/exe_dialog_ids.h", 2100, 2199},
+    ResourceRange{"karvo/main/win/drive_dialog_ids.h", 2300, 2399},
+    ResourceRange{"karvo/main/win/key_assign_ids.h", 2400, 2499},
+    ResourceRange{"karvo/fileops/win/attr_dialog_ids.h", 2600, 2699},
+};
+
+}  // namespace karvo

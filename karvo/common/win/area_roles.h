@@ -1,0 +1,136 @@
+// The areas of the main window that subsystems own, each as the role its owner fills: the main window
+// and the other subsystems reach an area only through its role. The main window's own roles and the
+// wiring of all of them are in karvo/main/win/main_roles.h; roles whose area is not built yet are filled
+// by UnbuiltAreas (karvo/main/win/unbuilt_areas.h), which lists them in one place.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "karvo/common/modifiers.h"
+
+namespace karvo {
+
+class TKVFLIST;
+
+// The timers of the main window, by owner.
+enum class MainTimer : UINT_PTR {
+  ScreenEdge = 1,   // Timer1: screen-edge activation in resident mode
+  UpdateLeft = 2,   // FUpdateL: one-shot refresh of the left pane after a folder-change notice
+  UpdateRight = 3,  // FUpdateR
+  Copy = 4,         // CopyTimer: the copy queue
+  Free = 5,         // FreeTimer: one-shot deferred switch of the tree view
+  Alias = 6,        // AliasTimer: blinking of the record button while recording
+};
+
+// The file operations: the commands that change files and the copy queue.
+class FileOperationsRole {
+ public:
+  virtual ~FileOperationsRole() = default;
+  virtual void ResetState() = 0;  // creation: queue and flags
+  // True while an operation changes files (the close sequence waits; the monitors defer).
+  virtual bool OperationBusy() = 0;
+  virtual void RequestCopyCancel() = 0;
+  virtual void OnCopyTimer() = 0;
+};
+
+// The alias language, the recorder and opening the cursor item.
+class AliasesRole {
+ public:
+  virtual ~AliasesRole() = default;
+  virtual void LoadAliases() = 0;
+  // While an alias is recorded: appends the command to the recording and answers true.
+  virtual bool RecordAliasCommand(std::string_view command) = 0;
+  virtual std::vector<std::string> AliasNames() = 0;
+  virtual void RunAlias(std::string_view name) = 0;
+  // Enter on the cursor entry: 1 when it was an archive now listed in the pane.
+  virtual int OpenCursorItem() = 0;
+  virtual void OnAliasTimer() = 0;
+};
+
+// The alias launcher panel.
+class LauncherRole {
+ public:
+  virtual ~LauncherRole() = default;
+  virtual bool LauncherMode() = 0;
+  virtual bool LauncherHasItems() = 0;
+  virtual void StartLauncherMode() = 0;
+};
+
+// The text face (viewer and editor) and grep.
+class TextFaceRole {
+ public:
+  virtual ~TextFaceRole() = default;
+  virtual void PrepareEditor() = 0;  // command list, key settings, file types, print settings
+  virtual bool EditorModified() = 0;
+  virtual void ResetEditor() = 0;  // read-only, cleared, viewer label back
+  virtual bool EditorEditable() = 0;
+  virtual void EditorDeleteLine() = 0;
+  virtual bool ViewerKey(unsigned code, const Modifiers& modifiers) = 0;  // true when the viewer took it
+  virtual bool GrepRunning() = 0;
+  virtual void StopGrep() = 0;
+};
+
+// The picture face and the image plug-ins.
+class PictureFaceRole {
+ public:
+  virtual ~PictureFaceRole() = default;
+  // Loads the image plug-ins and answers the picture extensions (without dot).
+  virtual std::vector<std::string> LoadImagePlugins(const std::string& folder) = 0;
+  virtual bool PictureShown() = 0;
+};
+
+// Drag and drop, the shell's context menu and properties.
+class ShellRole {
+ public:
+  virtual ~ShellRole() = default;
+  virtual void InstallDropTargets(HWND form) = 0;
+  virtual void ShowProperties() = 0;
+  virtual void ShowContextMenu(int x, int y) = 0;
+};
+
+// Resident mode, the tray and the folder change monitors.
+class ResidentRole {
+ public:
+  virtual ~ResidentRole() = default;
+  virtual void SetTrayIcon(bool registered) = 0;
+  virtual void StopMonitors() = 0;
+  virtual void OnTimer(MainTimer timer) = 0;  // ScreenEdge, UpdateLeft, UpdateRight
+  // Re-reads the panes whose folders cannot be watched, after an operation changed files.
+  virtual void RefreshUnwatched() = 0;
+};
+
+// The command tool bar, the menus' check marks and the help window.
+class ToolBarRole {
+ public:
+  virtual ~ToolBarRole() = default;
+  virtual void BuildToolBar() = 0;
+  virtual void RefreshToggleChecks() = 0;
+  virtual void SetHelpFile(const std::string& path) = 0;
+  virtual void CloseHelpWindows() = 0;
+};
+
+// Folder navigation: the previous folders and the folder tree.
+class NavigationRole {
+ public:
+  virtual ~NavigationRole() = default;
+  virtual bool TreeViewShown() = 0;
+  virtual void RecordPreviousFolder(const std::string& folder) = 0;
+  virtual void OnFreeTimer() = 0;
+};
+
+// FTP panes.
+class FtpRole {
+ public:
+  virtual ~FtpRole() = default;
+  virtual void LeaveFtpMode() = 0;
+  // Enter in an archive or FTP pane; true when that pane took it.
+  virtual bool EnterInSpecialPane() = 0;
+  // Makes folder `name` in an FTP pane's current remote folder; true when the server made it.
+  virtual bool MakeFolder(TKVFLIST& pane, const std::string& name) = 0;
+};
+
+}  // namespace karvo

@@ -1,0 +1,77 @@
+// The roles whose areas are not built yet, in one list: each answers as an absent area would (nothing
+// shown, nothing running, nothing recorded). An area that lands takes its role out of here and wires
+// its own object in ProgramSubsystems.
+#pragma once
+
+#include "karvo/common/win/main_context.h"
+#include "karvo/main/win/main_roles.h"
+
+namespace karvo {
+
+class UnbuiltAreas final : public AliasesRole,
+                           public LauncherRole,
+                           public TextFaceRole,
+                           public PictureFaceRole,
+                           public ShellRole,
+                           public ResidentRole,
+                           public ToolBarRole,
+                           public NavigationRole,
+                           public FtpRole {
+ public:
+  explicit UnbuiltAreas(MainContext& form) : form_(form) {}
+
+  // Fills the roles of `roles` that this object stands for.
+  void FillRoles(MainRoles& roles);
+
+  // Aliases: no aliases, no recorder, Enter leaves every entry to the key handling.
+  void LoadAliases() override {}
+  bool RecordAliasCommand(std::string_view) override { return false; }
+  std::vector<std::string> AliasNames() override { return {}; }
+  void RunAlias(std::string_view) override {}
+  int OpenCursorItem() override { return 0; }
+  void OnAliasTimer() override {}
+  // Launcher: hidden.
+  bool LauncherMode() override { return false; }
+  bool LauncherHasItems() override { return false; }
+  void StartLauncherMode() override {}
+  // Text face: never shown, nothing modified, no grep.
+  void PrepareEditor() override {}
+  bool EditorModified() override { return false; }
+  void ResetEditor() override {}
+  bool EditorEditable() override { return false; }
+  void EditorDeleteLine() override {}
+  bool ViewerKey(unsigned, const Modifiers&) override { return false; }
+  bool GrepRunning() override { return false; }
+  void StopGrep() override {}
+  // Picture face: no plug-ins, never shown.
+  std::vector<std::string> LoadImagePlugins(const std::string&) override { return {}; }
+  bool PictureShown() override { return false; }
+  // Shell: no drop targets, menus or property sheets yet.
+  void InstallDropTargets(HWND) override {}
+  void ShowProperties() override {}
+  void ShowContextMenu(int, int) override {}
+  // Resident mode and monitors: no tray, no monitors. Without monitors the opposite pane is re-read after
+  // a change when it shows the active pane's folder.
+  void SetTrayIcon(bool) override {}
+  void StopMonitors() override {}
+  void OnTimer(MainTimer) override {}
+  void RefreshUnwatched() override;
+  // Tool bar, menus and help.
+  void BuildToolBar() override {}
+  void RefreshToggleChecks() override {}
+  void SetHelpFile(const std::string&) override {}
+  void CloseHelpWindows() override {}
+  // Navigation: no tree view, no previous-folder list.
+  bool TreeViewShown() override { return false; }
+  void RecordPreviousFolder(const std::string&) override {}
+  void OnFreeTimer() override {}
+  // FTP: no FTP panes.
+  void LeaveFtpMode() override {}
+  bool EnterInSpecialPane() override { return false; }
+  bool MakeFolder(TKVFLIST&, const std::string&) override { return false; }
+
+ private:
+  MainContext& form_;
+};
+
+}  // namespace karvo

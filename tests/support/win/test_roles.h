@@ -1,0 +1,90 @@
+// The main window's roles for tests: the areas not built yet as the program has them (UnbuiltAreas), and
+// in place of the program's own subsystems quiet stand-ins that record what the main window asked of
+// them. A test replaces any role with its real subsystem after Bind. Header only: it needs the main
+// window's types, which the test programs link and the support library does not.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "karvo/main/win/main_roles.h"
+#include "karvo/main/win/unbuilt_areas.h"
+
+namespace karvo::testing {
+
+class TestRoles final : public DriveBarsRole,
+                        public KeysRole,
+                        public FileOperationsRole,
+                        public AliasesRole,
+                        public ResidentRole {
+ public:
+  // Fills every role of `roles`; call after the form is constructed and before its Create.
+  void Bind(MainContext& form) {
+    unbuilt_ = std::make_unique<UnbuiltAreas>(form);
+    unbuilt_->FillRoles(roles);
+    roles.drive_bars = this;
+    roles.keys = this;
+    roles.file_operations = this;
+    roles.aliases = this;
+    roles.resident = this;
+  }
+  UnbuiltAreas& Unbuilt() { return *unbuilt_; }
+
+  MainRoles roles;  // the form's MainFormServices::roles
+
+  // What the main window asked and what the stand-ins answer.
+  std::vector<std::string> calls;
+  std::vector<MainTimer> timers;
+  bool rebuild_keys = false;
+  bool busy = false;
+  bool recording = false;  // the alias recorder keeps what it is given
+  std::vector<std::string> recorded;
+
+  // DriveBarsRole: no bars.
+  void BuildDriveButtons() override {}
+  void RecordDriveLastFolder(const std::string&) override {}
+  void RecordDriveButtonRoots() override {}
+  void SyncDriveBars() override {}
+  void RefreshStatus(TKVFLIST&) override {}
+  void OnPaneActivated(TKVFLIST&) override {}
+  void OnDeviceChange(WPARAM) override {}
+  void FreeDriveButtons() override {}
+  std::vector<DriveButtonInfo> DriveButtons() override { return {}; }
+  int PressedDriveButton() override { return -1; }
+  void PressDriveButton(int) override {}
+  // KeysRole: no key table.
+  bool LoadKeyTable() override {
+    calls.push_back("LoadKeyTable");
+    return rebuild_keys;
+  }
+  bool PreviewMessage(MSG&) override { return false; }
+  int CallUpHotKeyCount() override { return 0; }
+  bool NavigationKeyHeld() override { return false; }
+  // FileOperationsRole.
+  void ResetState() override {}
+  bool OperationBusy() override { return busy; }
+  void RequestCopyCancel() override { calls.push_back("RequestCopyCancel"); }
+  void OnCopyTimer() override { timers.push_back(MainTimer::Copy); }
+  // AliasesRole: the recorder.
+  void LoadAliases() override {}
+  bool RecordAliasCommand(std::string_view command) override {
+    if (recording) recorded.emplace_back(command);
+    return recording;
+  }
+  std::vector<std::string> AliasNames() override { return {}; }
+  void RunAlias(std::string_view) override {}
+  int OpenCursorItem() override { return 0; }
+  void OnAliasTimer() override { timers.push_back(MainTimer::Alias); }
+  // ResidentRole: no tray or monitors; records the close and the timers.
+  void SetTrayIcon(bool) override {}
+  void StopMonitors() override { calls.push_back("StopMonitors"); }
+  void OnTimer(MainTimer timer) override { timers.push_back(timer); }
+  void RefreshUnwatched() override { unbuilt_->RefreshUnwatched(); }
+
+ private:
+  std::unique_ptr<UnbuiltAreas> unbuilt_;
+};
+
+}  // namespace karvo::testing
