@@ -197,7 +197,7 @@ void AddTree(EngineFs& fs, const std::string& path, const std::string& name, con
     const std::string child_path = JoinFsPath(path, child.name);
     if (child_path == job.archive) continue;
     const std::string child_name = name.empty() ? child.name : name + "/" + child.name;
-    const FileStatus status = fs.Stat(child_path);
+    const FileStatus status = fs.Stat(child_path);  // times and sizes
     items.push_back({child_path, job.keep_paths ? child_name : child.name, status});
     if (child.is_dir) AddTree(fs, child_path, child_name, job, items);
   }

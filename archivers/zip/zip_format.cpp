@@ -260,7 +260,8 @@ int ZipReader::ReadEntry(const ZipRecord& record, DataSink& sink) {
   uint64_t offset = 0;
   if (const int error = DataOffset(record, offset); error != kOk) return error;
   const Entry& entry = record.entry;
-  std::vector<unsigned char> in(kChunk);
+  // Buffers no larger than the entry: archives of many small files stay quick.
+  std::vector<unsigned char> in(static_cast<std::size_t>(std::clamp<uint64_t>(entry.packed, 1, kChunk)));
   uint32_t crc = 0;
   uint64_t produced = 0;
   uint64_t remaining = entry.packed;
@@ -278,7 +279,7 @@ int ZipReader::ReadEntry(const ZipRecord& record, DataSink& sink) {
   } else {
     z_stream z{};
     if (inflateInit2(&z, -MAX_WBITS) != Z_OK) return kErrorMoreHeapMemory;
-    std::vector<unsigned char> out(kChunk);
+    std::vector<unsigned char> out(static_cast<std::size_t>(std::clamp<uint64_t>(entry.size, 1, kChunk)));
     int status = Z_OK;
     int result = kOk;
     while (status != Z_STREAM_END && result == kOk) {
@@ -417,8 +418,8 @@ int ZipWriter::AddFile(EngineFs& fs, const std::string& path, const std::string&
   progress_entry.name = name;
   progress_entry.size = size;
   if (progress && !progress->Report(Progress::kBegin, progress_entry, path, 0)) return kErrorUserCancel;
-  std::vector<unsigned char> buffer(kChunk);
-  std::vector<unsigned char> out(kChunk);
+  std::vector<unsigned char> buffer(static_cast<std::size_t>(std::clamp<uint64_t>(size, 1, kChunk)));
+  std::vector<unsigned char> out(static_cast<std::size_t>(std::clamp<uint64_t>(size / 2, 64, kChunk)));
   const uint64_t data_start = out_.Tell();
   uint64_t offset = 0;
   uint32_t crc = 0;
@@ -497,7 +498,7 @@ int ZipWriter::CopyEntry(ZipReader& source, const ZipRecord& record) {
   const bool zip64_sizes = central.packed >= kMax32 || central.size >= kMax32;
   uint64_t patch_at = 0;
   if (const int error = WriteLocal(central, zip64_sizes, patch_at); error != kOk) return error;
-  std::vector<unsigned char> buffer(kChunk);
+  std::vector<unsigned char> buffer(static_cast<std::size_t>(std::clamp<uint64_t>(central.packed, 1, kChunk)));
   uint64_t remaining = central.packed;
   while (remaining > 0) {
     const std::size_t n = static_cast<std::size_t>(std::min<uint64_t>(remaining, buffer.size()));

@@ -141,7 +141,7 @@ TEST(ZipEngineLarge, SeventyThousandEntries) {
 
 TEST(ZipEngineLarge, FiveGigabyteSparseEntry) {
   TempDir dir;
-  ASSERT_EQ(Shell("truncate -s 5G '" + dir / "big.bin" + "' && printf tail >> '" + dir / "big.bin" + "'"), 0);
+  ASSERT_EQ(Shell("truncate -s 5G '" + dir / "big.bin" + "' && { printf tail >> '" + dir / "big.bin" + "'; }"), 0);
   auto zip = MakeZipEngine();
   ASSERT_EQ(RunEngine(*zip, "-1 \"" + dir / "ours.zip" + "\" \"" + dir.path() + "/\" \"big.bin\""), kOk);
   const std::string listing = ShellOutput("unzip -l '" + dir / "ours.zip" + "'");

@@ -76,7 +76,9 @@ TEST(ArchiverBinding, OurZipEnginesPackListAndExtractThroughTheBinding) {
 
   TZipDll dll(karvo::archive::win::SharedArchiverLoader());
   const std::string pack = "-r -6 \"" + archive + "\" \"" + src + "\\\" \"*.*\"";
-  ASSERT_EQ(dll.ZipCommand(nullptr, Ansi(pack).c_str(), nullptr, 0), 0);
+  char packed[1024] = {};
+  ASSERT_EQ(dll.ZipCommand(nullptr, Ansi(pack).c_str(), packed, sizeof packed), 0);
+  EXPECT_EQ(SjisToUtf8(packed), "sub\r\nsub/data.bin\r\n表.txt\r\n");
   EXPECT_NE(dll.ZipModule(), nullptr);
   EXPECT_EQ(dll.LmZipModule(), nullptr);
 
@@ -199,7 +201,9 @@ TEST(ArchiverBinding, SearchPathWinsAndTheCurrentFolderIsNeverSearched) {
   SetDllDirectoryW(L"");
   // A fallback folder without the DLL: the copy in the current folder must not be taken.
   karvo::archive::win::SystemArchiverLoader nowhere(temp.File("none"));
-  EXPECT_EQ(nowhere.Load("FIXARC32.DLL"), nullptr);
+  ModuleHandle wrong = nowhere.Load("FIXARC32.DLL");
+  EXPECT_EQ(wrong, nullptr) << nowhere.PathOf(wrong);
+  nowhere.Free(wrong);
   EXPECT_EQ(nowhere.Load("..\\archive_fixtures\\FIXARC32.DLL"), nullptr);  // never a relative path
 
   // A DLL installed on the search path wins over the one in our own folder.
