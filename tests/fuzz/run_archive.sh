@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets of the archive readers (zip, tar, lzh) with clang's libFuzzer, AddressSanitizer
+# and UndefinedBehaviorSanitizer, seeds each with archives made by Debian's tools, and runs each.
+# Not part of the normal build or CI.
+# Usage: tests/fuzz/run_archive.sh [SECONDS per target] [TARGET...]   (default: 300 seconds, all three)
+set -euo pipefail
+source "$(dirname "$0")/../../scripts/lib.sh"
+seconds=${1:-300}
+shift || true
+targets=("$@")
+[ ${#targets[@]} -gt 0 ] || targets=(zip tar lzh)
+out=$KARVO_BUILD/archive-fuzz
+mkdir -p "$out"
+
+major=$(clang++ -dumpversion | cut -d. -f1)
+dpkg-query -W -f='${Status}' "libclang-rt-$major-dev" 2>/dev/null | grep -q 'install ok installed' ||
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends clang "libclang-rt-$major-dev" >/dev/null
+
+sources=("$KARVO_ROOT"/archivers/*.cpp "$KARVO_ROOT"/archivers/posix/*.cpp "$KARVO_ROOT"/archivers/zip/zip_format.cpp
+  "$KARVO_ROOT"/archivers/tar/tar_format.cpp "$KARVO_ROOT"/archivers/lzh/lzh_format.cpp
+  "$KARVO_ROOT"/archivers/lzh/lzh_codec.cpp "$KARVO_ROOT"/platform/posix/codepage_iconv.cpp)
+
+# Seeds: small archives of every kind the readers know.
+seed=$out/seed-src
+rm -rf "$seed" && mkdir -p "$seed/sub" && printf 'hello\n' >"$seed/a.txt" && head -c 3000 /dev/urandom >"$seed/sub/b.bin"
+for t in "${targets[@]}"; do mkdir -p "$out/corpus-$t"; done
+(cd "$seed" && zip -q -r "$out/corpus-zip/seed.zip" . && zip -q -0 "$out/corpus-zip/stored.zip" a.txt) || true
+(cd "$seed" && bsdtar -cf "$out/corpus-tar/seed.tar" . && tar --format=gnu -czf "$out/corpus-tar/seed.tgz" . &&
+  bsdtar --format=pax -cf "$out/corpus-tar/pax.tar" . && gzip -c a.txt >"$out/corpus-tar/a.gz") || true
+(cd "$seed" && jlha a0o5 "$out/corpus-lzh/l0.lzh" a.txt sub/b.bin && jlha a1o6 "$out/corpus-lzh/l1.lzh" a.txt sub/b.bin &&
+  jlha a2o7 "$out/corpus-lzh/l2.lzh" a.txt sub/b.bin) >/dev/null 2>&1 || true
+
+for t in "${targets[@]}"; do
+  log "building $out/${t}_fuzz"
+  clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined -I"$KARVO_ROOT" \
+    "$KARVO_ROOT/tests/fuzz/${t}_fuzz.cpp" "${sources[@]}" -lz -o "$out/${t}_fuzz"
+  log "fuzzing $t for $seconds seconds"
+  "$out/${t}_fuzz" -max_total_time="$seconds" -max_len=65536 -rss_limit_mb=2048 -print_final_stats=1 \
+    "$out/corpus-$t" 2>&1 | grep -E 'stat::number_of_executed_units|ERROR|SUMMARY|Done' || true
+done
