@@ -34,6 +34,7 @@ std::unique_ptr<Engine> MakeUnZipEngine();  // extraction, listing, test ("UnZip
 std::unique_ptr<Engine> MakeZipEngine();    // creation, update, removal ("Zip")
 std::unique_ptr<Engine> MakeTarEngine();
 std::unique_ptr<Engine> MakeLhaEngine();
+std::unique_ptr<Engine> MakeCabEngine();  // Windows only: over the system's cabinet library
 
 // The destination folder of a command line without its trailing separator ("" stays "").
 std::string FolderOf(const std::string& folder);

@@ -18,7 +18,8 @@ dpkg-query -W -f='${Status}' "libclang-rt-$major-dev" 2>/dev/null | grep -q 'ins
 
 sources=("$KARVO_ROOT"/archivers/*.cpp "$KARVO_ROOT"/archivers/posix/*.cpp "$KARVO_ROOT"/archivers/zip/zip_format.cpp
   "$KARVO_ROOT"/archivers/tar/tar_format.cpp "$KARVO_ROOT"/archivers/lzh/lzh_format.cpp
-  "$KARVO_ROOT"/archivers/lzh/lzh_codec.cpp "$KARVO_ROOT"/platform/posix/codepage_iconv.cpp)
+  "$KARVO_ROOT"/archivers/lzh/lzh_codec.cpp "$KARVO_ROOT"/platform/posix/codepage_iconv.cpp
+  "$KARVO_ROOT"/platform/text/utf.cpp)
 
 # Seeds: small archives of every kind the readers know.
 seed=$out/seed-src
