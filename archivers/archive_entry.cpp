@@ -61,6 +61,18 @@ int64_t UnixFromFileTime(uint64_t file_time) {
   return (static_cast<int64_t>(file_time) - 116444736000000000LL) / 10000000;
 }
 
+bool IsValidUtf8(std::string_view s) {
+  for (std::size_t i = 0; i < s.size();) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    const std::size_t n = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : 9;
+    if (n == 9 || (n > 0 && i + n >= s.size())) return false;
+    for (std::size_t k = 1; k <= n; ++k)
+      if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+    i += n + 1;
+  }
+  return true;
+}
+
 uint16_t Crc16(uint16_t crc, const void* data, std::size_t size) {
   static const std::array<uint16_t, 256> table = [] {
     std::array<uint16_t, 256> t{};

@@ -133,6 +133,9 @@ inline void Put64(std::string& out, uint64_t v) {
   Put32(out, static_cast<uint32_t>(v >> 32));
 }
 
+// Whether the bytes are well-formed UTF-8 (names of archives that do not say their encoding).
+bool IsValidUtf8(std::string_view bytes);
+
 // CRC-16 (polynomial 0xA001, reflected) as LZH uses it.
 uint16_t Crc16(uint16_t crc, const void* data, std::size_t size);
 // CRC-32 (zlib's).

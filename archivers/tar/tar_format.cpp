@@ -17,18 +17,6 @@ constexpr std::size_t kBlock = 512;
 constexpr std::size_t kChunk = 256 * 1024;
 constexpr uint64_t kMaxMetaSize = 1 << 20;  // long names and pax records
 
-bool IsValidUtf8(std::string_view s) {
-  for (std::size_t i = 0; i < s.size();) {
-    const auto c = static_cast<unsigned char>(s[i]);
-    const std::size_t n = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : 9;
-    if (n == 9 || (n > 0 && i + n >= s.size())) return false;
-    for (std::size_t k = 1; k <= n; ++k)
-      if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
-    i += n + 1;
-  }
-  return true;
-}
-
 std::string NameToUtf8(const std::string& bytes) { return IsValidUtf8(bytes) ? bytes : SjisToUtf8(bytes); }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 #include "platform/text/codepage.h"
 
@@ -25,18 +26,6 @@ constexpr std::size_t kChunk = 256 * 1024;
 bool IsAscii(const std::string& s) {
   for (const char c : s)
     if (static_cast<unsigned char>(c) >= 0x80) return false;
-  return true;
-}
-
-bool IsValidUtf8(const std::string& s) {
-  for (std::size_t i = 0; i < s.size();) {
-    const auto c = static_cast<unsigned char>(s[i]);
-    const std::size_t n = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : 9;
-    if (n == 9 || (n > 0 && i + n >= s.size())) return false;
-    for (std::size_t k = 1; k <= n; ++k)
-      if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
-    i += n + 1;
-  }
   return true;
 }
 
@@ -148,6 +137,8 @@ int ZipReader::ReadCentral() {
       central_offset += shift;
     }
   }
+  // The directory is read whole: it must fit in memory (a 32-bit process included).
+  if (central_size > (std::numeric_limits<std::size_t>::max() >> 2)) return kErrorMoreHeapMemory;
   // Each record takes at least 46 bytes: a count beyond that is a lie.
   if (count > central_size / 46) return kErrorHeaderInvalidSize;
   std::string central(central_size, '\0');

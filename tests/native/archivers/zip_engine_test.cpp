@@ -85,6 +85,16 @@ TEST(ZipEngine, NamesInShiftJisAndUtf8) {
   EXPECT_EQ(Names(ListArchive(*unzip, raw / "s.zip")), (std::set<std::string>{"表示.txt"}));
   ASSERT_EQ(Shell("cd '" + dir / "src" + "' && LC_ALL=C.UTF-8 zip -q ../u.zip 漢字.txt"), 0);
   EXPECT_EQ(Names(ListArchive(*unzip, dir / "u.zip")), (std::set<std::string>{"漢字.txt"}));
+  // The Unicode path extra field (0x7075) names the entry when its CRC matches the stored name.
+  WriteBytes(raw / "x.py",
+             "import zipfile, struct, zlib\n"
+             "u = '한국어.txt'.encode(); raw = b'fallback.txt'\n"
+             "i = zipfile.ZipInfo('fallback.txt')\n"
+             "i.extra = struct.pack('<HHBI', 0x7075, 5 + len(u), 1, zlib.crc32(raw)) + u\n"
+             "z = zipfile.ZipFile('" +
+                 raw / "x.zip" + "', 'w'); z.writestr(i, 'k'); z.close()\n");
+  ASSERT_EQ(Shell("python3 '" + raw / "x.py" + "'"), 0);
+  EXPECT_EQ(Names(ListArchive(*unzip, raw / "x.zip")), (std::set<std::string>{"한국어.txt"}));
 }
 
 TEST(ZipEngine, UpdateFreshenAndDelete) {
