@@ -34,7 +34,8 @@ start=$(now); bsdtar -tf "$work/many.tar" >/dev/null; tar_theirs=$(awk -v a="$(n
 start=$(now); (cd "$work/out-theirs" && bsdtar -xf "$work/mixed.tgz"); tgz_theirs=$(awk -v a="$(now)" -v b="$start" 'BEGIN{print a-b}')
 start=$(now); (cd "$work/mixed" && zip -q -r -6 "$work/theirs.zip" .); pack_theirs=$(awk -v a="$(now)" -v b="$start" 'BEGIN{print a-b}')
 
-figure() { wine "$exe" "$@" | tr -d '\r'; }
+archivers=$(win "$(dirname "$exe")/../bin/archivers")
+figure() { wine "$exe" "$archivers" "$@" | tr -d '\r'; }
 zip_ours=$(figure list-zip "$(win "$work/many.zip")" | tee /dev/stderr | awk '/_seconds/ {print $2}')
 tar_ours=$(figure list-tar "$(win "$work/many.tar")" | tee /dev/stderr | awk '/_seconds/ {print $2}')
 tgz_ours=$(figure extract-tgz "$(win "$work/mixed.tgz")" "$(win "$work/out-ours")" | awk '{print $2}')

@@ -2,8 +2,10 @@
 // entries (OpenArchive, FindFirst/FindNext), extracting a tgz and packing a zip at level 6. Run by
 // bench/archive.sh, which makes the archives and times bsdtar and zip on the same files; this program
 // prints "figure seconds" for the work itself (the DLL's loading is done before the clock starts).
-// Usage: bench_archive list-zip|list-tar ARCHIVE | extract-tgz ARCHIVE FOLDER | pack-zip ARCHIVE FOLDER
+// Usage: bench_archive ARCHIVERS_FOLDER list-zip|list-tar ARCHIVE | extract-tgz ARCHIVE FOLDER |
+//        pack-zip ARCHIVE FOLDER      (ARCHIVERS_FOLDER: where this build put our DLLs)
 #include <windows.h>
+#include <shellapi.h>
 
 #include <chrono>
 #include <cstdio>
@@ -39,12 +41,14 @@ int List(TCustomArchiverDll& dll, const std::string& archive, const char* figure
 
 }  // namespace
 
-int wmain(int argc, wchar_t** argv) {
-  if (argc < 3) return 2;
-  const std::wstring mode = argv[1];
-  const std::string archive = Ansi(argv[2]);
-  const std::string folder = argc > 3 ? Ansi(argv[3]) : "";
-  auto loader = karvo::archive::win::SharedArchiverLoader();
+int main() {
+  int argc = 0;
+  wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
+  if (!argv || argc < 4) return 2;
+  auto loader = std::make_shared<karvo::archive::win::SystemArchiverLoader>(karvo::win::Utf8(argv[1]));
+  const std::wstring mode = argv[2];
+  const std::string archive = Ansi(argv[3]);
+  const std::string folder = argc > 4 ? Ansi(argv[4]) : "";
   if (mode == L"list-zip") {
     TZipDll dll(loader);
     return List(dll, archive, "zip_list_seconds");

@@ -198,6 +198,8 @@ TZipDll::TZipDll(std::shared_ptr<ArchiverModuleLoader> loader) : TCustomArchiver
 TZipDll::~TZipDll() { TZipDll::FreeDLL(); }
 
 void TZipDll::LoadDLL() {
+  if (searched_) return;
+  searched_ = true;
   if (!unzip_) unzip_ = loader().Load(kUnZipDll);
   if (!zip_) zip_ = loader().Load(kZipDll);
   if (!lmzip_) lmzip_ = loader().Load(kLmZipDll);
@@ -205,6 +207,7 @@ void TZipDll::LoadDLL() {
 
 void TZipDll::FreeDLL() {
   TCustomArchiverDll::FreeDLL();
+  searched_ = false;
   for (ModuleHandle* module : {&unzip_, &zip_, &lmzip_}) {
     if (*module) loader().Free(*module);
     *module = nullptr;

@@ -150,8 +150,8 @@ class TZipDll : public TCustomArchiverDll {
   explicit TZipDll(std::shared_ptr<ArchiverModuleLoader> loader);
   ~TZipDll() override;
 
-  // Loads each of the three DLLs that is not loaded yet; raises nothing (a missing DLL is the format's
-  // to report).
+  // Loads each of the three DLLs that is not loaded yet, once per binding; raises nothing (a missing
+  // DLL is the format's to report).
   void LoadDLL() override;
   void FreeDLL() override;
 
@@ -170,6 +170,8 @@ class TZipDll : public TCustomArchiverDll {
   ModuleHandle unzip_ = nullptr;
   ModuleHandle zip_ = nullptr;
   ModuleHandle lmzip_ = nullptr;
+  // A DLL that was not found is not searched again on every call (until FreeDLL).
+  bool searched_ = false;
 };
 
 // The entry name ZIP looks up for `entry` ("Zip", "UnZip", "UnZipOpenArchive", ...), and its LMZIP32.DLL

@@ -160,6 +160,8 @@ TEST(ZipDll, OnlyLmZipServesEveryEntryUnderItsSpelling) {
   IndividualInfo info{};
   ASSERT_EQ(dll.FindFirst(dll.OpenArchive(nullptr, "a.zip", 0), "", &info), 0);
   EXPECT_EQ(Value(info.write_time.low), 111u);
+  // The two missing DLLs were looked for once, not on every call.
+  EXPECT_EQ(loader->loads, 3);
   EXPECT_EQ(LmZipSpelling("UnZipFindFirst"), "UnzipFindFirst");
   EXPECT_EQ(LmZipSpelling("Zip"), "Zip");
   try {
