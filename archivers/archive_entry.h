@@ -34,6 +34,7 @@ enum ArcError : int {
   kErrorFileStyle = 0x801B,
   kErrorCommandName = 0x801C,
   kErrorMoreHeapMemory = 0x801D,
+  kErrorAlreadyRunning = 0x801F,
   kErrorUserCancel = 0x8020,
   kErrorHarcIsNotOpened = 0x8021,
   kErrorNotSupport = 0x8023,

@@ -125,7 +125,7 @@ std::string DllShim::ToCaller(const std::string& utf8) const {
 
 int DllShim::Command(HWND owner, LPCSTR command_line, LPSTR output, DWORD output_size) {
   if (!command_line) return kErrorCommandName;
-  if (running_) return 0x801F;  // already running
+  if (running_) return kErrorAlreadyRunning;
   running_ = true;
   OwnerProgress progress(owner_ ? owner_ : owner, callback_, [this](const std::string& s) { return ToCaller(s); });
   std::string text;
