@@ -47,6 +47,12 @@ Selection Extension(std::string_view text) {
   return dot == std::string_view::npos ? Range(text.size(), text.size()) : Range(dot + 1, text.size());
 }
 
+RoleSelector SelectorOfRole(std::string_view caption) {
+  if (caption == kChangeExtensions || caption == kMakeFolder || caption == kJumpName) return RoleSelector::kEditField;
+  if (caption == kChangePath || caption == kFilter) return RoleSelector::kDropDown;
+  return RoleSelector::kByCaption;
+}
+
 ShowPlan PlanShow(std::string_view caption, RoleSelector selector, std::string_view edit_text) {
   ShowPlan plan;
   if (caption == kCopyTo || caption == kMoveTo) {

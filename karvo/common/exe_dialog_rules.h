@@ -68,6 +68,10 @@ struct ShowPlan {
   friend bool operator==(const ShowPlan&, const ShowPlan&) = default;
 };
 
+// The role selector a role's creator gives: the edit field for the extension change, a new folder and a
+// jump name, the drop-down for the path change and the filter, the caption's choice for the others.
+RoleSelector SelectorOfRole(std::string_view caption);
+
 // The dialog's state when shown, from its caption, role selector and the edit field's text.
 ShowPlan PlanShow(std::string_view caption, RoleSelector selector, std::string_view edit_text);
 

@@ -18,6 +18,7 @@ inline constexpr std::array kResourceRanges = {
     ResourceRange{"karvo/common/win/exe_dialog_ids.h", 2100, 2199},
     ResourceRange{"karvo/main/win/drive_dialog_ids.h", 2300, 2399},
     ResourceRange{"karvo/main/win/key_assign_ids.h", 2400, 2499},
+    ResourceRange{"karvo/main/win/point_dialog_ids.h", 2500, 2599},
     ResourceRange{"karvo/fileops/win/attr_dialog_ids.h", 2600, 2699},
 };
 

@@ -12,16 +12,10 @@ inline constexpr std::string_view kCloseEditorFirst = "エディタを閉じて�
 inline constexpr std::string_view kConfirmExit = "KARVOを終了しますか？";
 inline constexpr std::string_view kViewerLabel = "- 閲覧 -";
 
-// Command names (the command table's captions) and their menu captions.
-inline constexpr std::string_view kExitCommand = "KARVOの終了";
-inline constexpr std::string_view kOpenCursorCommand = "ファイル閲覧";  // what a double click on a pane runs
-inline constexpr std::string_view kScrollRightCommand = "右スクロール";
-inline constexpr std::string_view kScrollLeftCommand = "左スクロール";
-inline constexpr std::string_view kExitResidentCommand = "KARVOの常駐終了";
-// The display toggle of the bottom panel (the log pane).
+inline constexpr std::string_view kConfirmShutdown = "Ｗｉｎｄｏｗｓを終了します。よろしいですか？";
+
+// The display toggle of the bottom panel (the log pane): a menu item, no command of the table.
 inline constexpr std::string_view kLogPaneToggle = "状況表示";
-inline constexpr std::string_view kExitMenu = "KARVOの終了(&X)";
-inline constexpr std::string_view kExitResidentMenu = "KARVOの常駐終了(&Q)";
 
 // The splash window.
 inline constexpr std::string_view kSplashSubtitle = "ファイルマネージャ";

@@ -73,6 +73,17 @@ std::string StatusLine(bool no_disk, const DiskSpaceFigures& disk, const StatusF
          Number(free / 1024, formats) + "KB(" + Percent(percent, formats) + ")";
 }
 
+std::string ShortStatusLine(std::string_view status_line) {
+  std::string line(status_line);
+  if (line.starts_with(texts::kWhole)) {
+    const size_t used = line.find(texts::kUsed);
+    if (used != std::string::npos) line.erase(0, used);
+  }
+  for (size_t blanks = line.find("  "); blanks != std::string::npos; blanks = line.find("  ", blanks))
+    line.erase(blanks, 1);
+  return line;
+}
+
 PaneStatusTexts PaneStatusTextsOf(const TKVFLIST& pane, const DiskSpaceFigures& disk, const StatusFormats& formats) {
   return {PaneTitle(pane), CursorEntryTextsOf(pane, formats), TotalsTextsOf(pane, formats),
           StatusLine(pane.NoDisk, disk, formats)};

@@ -57,6 +57,9 @@ TotalsTexts TotalsTextsOf(const TKVFLIST& pane, const StatusFormats& formats);
 // The status line: the disk's size in MB, used and free space in KB and the free share in percent,
 // truncated; zeros and 0 % when the pane has no disk or the query failed (`disk` all 0).
 std::string StatusLine(bool no_disk, const DiskSpaceFigures& disk, const StatusFormats& formats);
+// The status line for a panel too narrow for it: without the whole size (the used and free sizes and
+// the percentage say the most) and with single blanks.
+std::string ShortStatusLine(std::string_view status_line);
 PaneStatusTexts PaneStatusTextsOf(const TKVFLIST& pane, const DiskSpaceFigures& disk, const StatusFormats& formats);
 
 // The file-operation menu items, enabled when the active pane has entries and its cursor is not on

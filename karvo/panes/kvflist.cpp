@@ -300,6 +300,32 @@ void TKVFLIST::ClickColumn(int section) {
   if (events_) events_->OnSortChange(*this);
 }
 
+void TKVFLIST::SetSortKey(FSortFlag key) {
+  const std::string cursor_name = CursorItem() ? std::string(CursorItem()->Name()) : std::string();
+  FSort = key;
+  SortEntries();
+  AfterSort(cursor_name);
+}
+
+void TKVFLIST::ReverseSortDirection() {
+  const std::string cursor_name = CursorItem() ? std::string(CursorItem()->Name()) : std::string();
+  SortAsc = SortAsc ? 0 : 1;
+  SortEntries();
+  AfterSort(cursor_name);
+}
+
+void TKVFLIST::AfterSort(const std::string& cursor_name) {
+  if (FSort == stNone) {
+    ClearMarks();
+    CountMarks();
+    LoadDirectory();
+    FireMarkChange();
+  } else {
+    LocateName(cursor_name, false);
+  }
+  if (events_) events_->OnSortChange(*this);
+}
+
 // --- Entering folders ---
 
 void TKVFLIST::EnterFolder() {

@@ -101,6 +101,8 @@ class TKVFLIST {
   // --- Marks ---
   void ToggleMark(bool step_down);
   void MarkAll(bool with_folders);
+  // Every entry except ".." flips its mark.
+  void InvertMarks();
   void CountMarks();
   bool Marked(int index) const { return Marks[static_cast<size_t>(index)] != 0; }
   // For mouse marking and commands: ".." never takes a mark. Neither counts nor fires events.
@@ -129,6 +131,10 @@ class TKVFLIST {
   Point CursorPoint() const { return {0, LineHeight * (Cursor - TopLine)}; }
   // A click on column header `section` (0 name, 1 extension, 2 size, 3 date, 4 time, 5 attributes).
   void ClickColumn(int section);
+  // The sort commands: a new key, or the direction reversed. The cursor stays on its entry; with the key
+  // "none" the marks are cleared and the folder is read again in the system's order. Fire OnSortChange.
+  void SetSortKey(FSortFlag key);
+  void ReverseSortDirection();
 
   // --- Line metrics (inputs from the view; LineHeight follows at the next LoadDirectory, RefreshKeepMarks
   // or Redraw) ---
@@ -215,6 +221,8 @@ class TKVFLIST {
   int FindName(std::string_view name) const;
   void FireChangeFolda();
   void FireMarkChange();
+  // After a sort command: repaint keeping the cursor entry, or with "none" read the folder again.
+  void AfterSort(const std::string& cursor_name);
 
   PaneServices services_;
   int tag_;

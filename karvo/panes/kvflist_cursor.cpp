@@ -34,6 +34,14 @@ void TKVFLIST::MarkAll(bool with_folders) {
   FireMarkChange();
 }
 
+void TKVFLIST::InvertMarks() {
+  for (int i = 0; i < Count(); ++i)
+    if (!Item(i).IsParent()) Marks[static_cast<size_t>(i)] = Marks[static_cast<size_t>(i)] ? 0 : 1;
+  Paint();
+  CountMarks();
+  FireMarkChange();
+}
+
 void TKVFLIST::CountMarks() {
   MarkFolders = MarkFiles = 0;
   MarkSize = 0;

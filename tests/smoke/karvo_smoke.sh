@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Smoke test of the real program: starts karvo.exe under Wine in a folder of its own with two start
 # folders, finds its main window by class and caption, closes the tips dialog when it shows, takes a
-# screenshot of both panes, moves through folders and panes with keys, starts a second copy (which must end at once and leave one window), closes
+# screenshot of both panes, moves through folders and panes with keys, makes a folder with K and changes
+# the extension of two marked files with Ctrl+Shift+X through the input dialog (typed text, Enter; the
+# folder and files on disk, the log line), starts a second copy (which must end at once and leave one window), closes
 # the program with Alt+F4 (answering the exit question when it comes) and checks that it ended, removed
 # its work folders, wrote its settings file and stored both panes' folders.
 # Usage: karvo_smoke.sh BIN_DIR   (expects DISPLAY and the Wine prefix to be set up; see scripts/test)
@@ -19,7 +21,7 @@ right_win=$(winepath -w "$work/right" 2>/dev/null)
 
 fail() { echo "smoke: $*" >&2; wine "$bin/karvo_probe.exe" close TKVForm >/dev/null 2>&1 || true; exit 1; }
 # The X window of the tips dialog or a message box, when one shows within the given seconds.
-wait_for_window() { timeout "$2" xdotool search --sync --limit 1 --name "$1" 2>/dev/null || true; }
+wait_for_window() { timeout "$2" xdotool search --sync --onlyvisible --limit 1 --name "$1" 2>/dev/null || true; }
 
 wine "$work/karvo.exe" "$left_win" "$right_win" >/dev/null 2>&1 </dev/null &
 program=$!
@@ -66,6 +68,91 @@ press Down archive.zip
 press space notes.doc
 import -window root "$shots/karvo_smoke_keys.png"
 echo "smoke: screenshot after the keys $shots/karvo_smoke_keys.png"
+
+# The sort keys change the listing and keep the cursor entry: by extension notes.doc comes first, by
+# name archive.zip again.
+press ctrl+shift+e notes.doc
+press Home ..
+press Down notes.doc
+press Down archive.zip
+press ctrl+shift+n archive.zip
+press Home ..
+press Down archive.zip
+# A file made behind the program's back appears after F5.
+touch "$work/right/zzz.txt"
+press F5 ..
+press Down archive.zip
+press Down notes.doc
+press Down zzz.txt
+# Shift+Right and Shift+Left move the boundary between the panes.
+left_width() { wine "$bin/karvo_probe.exe" widths TKVForm TKVFLIST 2>/dev/null | tr -d '\r' | cut -d' ' -f1; }
+before=$(left_width)
+press shift+Right zzz.txt
+after=$(left_width)
+[ "$after" -gt "$before" ] || fail "Shift+Right left the left pane at $after pixels (was $before)"
+press shift+Left zzz.txt
+[ "$(left_width)" = "$before" ] || fail "Shift+Left did not bring the boundary back to $before pixels"
+echo "smoke: sort keys, F5 and the boundary keys work (left pane $before -> $after pixels)"
+
+# The one-line input dialog through the keyboard: the dialog by its caption, a text typed into its
+# focused field, Enter. $1 caption, $2 text, $3 screenshot name.
+answer_dialog() {
+  local dialog
+  dialog=$(wait_for_window "^$1\$" 10)
+  [ -n "$dialog" ] || fail "the dialog \"$1\" did not show"
+  xdotool windowfocus --sync "$dialog" 2>/dev/null || true
+  xdotool type --delay 80 "$2"
+  sleep 0.3
+  import -window root "$shots/$3"
+  xdotool key --clearmodifiers Return
+  for _ in $(seq 1 50); do
+    xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
+    sleep 0.1
+  done
+  fail "the dialog \"$1\" stayed open after Enter"
+}
+log_text() { wine "$bin/karvo_probe.exe" text TKVForm KarvoEditor 2>/dev/null | tr -d '\r'; }
+
+# K makes a folder in the right pane with the typed name, logs it and (FoldaMove) enters it.
+xdotool windowfocus --sync "$xid" 2>/dev/null || true
+xdotool key --clearmodifiers k
+answer_dialog 'フォルダの作成' 'made by K' karvo_smoke_mkdir.png
+sleep 0.7
+[ -d "$work/right/made by K" ] || fail "K, 'made by K', Enter made no folder"
+log_text | grep -qxF "[:フォルダ作成:] $right_win\made by K" || fail "no log line for the new folder; the log reads: $(log_text | tail -5)"
+[ "$(caption_now)" = "KARVO - .." ] || fail "the pane did not enter the new folder (caption '$(caption_now)')"
+echo "smoke: K made 'made by K' and logged it (screenshot $shots/karvo_smoke_mkdir.png)"
+
+# Ctrl+Shift+X gives the two marked files of the left pane the typed extension.
+press BackSpace 'made by K'
+press Left sub
+press Down readme.txt
+press space 写真.jpg
+press space 写真.jpg
+xdotool key --clearmodifiers ctrl+shift+x
+answer_dialog '拡張子一括変更' 'md' karvo_smoke_extension.png
+sleep 0.7
+for name in readme.md 写真.md; do [ -f "$work/左のフォルダ/$name" ] || fail "Ctrl+Shift+X, 'md', Enter did not make $name"; done
+[ ! -e "$work/左のフォルダ/readme.txt" ] || fail "readme.txt is still there after the extension change"
+echo "smoke: Ctrl+Shift+X renamed the marked files to readme.md and 写真.md (screenshot $shots/karvo_smoke_extension.png)"
+
+# The mark keys, seen through the extension change on what they marked: Ctrl+A marks the files only
+# and I inverts that, so only the folder changes; A then marks everything.
+press ctrl+a 写真.md
+press i 写真.md
+xdotool key --clearmodifiers ctrl+shift+x
+answer_dialog '拡張子一括変更' 'd' karvo_smoke_invert.png
+sleep 0.7
+[ -d "$work/左のフォルダ/sub.d" ] && [ -f "$work/左のフォルダ/readme.md" ] ||
+  fail "Ctrl+A, I, Ctrl+Shift+X 'd' did not rename exactly the folder: $(ls "$work/左のフォルダ" | tr '\n' ' ')"
+press a 写真.md
+xdotool key --clearmodifiers ctrl+shift+x
+answer_dialog '拡張子一括変更' 'txt' karvo_smoke_markall.png
+sleep 0.7
+for name in sub.txt readme.txt 写真.txt; do
+  [ -e "$work/左のフォルダ/$name" ] || fail "A, Ctrl+Shift+X 'txt' did not make $name: $(ls "$work/左のフォルダ" | tr '\n' ' ')"
+done
+echo "smoke: Ctrl+A, I and A marked what the extension change then renamed"
 
 wine "$work/karvo.exe" >/dev/null 2>&1 </dev/null &
 second=$!

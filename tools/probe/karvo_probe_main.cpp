@@ -2,6 +2,10 @@
 //   karvo_probe find CLASS             prints the caption of the top-level window of that class
 //   karvo_probe wait CLASS SECONDS     the same, waiting up to SECONDS for the window to appear
 //   karvo_probe close CLASS            asks that window to close (WM_CLOSE)
+//   karvo_probe text CLASS CHILD       prints the text (WM_GETTEXT) of each child window of class CHILD
+//                                      inside that window, for instance the log pane's lines
+//   karvo_probe widths CLASS CHILD     prints the widths of that window's child windows of class CHILD,
+//                                      in creation order, separated by blanks
 // Exit code 0 when the window was found, 1 when not, 2 on a usage error.
 #include <windows.h>
 
@@ -23,6 +27,36 @@ int PrintCaption(HWND window) {
   GetWindowTextW(window, caption, 512);
   std::printf("%s\n", Utf8(caption).c_str());
   return 0;
+}
+
+BOOL CALLBACK PrintChildText(HWND child, LPARAM child_class) {
+  wchar_t name[128] = {};
+  GetClassNameW(child, name, 128);
+  if (std::wstring(name) != reinterpret_cast<const wchar_t*>(child_class)) return TRUE;
+  // WM_GETTEXT between processes: the system copies the text across.
+  const LRESULT length = SendMessageW(child, WM_GETTEXTLENGTH, 0, 0);
+  std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+  text.resize(static_cast<size_t>(SendMessageW(child, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()))));
+  std::printf("%s\n", Utf8(text).c_str());
+  return TRUE;
+}
+
+struct ChildSearch {
+  const wchar_t* class_name;
+  std::string widths;
+};
+
+BOOL CALLBACK AddChildWidth(HWND child, LPARAM data) {
+  auto& search = *reinterpret_cast<ChildSearch*>(data);
+  wchar_t name[128] = {};
+  GetClassNameW(child, name, 128);
+  if (std::wstring(name) == search.class_name) {
+    RECT rect{};
+    GetWindowRect(child, &rect);
+    if (!search.widths.empty()) search.widths += ' ';
+    search.widths += std::to_string(rect.right - rect.left);
+  }
+  return TRUE;
 }
 
 }  // namespace
@@ -47,6 +81,20 @@ int wmain(int argc, wchar_t** argv) {
     const HWND window = FindWindowW(class_name, nullptr);
     if (!window) return 1;
     PostMessageW(window, WM_CLOSE, 0, 0);
+    return 0;
+  }
+  if (verb == L"widths" && argc >= 4) {
+    const HWND window = FindWindowW(class_name, nullptr);
+    if (!window) return 1;
+    ChildSearch search{argv[3], {}};
+    EnumChildWindows(window, AddChildWidth, reinterpret_cast<LPARAM>(&search));
+    std::printf("%s\n", search.widths.c_str());
+    return search.widths.empty() ? 1 : 0;
+  }
+  if (verb == L"text" && argc >= 4) {
+    const HWND window = FindWindowW(class_name, nullptr);
+    if (!window) return 1;
+    EnumChildWindows(window, PrintChildText, reinterpret_cast<LPARAM>(argv[3]));
     return 0;
   }
   return 2;

@@ -3,10 +3,10 @@
 
 #include <vector>
 
-#include "karvo/alias/command_history.h"
 #include "karvo/alias/external_tools.h"
 #include "karvo/alias/win/command_line_dialog.h"
 #include "karvo/alias/win/outside_programs.h"
+#include "karvo/common/command_history.h"
 #include "karvo/common/exe_dialog_rules.h"
 #include "karvo/common/log_lines.h"
 #include "karvo/panes/kvflist.h"

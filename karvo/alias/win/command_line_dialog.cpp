@@ -11,13 +11,13 @@ std::optional<std::string> AskCommandLine(HWND owner, Prompter& prompter, const 
   if (request.preset) return request.preset;
   TExeDlg dialog(prompter);
   dialog.caption = exe_dialog::kRun;
-  dialog.selector = exe_dialog::RoleSelector::kByCaption;
+  dialog.selector = exe_dialog::SelectorOfRole(exe_dialog::kRun);
   dialog.combo_text = request.prefill;
   dialog.combo_items = histories.commands;
   dialog.command_history = &histories.commands;
   dialog.history_changed = [&] { SaveSettings(services, histories); };
   if (dialog.RunModal(owner) != IDOK) return std::nullopt;
-  return dialog.ComboText();
+  return dialog.Text();
 }
 
 }  // namespace karvo

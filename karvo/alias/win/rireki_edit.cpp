@@ -5,6 +5,7 @@
 
 #include "karvo/alias/log_pane_style.h"
 #include "platform/text/codepage.h"
+#include "platform/text/sjis_escape.h"
 
 namespace karvo {
 
@@ -29,14 +30,14 @@ bool RirekiEdit::Create(HWND parent, int x, int y, int width, int height, int id
 
 void RirekiEdit::ApplyColors(const ColorSettings& colors) { editor_.SetViewSettings(LogPaneViewSettings(colors)); }
 
-void RirekiEdit::LogAdd(std::string_view text) { editor_.Lines().Add(Utf8ToSjis(text)); }
+void RirekiEdit::LogAdd(std::string_view text) { editor_.Lines().Add(Utf8ToSjisEscaped(text)); }
 
 void RirekiEdit::LogReplaceLast(std::string_view text) {
   edit::EditorLines& lines = editor_.Lines();
   if (lines.Count() == 0) {
-    lines.Add(Utf8ToSjis(text));
+    lines.Add(Utf8ToSjisEscaped(text));
   } else {
-    lines.Put(lines.Count() - 1, Utf8ToSjis(text));
+    lines.Put(lines.Count() - 1, Utf8ToSjisEscaped(text));
   }
 }
 

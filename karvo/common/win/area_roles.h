@@ -57,6 +57,8 @@ class LauncherRole {
   virtual ~LauncherRole() = default;
   virtual bool LauncherMode() = 0;
   virtual bool LauncherHasItems() = 0;
+  // Whether the panel has anything to show; an empty launcher takes no room even when set to show.
+  virtual bool LauncherHasContent() = 0;
   virtual void StartLauncherMode() = 0;
 };
 

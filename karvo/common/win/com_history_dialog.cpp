@@ -8,45 +8,23 @@
 namespace karvo {
 
 TComHistory::TComHistory(std::string_view caption, std::vector<std::string> lines, std::optional<size_t> selected)
-    : caption_(caption), lines_(std::move(lines)), selected_(selected) {}
-
-INT_PTR TComHistory::RunModal(HWND owner) {
-  return DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_COM_HISTORY), owner, DialogProc,
-                         reinterpret_cast<LPARAM>(this));
-}
-
-INT_PTR CALLBACK TComHistory::DialogProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
-  if (message == WM_INITDIALOG) {
-    auto* self = reinterpret_cast<TComHistory*>(lparam);
-    SetWindowLongPtrW(dialog, DWLP_USER, lparam);
-    self->hwnd_ = dialog;
-    self->OnInit();
-    return FALSE;
-  }
-  auto* self = reinterpret_cast<TComHistory*>(GetWindowLongPtrW(dialog, DWLP_USER));
-  if (!self || message != WM_COMMAND) return FALSE;
-  const int id = LOWORD(wparam);
-  if (id == IDOK || (id == IDC_HISTORY_LIST && HIWORD(wparam) == LBN_DBLCLK)) {
-    self->Finish(IDOK);
-  } else if (id == IDCANCEL) {
-    self->Finish(IDCANCEL);
-  }
-  return TRUE;
-}
+    : Dialog(IDD_COM_HISTORY), caption_(caption), lines_(std::move(lines)), selected_(selected) {}
 
 void TComHistory::OnInit() {
-  win::SetWindowTextUtf8(hwnd_, caption_);
-  HWND list = GetDlgItem(hwnd_, IDC_HISTORY_LIST);
+  win::SetWindowTextUtf8(hwnd(), caption_);
   for (const std::string& line : lines_)
-    SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(win::Wide(line).c_str()));
-  if (selected_ && *selected_ < lines_.size()) SendMessageW(list, LB_SETCURSEL, *selected_, 0);
-  SetFocus(list);
+    SendItem(IDC_HISTORY_LIST, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(win::Wide(line).c_str()));
+  if (selected_ && *selected_ < lines_.size()) SendItem(IDC_HISTORY_LIST, LB_SETCURSEL, *selected_);
+  SetFocus(Item(IDC_HISTORY_LIST));
 }
 
-void TComHistory::Finish(INT_PTR result) {
-  const LRESULT index = SendDlgItemMessageW(hwnd_, IDC_HISTORY_LIST, LB_GETCURSEL, 0, 0);
+bool TComHistory::OnCommand(int id, int code) {
+  const bool accept = id == IDOK || (id == IDC_HISTORY_LIST && code == LBN_DBLCLK);
+  if (!accept && id != IDCANCEL) return false;
+  const LRESULT index = SendItem(IDC_HISTORY_LIST, LB_GETCURSEL);
   selected_ = index == LB_ERR ? std::nullopt : std::optional<size_t>(static_cast<size_t>(index));
-  EndDialog(hwnd_, result);
+  End(accept ? IDOK : IDCANCEL);
+  return true;
 }
 
 std::optional<size_t> ChooseFromHistory(HWND owner, std::string_view caption, const std::vector<std::string>& lines,

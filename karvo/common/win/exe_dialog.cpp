@@ -3,7 +3,7 @@
 
 #include <commctrl.h>
 
-#include "karvo/alias/command_history.h"
+#include "karvo/common/command_history.h"
 #include "karvo/common/win/com_history_dialog.h"
 #include "karvo/common/win/exe_dialog_ids.h"
 #include "platform/text/codepage.h"
@@ -16,12 +16,6 @@ namespace {
 using exe_dialog::Input;
 using exe_dialog::Selection;
 
-// The dialog's geometry in pixels.
-constexpr int kClientWidth = 305, kClientHeight = 87;
-constexpr int kInputX = 16, kInputY = 8, kInputWidth = 273, kInputHeight = 21;
-constexpr int kLabelX = 120, kLabelLeftX = 32, kLabelY = 34, kLabelHeight = 16;
-constexpr int kButtonY = 54, kHelpButtonY = 109, kButtonWidth = 75, kButtonHeight = 25, kOkX = 130, kCancelX = 214;
-constexpr int kHelpY = 34, kHelpHeight = 70, kHelpDialogHeight = 166;
 constexpr UINT_PTR kInputSubclass = 1;
 
 // UTF-16 position of a UTF-8 byte offset of `text`.
@@ -31,26 +25,23 @@ WPARAM Utf16Offset(const std::string& text, size_t bytes) {
 
 }  // namespace
 
-TExeDlg::TExeDlg(Prompter& prompter) : prompter_(prompter) { choose_from_history = ChooseFromHistory; }
+TExeDlg::TExeDlg(Prompter& prompter) : Dialog(IDD_EXE_DLG), prompter_(prompter) {
+  choose_from_history = ChooseFromHistory;
+}
 
 TExeDlg::~TExeDlg() = default;
 
-INT_PTR TExeDlg::RunModal(HWND owner) {
-  result_ = DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_EXE_DLG), owner, DialogProc,
-                            reinterpret_cast<LPARAM>(this));
-  return result_;
+int TExeDlg::TemplateId() const {
+  return exe_dialog::PlanShow(caption, selector, edit_text).help_visible ? IDD_EXE_DLG_HELP : IDD_EXE_DLG;
 }
 
-HWND TExeDlg::CreateModeless(HWND owner) {
-  modeless_ = true;
-  HWND dialog = CreateDialogParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_EXE_DLG), owner, DialogProc,
-                                   reinterpret_cast<LPARAM>(this));
-  if (dialog) ShowWindow(dialog, SW_SHOW);
-  return dialog;
-}
+std::string TExeDlg::EditText() const { return hwnd() ? ItemText(IDC_EXE_EDIT) : edit_text; }
+std::string TExeDlg::ComboText() const { return hwnd() ? ItemText(IDC_EXE_COMBO) : combo_text; }
 
-std::string TExeDlg::EditText() const { return hwnd_ ? win::GetWindowTextUtf8(Item(IDC_EXE_EDIT)) : edit_text; }
-std::string TExeDlg::ComboText() const { return hwnd_ ? win::GetWindowTextUtf8(Item(IDC_EXE_COMBO)) : combo_text; }
+std::string TExeDlg::Text() const {
+  // Which input a role shows does not depend on the text.
+  return exe_dialog::PlanShow(caption, selector, {}).input == Input::kEditField ? EditText() : ComboText();
+}
 
 HWND TExeDlg::ComboEdit() const {
   COMBOBOXINFO info{};
@@ -58,34 +49,24 @@ HWND TExeDlg::ComboEdit() const {
   return GetComboBoxInfo(Item(IDC_EXE_COMBO), &info) ? info.hwndItem : nullptr;
 }
 
-INT_PTR CALLBACK TExeDlg::DialogProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
-  if (message == WM_INITDIALOG) {
-    auto* self = reinterpret_cast<TExeDlg*>(lparam);
-    SetWindowLongPtrW(dialog, DWLP_USER, lparam);
-    self->hwnd_ = dialog;
-    self->OnInit();
-    return FALSE;  // OnInit sets the focus
+bool TExeDlg::OnCommand(int id, int code) {
+  if (id == IDOK || id == IDCANCEL) {
+    // Kept for the creator, who reads them after the window is gone.
+    edit_text = EditText();
+    combo_text = ComboText();
   }
-  auto* self = reinterpret_cast<TExeDlg*>(GetWindowLongPtrW(dialog, DWLP_USER));
-  if (!self) return FALSE;
-  if (message == WM_COMMAND && (LOWORD(wparam) == IDOK || LOWORD(wparam) == IDCANCEL)) {
-    self->Finish(LOWORD(wparam));
-    return TRUE;
-  }
-  if (message == WM_NCDESTROY) self->hwnd_ = nullptr;
-  return FALSE;
+  return Dialog::OnCommand(id, code);
 }
 
 void TExeDlg::OnInit() {
-  win::SetWindowTextUtf8(hwnd_, caption);
-  win::SetWindowTextUtf8(Item(IDC_EXE_EDIT), edit_text);
-  HWND combo = Item(IDC_EXE_COMBO);
+  win::SetWindowTextUtf8(hwnd(), caption);
+  SetItemText(IDC_EXE_EDIT, edit_text);
   for (const std::string& item : combo_items) {
-    if (!item.empty()) SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(win::Wide(item).c_str()));
+    if (!item.empty()) SendItem(IDC_EXE_COMBO, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(win::Wide(item).c_str()));
   }
-  win::SetWindowTextUtf8(combo, combo_text);
+  SetItemText(IDC_EXE_COMBO, combo_text);
   plan_ = exe_dialog::PlanShow(caption, selector, edit_text);
-  PlaceControls();
+  ShowLabel();
   if (plan_.help_visible) ShowHelp();
 
   SetWindowSubclass(Item(IDC_EXE_EDIT), InputProc, kInputSubclass, reinterpret_cast<DWORD_PTR>(this));
@@ -93,39 +74,30 @@ void TExeDlg::OnInit() {
     SetWindowSubclass(combo_edit, InputProc, kInputSubclass, reinterpret_cast<DWORD_PTR>(this));
 
   const bool edit_field = plan_.input == Input::kEditField;
-  ShowWindow(Item(IDC_EXE_EDIT), edit_field ? SW_SHOW : SW_HIDE);
-  ShowWindow(combo, edit_field ? SW_HIDE : SW_SHOW);
-  HWND focus = edit_field ? Item(IDC_EXE_EDIT) : combo;
+  ShowItem(IDC_EXE_EDIT, edit_field);
+  ShowItem(IDC_EXE_COMBO, !edit_field);
+  HWND focus = Item(edit_field ? IDC_EXE_EDIT : IDC_EXE_COMBO);
   SetFocus(focus);
   if (edit_field) {
     ApplySelection(focus, edit_text, plan_.selection);
   } else if (plan_.selection.kind == Selection::Kind::kAll) {
-    SendMessageW(combo, CB_SETEDITSEL, 0, MAKELPARAM(0, -1));
+    SendItem(IDC_EXE_COMBO, CB_SETEDITSEL, 0, MAKELPARAM(0, -1));
   }
 }
 
-void TExeDlg::PlaceControls() {
-  RECT frame{0, 0, kClientWidth, kClientHeight};
-  AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_STYLE)), FALSE,
-                     static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_EXSTYLE)));
-  const int width = frame.right - frame.left;
-  const int height = plan_.help_visible ? kHelpDialogHeight : frame.bottom - frame.top;
-  SetWindowPos(hwnd_, nullptr, (GetSystemMetrics(SM_CXSCREEN) - width) / 2,
-               (GetSystemMetrics(SM_CYSCREEN) - height) / 2, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
-  MoveWindow(Item(IDC_EXE_EDIT), kInputX, kInputY, kInputWidth, kInputHeight, FALSE);
-  MoveWindow(Item(IDC_EXE_COMBO), kInputX, kInputY, kInputWidth, kInputHeight * 12, FALSE);
-  const int label_x = plan_.label_at_left ? kLabelLeftX : kLabelX;
-  MoveWindow(Item(IDC_EXE_LABEL), label_x, kLabelY, kClientWidth - label_x - 8, kLabelHeight, FALSE);
-  win::SetWindowTextUtf8(Item(IDC_EXE_LABEL), plan_.label_text);
-  ShowWindow(Item(IDC_EXE_LABEL), plan_.label_visible ? SW_SHOW : SW_HIDE);
-  const int button_y = plan_.help_visible ? kHelpButtonY : kButtonY;
-  MoveWindow(Item(IDOK), kOkX, button_y, kButtonWidth, kButtonHeight, FALSE);
-  MoveWindow(Item(IDCANCEL), kCancelX, button_y, kButtonWidth, kButtonHeight, FALSE);
+// The hint under the input: at the left edge for the destination roles, else at the right.
+void TExeDlg::ShowLabel() {
+  const int shown = plan_.label_at_left ? IDC_EXE_DEST_LABEL : IDC_EXE_LABEL;
+  const int hidden = plan_.label_at_left ? IDC_EXE_LABEL : IDC_EXE_DEST_LABEL;
+  SetItemText(shown, plan_.label_text);
+  ShowItem(shown, plan_.label_visible);
+  ShowItem(hidden, false);
 }
 
 void TExeDlg::ShowHelp() {
+  const RECT area = ItemRect(IDC_EXE_HELP);
   help_ = std::make_unique<edit::TEditor>();
-  if (!help_->Create(hwnd_, kInputX, kHelpY, kInputWidth, kHelpHeight)) return;
+  if (!help_->Create(hwnd(), area.left, area.top, area.right - area.left, area.bottom - area.top)) return;
   edit::TEditorProp prop;
   prop.font_height = 12;
   prop.reserved = {edit::kBlue, edit::kNoColor};
@@ -151,17 +123,6 @@ void TExeDlg::ApplySelection(HWND input, const std::string& text, const Selectio
       SendMessageW(input, EM_SETSEL, Utf16Offset(text, selection.from),
                    static_cast<LPARAM>(Utf16Offset(text, selection.to)));
       return;
-  }
-}
-
-void TExeDlg::Finish(INT_PTR result) {
-  result_ = result;
-  edit_text = EditText();
-  combo_text = ComboText();
-  if (modeless_) {
-    DestroyWindow(hwnd_);
-  } else {
-    EndDialog(hwnd_, result);
   }
 }
 
@@ -196,10 +157,10 @@ bool TExeDlg::OnEditKey(UINT vk) {
 
 bool TExeDlg::OnComboKey(UINT vk) {
   using namespace exe_dialog;
-  if (SendMessageW(Item(IDC_EXE_COMBO), CB_GETDROPPEDSTATE, 0, 0)) return false;
+  if (SendItem(IDC_EXE_COMBO, CB_GETDROPPEDSTATE, 0, 0)) return false;
   const bool opens_list = caption == kRun || caption == kMergedName || caption == kChangePath || caption == kFilter;
   if (vk == VK_DOWN && opens_list) {
-    SendMessageW(Item(IDC_EXE_COMBO), CB_SHOWDROPDOWN, TRUE, 0);
+    SendItem(IDC_EXE_COMBO, CB_SHOWDROPDOWN, TRUE, 0);
     return true;
   }
   if (vk != VK_UP || !opens_list) return false;
@@ -218,29 +179,30 @@ void TExeDlg::ChooseCommand() {
   if (!command_history) return;
   const HistoryListView view = ReversedHistory(*command_history);
   if (view.lines.empty()) return;
-  const auto chosen = choose_from_history(hwnd_, exe_dialog::kCommandHistoryCaption, view.lines, view.lines.size() - 1);
+  const auto chosen =
+      choose_from_history(hwnd(), exe_dialog::kCommandHistoryCaption, view.lines, view.lines.size() - 1);
   if (!chosen || *chosen >= view.lines.size()) return;
   MoveToFront(*command_history, view.entry_of_line[*chosen]);
-  win::SetWindowTextUtf8(Item(IDC_EXE_COMBO), command_history->front());
+  SetItemText(IDC_EXE_COMBO, command_history->front());
   if (history_changed) history_changed();
 }
 
 void TExeDlg::ChooseCopyDestination() {
   const HistoryListView view = ReversedHistory(copy_destinations);
   if (view.lines.empty()) return;
-  const auto chosen = choose_from_history(hwnd_, exe_dialog::kCopyHistoryCaption, view.lines, view.lines.size() - 1);
+  const auto chosen = choose_from_history(hwnd(), exe_dialog::kCopyHistoryCaption, view.lines, view.lines.size() - 1);
   if (!chosen || *chosen >= view.lines.size()) return;
   MoveToFront(copy_destinations, view.entry_of_line[*chosen]);
-  win::SetWindowTextUtf8(Item(IDC_EXE_EDIT), copy_destinations.front());
+  SetItemText(IDC_EXE_EDIT, copy_destinations.front());
   if (history_changed) history_changed();
 }
 
 void TExeDlg::ChooseJumpFolder() {
   const HistoryListView view = ReversedHistory(jump_folders);
   if (view.lines.empty()) return;
-  const auto chosen = choose_from_history(hwnd_, exe_dialog::kJumpFoldersCaption, view.lines, 0);
+  const auto chosen = choose_from_history(hwnd(), exe_dialog::kJumpFoldersCaption, view.lines, 0);
   if (!chosen || *chosen >= view.lines.size()) return;
-  win::SetWindowTextUtf8(Item(IDC_EXE_EDIT), view.lines[*chosen]);
+  SetItemText(IDC_EXE_EDIT, view.lines[*chosen]);
 }
 
 void TExeDlg::ChooseComboEntry() {
@@ -255,7 +217,8 @@ void TExeDlg::ChooseComboEntry() {
   }
   const HistoryListView view = ReversedHistory(items);
   if (view.lines.empty()) return;
-  const auto chosen = choose_from_history(hwnd_, exe_dialog::kCommandHistoryCaption, view.lines, view.lines.size() - 1);
+  const auto chosen =
+      choose_from_history(hwnd(), exe_dialog::kCommandHistoryCaption, view.lines, view.lines.size() - 1);
   if (chosen && *chosen < view.lines.size()) win::SetWindowTextUtf8(combo, view.lines[*chosen]);
 }
 

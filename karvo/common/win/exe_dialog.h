@@ -1,9 +1,7 @@
 // The one-line input dialog `TExeDlg`: its caption is its role (the command line, destinations,
 // names, paths, filters). The creator sets the caption, the role selector and the texts, shows it
-// modally and reads `EditText()` or `ComboText()` after OK.
+// modally and reads `Text()`, the input the role uses, after OK.
 #pragma once
-
-#include <windows.h>
 
 #include <functional>
 #include <memory>
@@ -15,15 +13,14 @@
 #include "karvo/common/exe_dialog_rules.h"
 #include "platform/edit/win/editor.h"
 #include "platform/prompter.h"
+#include "platform/win/dialog.h"
 
 namespace karvo {
 
-class TExeDlg {
+class TExeDlg final : public win::Dialog {
  public:
   explicit TExeDlg(Prompter& prompter);
-  TExeDlg(const TExeDlg&) = delete;
-  TExeDlg& operator=(const TExeDlg&) = delete;
-  ~TExeDlg();
+  ~TExeDlg() override;
 
   // Set before showing.
   std::string caption{exe_dialog::kDefaultCaption};
@@ -43,30 +40,28 @@ class TExeDlg {
                                       std::optional<size_t> selected)>
       choose_from_history;
 
-  // IDOK or IDCANCEL.
-  INT_PTR RunModal(HWND owner);
-  // The same dialog without its own message loop, for tests; OK or Cancel destroy it (result()).
-  HWND CreateModeless(HWND owner);
-  HWND hwnd() const { return hwnd_; }
-  INT_PTR result() const { return result_; }
+  // RunModal answers IDOK or IDCANCEL; CreateModeless opens it without a loop of its own (tests).
 
   // The inputs' texts: live while the dialog is open, kept after it closes.
   std::string EditText() const;
   std::string ComboText() const;
+  // The text of the input the role shows (the edit field or the drop-down): what the user typed.
+  std::string Text() const;
   exe_dialog::ShowPlan plan() const { return plan_; }
 
+ protected:
+  int TemplateId() const override;
+  void OnInit() override;
+  bool OnCommand(int id, int code) override;
+
  private:
-  static INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
   static LRESULT CALLBACK InputProc(HWND input, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR id,
                                     DWORD_PTR self);
-  HWND Item(int id) const { return GetDlgItem(hwnd_, id); }
   HWND ComboEdit() const;
 
-  void OnInit();
-  void PlaceControls();
+  void ShowLabel();
   void ShowHelp();
   void ApplySelection(HWND input, const std::string& text, const exe_dialog::Selection& selection);
-  void Finish(INT_PTR result);
 
   bool OnEditKey(UINT vk);
   bool OnComboKey(UINT vk);
@@ -80,9 +75,6 @@ class TExeDlg {
   Prompter& prompter_;
   exe_dialog::ShowPlan plan_;
   std::unique_ptr<edit::TEditor> help_;
-  HWND hwnd_ = nullptr;
-  bool modeless_ = false;
-  INT_PTR result_ = IDCANCEL;
 };
 
 }  // namespace karvo

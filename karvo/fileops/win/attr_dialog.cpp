@@ -25,43 +25,17 @@ std::string JoinedName(std::string_view body, std::string_view ext) {
 
 }  // namespace
 
-INT_PTR TAttrDlg::RunModal(HWND owner) {
-  result_ = DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_ATTR_DLG), owner, DialogProc,
-                            reinterpret_cast<LPARAM>(this));
-  return result_;
-}
-
-HWND TAttrDlg::CreateModeless(HWND owner) {
-  modeless_ = true;
-  HWND dialog = CreateDialogParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_ATTR_DLG), owner, DialogProc,
-                                   reinterpret_cast<LPARAM>(this));
-  if (dialog) ShowWindow(dialog, SW_SHOW);
-  return dialog;
-}
-
-INT_PTR CALLBACK TAttrDlg::DialogProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
-  if (message == WM_INITDIALOG) {
-    auto* self = reinterpret_cast<TAttrDlg*>(lparam);
-    SetWindowLongPtrW(dialog, DWLP_USER, lparam);
-    self->hwnd_ = dialog;
-    self->OnInit();
-    return FALSE;  // OnInit sets the focus by mode
-  }
-  auto* self = reinterpret_cast<TAttrDlg*>(GetWindowLongPtrW(dialog, DWLP_USER));
-  if (!self) return FALSE;
-  if (message == WM_COMMAND) {
-    self->OnCommand(LOWORD(wparam), HIWORD(wparam));
-    return TRUE;
-  }
-  if (message == WM_NCDESTROY) self->hwnd_ = nullptr;
-  return FALSE;
-}
+TAttrDlg::TAttrDlg(Clock& clock, AttrDlgValues values, int mode)
+    : Dialog(IDD_ATTR_DLG), clock_(clock), values_(std::move(values)), mode_(mode) {}
 
 void TAttrDlg::OnInit() {
-  win::SetWindowTextUtf8(Item(IDC_ATTR_FILE_NAME), JoinedName(values_.body, values_.ext));
+  SetItemText(IDC_ATTR_FILE_NAME, JoinedName(values_.body, values_.ext));
   for (size_t box = 0; box < values_.boxes.size(); ++box) {
     const fileops::AttributeBox& state = values_.boxes[box];
-    CheckDlgButton(hwnd_, kBoxIds[box], state.grayed ? BST_INDETERMINATE : state.checked ? BST_CHECKED : BST_UNCHECKED);
+    CheckDlgButton(hwnd(), kBoxIds[box],
+                   state.grayed    ? BST_INDETERMINATE
+                   : state.checked ? BST_CHECKED
+                                   : BST_UNCHECKED);
   }
   for (int combo : {IDC_ATTR_FILE_COMBO, IDC_ATTR_EXT_COMBO}) {
     for (std::string_view item : kCaseItems)
@@ -69,7 +43,7 @@ void TAttrDlg::OnInit() {
   }
   SendMessageW(Item(IDC_ATTR_FILE_COMBO), CB_SETCURSEL, static_cast<WPARAM>(values_.change.file_case), 0);
   SendMessageW(Item(IDC_ATTR_EXT_COMBO), CB_SETCURSEL, static_cast<WPARAM>(values_.change.ext_case), 0);
-  CheckRadioButton(hwnd_, IDC_ATTR_CODE0, IDC_ATTR_CODE6, IDC_ATTR_CODE0 + values_.change.code);
+  CheckRadioButton(hwnd(), IDC_ATTR_CODE0, IDC_ATTR_CODE6, IDC_ATTR_CODE0 + values_.change.code);
   ShowTime(values_.time);
   const int focus = mode_ == kTimeStamp       ? IDC_ATTR_YEAR
                     : mode_ == kCharacterCode ? IDC_ATTR_CODE0 + values_.change.code
@@ -77,10 +51,10 @@ void TAttrDlg::OnInit() {
   SetFocus(Item(focus));
 }
 
-void TAttrDlg::OnCommand(int id, int notification) {
-  if (id == IDOK || id == IDCANCEL) {
-    Finish(id);
-  } else if (id == IDC_ATTR_NOW || id == IDC_ATTR_TODAY) {
+bool TAttrDlg::OnCommand(int id, int notification) {
+  if (id == IDOK) Collect();
+  if (id == IDOK || id == IDCANCEL) return Dialog::OnCommand(id, notification);
+  if (id == IDC_ATTR_NOW || id == IDC_ATTR_TODAY) {
     DateTimeParts now = UnpackDosTime(clock_.NowDosTime());
     // "本日正午" gives today at the start of the day.
     if (id == IDC_ATTR_TODAY) now.hour = now.minute = now.second = 0;
@@ -90,13 +64,16 @@ void TAttrDlg::OnCommand(int id, int notification) {
     PreviewCase();
   } else if (id >= IDC_ATTR_CODE0 && id <= IDC_ATTR_CODE6 && notification == BN_CLICKED) {
     PreviewCode();
+  } else {
+    return false;
   }
+  return true;
 }
 
 void TAttrDlg::ShowTime(const DateTimeParts& time) {
   DateTimeParts shown = time;
   const auto fields = TimeFields(shown);
-  for (size_t i = 0; i < fields.size(); ++i) SetDlgItemInt(hwnd_, kTimeIds[i], static_cast<UINT>(*fields[i]), FALSE);
+  for (size_t i = 0; i < fields.size(); ++i) SetDlgItemInt(hwnd(), kTimeIds[i], static_cast<UINT>(*fields[i]), FALSE);
 }
 
 void TAttrDlg::PreviewCase() {
@@ -109,7 +86,7 @@ void TAttrDlg::PreviewCase() {
 void TAttrDlg::PreviewCode() {
   int code = 0;
   for (int i = 0; i < kCodeCount; ++i)
-    if (IsDlgButtonChecked(hwnd_, IDC_ATTR_CODE0 + i) == BST_CHECKED) code = i;
+    if (IsDlgButtonChecked(hwnd(), IDC_ATTR_CODE0 + i) == BST_CHECKED) code = i;
   win::SetWindowTextUtf8(
       Item(IDC_ATTR_EDIT1),
       code == 0 ? std::string() : fileops::ConvertNameCode(JoinedName(values_.body, values_.ext), code));
@@ -117,26 +94,16 @@ void TAttrDlg::PreviewCode() {
 
 void TAttrDlg::Collect() {
   for (size_t box = 0; box < values_.boxes.size(); ++box) {
-    const UINT state = IsDlgButtonChecked(hwnd_, kBoxIds[box]);
+    const UINT state = IsDlgButtonChecked(hwnd(), kBoxIds[box]);
     values_.boxes[box] = {state == BST_CHECKED, state == BST_INDETERMINATE};
   }
   const auto fields = TimeFields(values_.time);
   for (size_t i = 0; i < fields.size(); ++i)
-    *fields[i] = static_cast<int>(GetDlgItemInt(hwnd_, kTimeIds[i], nullptr, FALSE));
+    *fields[i] = static_cast<int>(GetDlgItemInt(hwnd(), kTimeIds[i], nullptr, FALSE));
   values_.change.file_case = static_cast<int>(SendMessageW(Item(IDC_ATTR_FILE_COMBO), CB_GETCURSEL, 0, 0));
   values_.change.ext_case = static_cast<int>(SendMessageW(Item(IDC_ATTR_EXT_COMBO), CB_GETCURSEL, 0, 0));
   for (int i = 0; i < kCodeCount; ++i)
-    if (IsDlgButtonChecked(hwnd_, IDC_ATTR_CODE0 + i) == BST_CHECKED) values_.change.code = i;
-}
-
-void TAttrDlg::Finish(INT_PTR result) {
-  result_ = result;
-  if (result == IDOK) Collect();
-  if (modeless_) {
-    DestroyWindow(hwnd_);
-  } else {
-    EndDialog(hwnd_, result);
-  }
+    if (IsDlgButtonChecked(hwnd(), IDC_ATTR_CODE0 + i) == BST_CHECKED) values_.change.code = i;
 }
 
 }  // namespace karvo

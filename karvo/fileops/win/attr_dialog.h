@@ -4,14 +4,13 @@
 // which decides where the focus starts.
 #pragma once
 
-#include <windows.h>
-
 #include <array>
 #include <string>
 
 #include "karvo/fileops/attr_rules.h"
 #include "platform/clock.h"
 #include "platform/dos_time.h"
+#include "platform/win/dialog.h"
 
 namespace karvo {
 
@@ -23,42 +22,31 @@ struct AttrDlgValues {
   fileops::NameChange change;
 };
 
-class TAttrDlg {
+class TAttrDlg final : public win::Dialog {
  public:
   enum Mode { kAttributes = 0, kTimeStamp = 1, kCharacterCode = 2 };
 
-  TAttrDlg(Clock& clock, AttrDlgValues values, int mode) : clock_(clock), values_(std::move(values)), mode_(mode) {}
-  TAttrDlg(const TAttrDlg&) = delete;
-  TAttrDlg& operator=(const TAttrDlg&) = delete;
+  TAttrDlg(Clock& clock, AttrDlgValues values, int mode);
 
-  // IDOK or IDCANCEL; after OK values() holds what the dialog showed.
-  INT_PTR RunModal(HWND owner);
-  // The same without its own message loop, for tests; OK or Cancel destroy it (result()).
-  HWND CreateModeless(HWND owner);
-  HWND hwnd() const { return hwnd_; }
-  INT_PTR result() const { return result_; }
+  // RunModal answers IDOK or IDCANCEL; after OK values() holds what the dialog showed.
   const AttrDlgValues& values() const { return values_; }
   // Whether "現在時刻" or "本日正午" set the time.
   bool time_set_by_button() const { return time_set_by_button_; }
 
+ protected:
+  void OnInit() override;
+  bool OnCommand(int id, int notification) override;
+
  private:
-  static INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
-  HWND Item(int id) const { return GetDlgItem(hwnd_, id); }
-  void OnInit();
-  void OnCommand(int id, int notification);
   void ShowTime(const DateTimeParts& time);
   void PreviewCase();
   void PreviewCode();
   void Collect();
-  void Finish(INT_PTR result);
 
   Clock& clock_;
   AttrDlgValues values_;
   int mode_;
-  HWND hwnd_ = nullptr;
-  bool modeless_ = false;
   bool time_set_by_button_ = false;
-  INT_PTR result_ = IDCANCEL;
 };
 
 }  // namespace karvo

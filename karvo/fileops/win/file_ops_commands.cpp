@@ -45,18 +45,18 @@ void FileOpsCommands::RegisterCommands(CommandRouter& router) {
   router.Register(command::kRename, [this] { RenameCursorEntry(); });
   router.Register(command::kMakeFolder, [this] { MakeFolder(); });
   router.Register(command::kChangeExtensions, [this] { ChangeExtensions(); });
-  router.Register(command::kAttributes, [this] { AttribClick(TAttrDlg::kAttributes); });
-  router.Register(command::kTimeStamp, [this] { AttribClick(TAttrDlg::kTimeStamp); });
-  router.Register(command::kConvertNameCode, [this] { AttribClick(TAttrDlg::kCharacterCode); });
+  router.Register(command::kAttributes, [this] { ChangeFileInformation(TAttrDlg::kAttributes); });
+  router.Register(command::kTimeStamp, [this] { ChangeFileInformation(TAttrDlg::kTimeStamp); });
+  router.Register(command::kConvertNameCode, [this] { ChangeFileInformation(TAttrDlg::kCharacterCode); });
 }
 
 std::optional<std::string> FileOpsCommands::Ask(std::string_view caption, const std::string& text) {
   TExeDlg dialog(prompter_);
   dialog.caption = std::string(caption);
-  dialog.selector = exe_dialog::RoleSelector::kByCaption;
+  dialog.selector = exe_dialog::SelectorOfRole(caption);
   dialog.edit_text = text;
   if (dialog.RunModal(form_.OwnerWindow()) != IDOK) return std::nullopt;
-  return dialog.EditText();
+  return dialog.Text();
 }
 
 void FileOpsCommands::Log(std::string_view line) { form_.AppendLog(line); }
@@ -170,7 +170,8 @@ void FileOpsCommands::ChangeExtensions() {
   const std::vector<int> marked = MarkedIndexes(pane);
   if (marked.empty()) return;
   const std::optional<std::string> extension = Ask(exe_dialog::kChangeExtensions, {});
-  if (!extension) return;
+  // An empty text would leave "body." (the system drops the dot): every extension lost, so nothing is done.
+  if (!extension || extension->empty()) return;
   {
     RunningScope running(operation_running_);
     const std::string folder = pane.Directory();
@@ -186,7 +187,7 @@ void FileOpsCommands::ChangeExtensions() {
   form_.RefreshPaneStatus(pane);
 }
 
-void FileOpsCommands::AttribClick(int mode) {
+void FileOpsCommands::ChangeFileInformation(int mode) {
   TKVFLIST& pane = form_.ActiveList();
   const FileInfo* cursor = pane.CursorItem();
   if (!cursor || cursor->IsParent()) return;

@@ -35,7 +35,7 @@ class FileOpsCommands final : public FileOperationsRole {
   void MakeFolder();         // FoldaCreateClick
   void ChangeExtensions();   // N64Click
   // The file-information dialog in mode 0 (attributes), 1 (time stamp) or 2 (character code of names).
-  void AttribClick(int mode);
+  void ChangeFileInformation(int mode);  // AttribClick
   // Deletes the full paths without the shell, each step on the log; answers the paths that stayed.
   int DeleteList(const std::vector<std::string>& paths);
 
@@ -48,6 +48,8 @@ class FileOpsCommands final : public FileOperationsRole {
 
  private:
   class RunningScope;
+  // The one-line input dialog under its role caption, pre-filled with `text`: the text of the input
+  // the role shows after OK, nullopt on Cancel.
   std::optional<std::string> Ask(std::string_view caption, const std::string& text);
   void Log(std::string_view line);
   void Record(const std::string& command);

@@ -39,89 +39,65 @@ std::string CellText(HWND list, int row, int column) {
 }  // namespace
 
 TDiskUsageDlg::TDiskUsageDlg(FolderService& folders, std::string folder, uint64_t disk_total, NumberStyle style)
-    : folders_(folders), folder_(std::move(folder)), disk_total_(disk_total), style_(std::move(style)) {}
+    : Dialog(IDD_DISK_USAGE),
+      folders_(folders),
+      folder_(std::move(folder)),
+      disk_total_(disk_total),
+      style_(std::move(style)) {}
 
-TDiskUsageDlg::~TDiskUsageDlg() {
-  StopCount();
-  if (hwnd_ && modeless_) DestroyWindow(hwnd_);
-}
+// The worker ends before the window goes.
+TDiskUsageDlg::~TDiskUsageDlg() { StopCount(); }
 
-INT_PTR TDiskUsageDlg::RunModal(HWND owner) {
-  return DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_DISK_USAGE), owner, DialogProc,
-                         reinterpret_cast<LPARAM>(this));
-}
-
-HWND TDiskUsageDlg::CreateModeless(HWND owner) {
-  modeless_ = true;
-  HWND dialog = CreateDialogParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_DISK_USAGE), owner, DialogProc,
-                                   reinterpret_cast<LPARAM>(this));
-  if (dialog) ShowWindow(dialog, SW_SHOW);
-  return dialog;
-}
-
-HWND TDiskUsageDlg::List() const { return GetDlgItem(hwnd_, IDC_DISK_USAGE_LIST); }
+HWND TDiskUsageDlg::List() const { return Item(IDC_DISK_USAGE_LIST); }
 
 std::vector<std::array<std::string, 3>> TDiskUsageDlg::Rows() const {
   std::vector<std::array<std::string, 3>> rows;
-  if (!hwnd_) return rows;
+  if (!hwnd()) return rows;
   const int count = static_cast<int>(SendMessageW(List(), LVM_GETITEMCOUNT, 0, 0));
   for (int row = 0; row < count; ++row)
     rows.push_back({CellText(List(), row, 0), CellText(List(), row, 1), CellText(List(), row, 2)});
   return rows;
 }
 
-INT_PTR CALLBACK TDiskUsageDlg::DialogProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
-  if (message == WM_INITDIALOG) {
-    auto* self = reinterpret_cast<TDiskUsageDlg*>(lparam);
-    SetWindowLongPtrW(dialog, DWLP_USER, lparam);
-    self->hwnd_ = dialog;
-    self->OnInit();
-    return TRUE;
-  }
-  auto* self = reinterpret_cast<TDiskUsageDlg*>(GetWindowLongPtrW(dialog, DWLP_USER));
-  if (!self) return FALSE;
+INT_PTR TDiskUsageDlg::OnMessage(UINT message, WPARAM wparam, LPARAM) {
   switch (message) {
     case WM_TIMER:
-      if (wparam == kStartTimer) {
-        KillTimer(dialog, kStartTimer);
-        self->StartCount();
-      }
+      if (wparam != kStartTimer) return FALSE;
+      KillTimer(hwnd(), kStartTimer);
+      StartCount();
       return TRUE;
-    case kEventsWaiting: self->TakeEvents(); return TRUE;
+    case kEventsWaiting: TakeEvents(); return TRUE;
     case kCountEnded:
-      self->TakeEvents();
-      self->StopCount();
-      EnableWindow(GetDlgItem(dialog, IDOK), TRUE);
+      TakeEvents();
+      StopCount();
+      EnableWindow(Item(IDOK), TRUE);
       return TRUE;
-    case WM_COMMAND:
-      if (LOWORD(wparam) == IDOK || LOWORD(wparam) == IDCANCEL) {
-        self->Finish(LOWORD(wparam));
-        return TRUE;
-      }
-      return FALSE;
-    case WM_NCDESTROY:
-      self->StopCount();
-      self->hwnd_ = nullptr;
-      return FALSE;
     default: return FALSE;
   }
 }
 
+bool TDiskUsageDlg::OnCommand(int id, int code) {
+  if (id == IDOK || id == IDCANCEL) StopCount();
+  return Dialog::OnCommand(id, code);
+}
+
+void TDiskUsageDlg::OnDestroy() { StopCount(); }
+
 void TDiskUsageDlg::OnInit() {
-  win::SetWindowTextUtf8(hwnd_, status_texts::kDiskUsageCaption);
+  win::SetWindowTextUtf8(hwnd(), status_texts::kDiskUsageCaption);
   HWND list = List();
   SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
   AddColumn(list, 0, status_texts::kFolderColumn, 215, LVCFMT_LEFT);
   AddColumn(list, 1, status_texts::kSizeColumn, 100, LVCFMT_RIGHT);
   AddColumn(list, 2, status_texts::kShareColumn, 70, LVCFMT_RIGHT);
-  EnableWindow(GetDlgItem(hwnd_, IDOK), FALSE);
+  EnableWindow(Item(IDOK), FALSE);
   counting_ = true;
-  SetTimer(hwnd_, kStartTimer, kStartDelayMs, nullptr);
+  SetTimer(hwnd(), kStartTimer, kStartDelayMs, nullptr);
 }
 
 void TDiskUsageDlg::StartCount() {
   stop_ = false;
-  HWND dialog = hwnd_;
+  HWND dialog = hwnd();
   worker_ = std::thread([this, dialog] {
     CountDiskUsage(
         folders_, folder_, [this](const DiskUsageEvent& event) { Queue(event); }, &stop_);
@@ -136,7 +112,7 @@ void TDiskUsageDlg::Queue(const DiskUsageEvent& event) {
     first = events_.empty();
     events_.push_back(event);
   }
-  if (first) PostMessageW(hwnd_, kEventsWaiting, 0, 0);
+  if (first) PostMessageW(hwnd(), kEventsWaiting, 0, 0);
 }
 
 void TDiskUsageDlg::TakeEvents() {
@@ -185,15 +161,6 @@ void TDiskUsageDlg::StopCount() {
   stop_ = true;
   if (worker_.joinable()) worker_.join();
   counting_ = false;
-}
-
-void TDiskUsageDlg::Finish(INT_PTR result) {
-  StopCount();
-  if (modeless_) {
-    DestroyWindow(hwnd_);
-  } else {
-    EndDialog(hwnd_, result);
-  }
 }
 
 }  // namespace karvo

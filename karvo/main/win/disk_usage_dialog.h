@@ -3,8 +3,6 @@
 // responsive; OK is disabled until the count ends. Closing it stops the count.
 #pragma once
 
-#include <windows.h>
-
 #include <array>
 #include <atomic>
 #include <deque>
@@ -15,42 +13,38 @@
 
 #include "karvo/main/disk_usage.h"
 #include "platform/directory.h"
+#include "platform/win/dialog.h"
 
 namespace karvo {
 
-class TDiskUsageDlg {
+class TDiskUsageDlg final : public win::Dialog {
  public:
   TDiskUsageDlg(FolderService& folders, std::string folder, uint64_t disk_total, NumberStyle style);
-  TDiskUsageDlg(const TDiskUsageDlg&) = delete;
-  TDiskUsageDlg& operator=(const TDiskUsageDlg&) = delete;
-  ~TDiskUsageDlg();
+  ~TDiskUsageDlg() override;
 
-  INT_PTR RunModal(HWND owner);
-  // The same view without its own message loop, for tests; OK destroys it.
-  HWND CreateModeless(HWND owner);
-  HWND hwnd() const { return hwnd_; }
   bool Counting() const { return counting_; }
   // The list's rows: folder, size, share.
   std::vector<std::array<std::string, 3>> Rows() const;
 
+ protected:
+  void OnInit() override;
+  bool OnCommand(int id, int code) override;
+  void OnDestroy() override;
+  INT_PTR OnMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
+
  private:
-  static INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
   HWND List() const;
-  void OnInit();
   void StartCount();
   void Queue(const DiskUsageEvent& event);
   void TakeEvents();
   void Show(const DiskUsageEvent& event);
   void SetCell(int row, int column, const std::string& text);
   void StopCount();
-  void Finish(INT_PTR result);
 
   FolderService& folders_;
   std::string folder_;
   uint64_t disk_total_;
   NumberStyle style_;
-  HWND hwnd_ = nullptr;
-  bool modeless_ = false;
   bool counting_ = false;
   std::thread worker_;
   std::atomic<bool> stop_{false};

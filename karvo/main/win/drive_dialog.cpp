@@ -8,50 +8,32 @@
 
 namespace karvo {
 
+TDriveDlg::TDriveDlg(std::vector<std::string> captions, int selected)
+    : Dialog(IDD_DRIVE_DLG), captions_(std::move(captions)), selected_(selected) {}
+
 std::optional<int> TDriveDlg::RunModal(HWND owner) {
   chosen_.reset();
-  DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_DRIVE_DLG), owner, DialogProc,
-                  reinterpret_cast<LPARAM>(this));
+  Dialog::RunModal(owner);
   return chosen_;
 }
 
-INT_PTR CALLBACK TDriveDlg::DialogProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
-  if (message == WM_INITDIALOG) {
-    SetWindowLongPtrW(dialog, DWLP_USER, lparam);
-    reinterpret_cast<TDriveDlg*>(lparam)->OnInit(dialog);
-    return FALSE;  // the list has the focus
-  }
-  auto* self = reinterpret_cast<TDriveDlg*>(GetWindowLongPtrW(dialog, DWLP_USER));
-  if (!self || message != WM_COMMAND) return FALSE;
-  const int id = LOWORD(wparam);
-  if (id == IDOK || id == IDCANCEL) {
-    self->Finish(dialog, id == IDOK);
-    return TRUE;
-  }
-  if (id == IDC_DRIVE_LIST && HIWORD(wparam) == LBN_DBLCLK) {
-    self->Finish(dialog, true);
-    return TRUE;
-  }
-  return FALSE;
-}
-
-void TDriveDlg::OnInit(HWND dialog) {
-  win::SetWindowTextUtf8(dialog, status_texts::kDriveDialogCaption);
-  win::SetWindowTextUtf8(GetDlgItem(dialog, IDCANCEL), status_texts::kCancel);
-  HWND list = GetDlgItem(dialog, IDC_DRIVE_LIST);
+void TDriveDlg::OnInit() {
+  win::SetWindowTextUtf8(hwnd(), status_texts::kDriveDialogCaption);
+  SetItemText(IDCANCEL, status_texts::kCancel);
   for (const std::string& caption : captions_)
-    SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(win::Wide(caption).c_str()));
-  SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(selected_), 0);
-  SetFocus(list);
+    SendItem(IDC_DRIVE_LIST, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(win::Wide(caption).c_str()));
+  SendItem(IDC_DRIVE_LIST, LB_SETCURSEL, static_cast<WPARAM>(selected_));
+  SetFocus(Item(IDC_DRIVE_LIST));
 }
 
-void TDriveDlg::Finish(HWND dialog, bool ok) {
-  if (ok) {
-    const LRESULT index = SendDlgItemMessageW(dialog, IDC_DRIVE_LIST, LB_GETCURSEL, 0, 0);
-    if (index == LB_ERR) return;  // OK without a drive chosen keeps the dialog open
-    chosen_ = static_cast<int>(index);
-  }
-  EndDialog(dialog, ok ? IDOK : IDCANCEL);
+bool TDriveDlg::OnCommand(int id, int code) {
+  const bool accept = id == IDOK || (id == IDC_DRIVE_LIST && code == LBN_DBLCLK);
+  if (!accept) return Dialog::OnCommand(id, code);
+  const LRESULT index = SendItem(IDC_DRIVE_LIST, LB_GETCURSEL);
+  if (index == LB_ERR) return true;  // OK without a drive chosen keeps the dialog open
+  chosen_ = static_cast<int>(index);
+  End(IDOK);
+  return true;
 }
 
 }  // namespace karvo

@@ -2,26 +2,27 @@
 // current drive selected; OK or a double click chooses, "ｷｬﾝｾﾙ" ends without a choice.
 #pragma once
 
-#include <windows.h>
-
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/win/dialog.h"
+
 namespace karvo {
 
-class TDriveDlg {
+class TDriveDlg final : public win::Dialog {
  public:
-  TDriveDlg(std::vector<std::string> captions, int selected) : captions_(std::move(captions)), selected_(selected) {}
+  TDriveDlg(std::vector<std::string> captions, int selected);
 
   // The chosen index, or nothing after Cancel.
   std::optional<int> RunModal(HWND owner);
+  std::optional<int> Chosen() const { return chosen_; }
+
+ protected:
+  void OnInit() override;
+  bool OnCommand(int id, int code) override;
 
  private:
-  static INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
-  void OnInit(HWND dialog);
-  void Finish(HWND dialog, bool ok);
-
   std::vector<std::string> captions_;
   int selected_;
   std::optional<int> chosen_;

@@ -39,67 +39,20 @@ void SetCellText(HWND view, int row, int column, std::string_view text) {
 }  // namespace
 
 TKeyAssign::TKeyAssign(KeyBindings& bindings, std::vector<std::string> alias_names)
-    : bindings_(bindings), alias_names_(std::move(alias_names)) {}
+    : Dialog(IDD_KEY_ASSIGN), bindings_(bindings), alias_names_(std::move(alias_names)) {}
 
-TKeyAssign::~TKeyAssign() {
-  if (modeless_ && hwnd_) DestroyWindow(hwnd_);
-}
-
-INT_PTR TKeyAssign::RunModal(HWND owner) {
-  INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_LISTVIEW_CLASSES};
-  InitCommonControlsEx(&controls);
-  return DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_KEY_ASSIGN), owner, DialogProc,
-                         reinterpret_cast<LPARAM>(this));
-}
-
-HWND TKeyAssign::CreateModeless(HWND owner) {
-  INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_LISTVIEW_CLASSES};
-  InitCommonControlsEx(&controls);
-  modeless_ = true;
-  HWND dialog = CreateDialogParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_KEY_ASSIGN), owner, DialogProc,
-                                   reinterpret_cast<LPARAM>(this));
-  if (dialog) ShowWindow(dialog, SW_SHOW);
-  return dialog;
-}
-
-INT_PTR CALLBACK TKeyAssign::DialogProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
-  if (message == WM_INITDIALOG) {
-    auto* self = reinterpret_cast<TKeyAssign*>(lparam);
-    SetWindowLongPtrW(dialog, DWLP_USER, lparam);
-    self->hwnd_ = dialog;
-    self->OnInit();
-    return FALSE;  // the focus is set to OK by OnInit
-  }
-  if (message == WM_MEASUREITEM && wparam == IDC_COMMAND_LIST) {  // comes before WM_INITDIALOG
-    MeasureCommandRow(*reinterpret_cast<MEASUREITEMSTRUCT*>(lparam));
-    return TRUE;
-  }
-  auto* self = reinterpret_cast<TKeyAssign*>(GetWindowLongPtrW(dialog, DWLP_USER));
-  if (!self) return FALSE;
-  const INT_PTR handled = self->HandleMessage(message, wparam, lparam);
-  if (message == WM_NCDESTROY) self->hwnd_ = nullptr;
-  return handled;
-}
-
-INT_PTR TKeyAssign::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
+INT_PTR TKeyAssign::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
-    case WM_COMMAND: OnCommand(LOWORD(wparam), HIWORD(wparam)); return TRUE;
-    case WM_NOTIFY: {
-      const auto* header = reinterpret_cast<const NMHDR*>(lparam);
-      if (header->idFrom == IDC_KEY_VIEW) OnKeyViewNotify(*header);
+    case WM_MEASUREITEM:  // comes before OnInit
+      if (wparam != IDC_COMMAND_LIST) return FALSE;
+      MeasureCommandRow(*reinterpret_cast<MEASUREITEMSTRUCT*>(lparam));
       return TRUE;
-    }
     case WM_DRAWITEM:
-      if (wparam == IDC_COMMAND_LIST) DrawCommandRow(*reinterpret_cast<const DRAWITEMSTRUCT*>(lparam));
+      if (wparam != IDC_COMMAND_LIST) return FALSE;
+      DrawCommandRow(*reinterpret_cast<const DRAWITEMSTRUCT*>(lparam));
       return TRUE;
     default: return FALSE;
   }
-}
-
-bool TKeyAssign::Checked(int id) const { return SendMessageW(Item(id), BM_GETCHECK, 0, 0) == BST_CHECKED; }
-
-void TKeyAssign::SetChecked(int id, bool checked) {
-  SendMessageW(Item(id), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
 }
 
 void TKeyAssign::OnInit() {
@@ -109,7 +62,7 @@ void TKeyAssign::OnInit() {
   InsertColumn(view, 1, key_texts::kBindingColumn, kBindingColumnWidth);
   for (int group = 1; group <= kCommandGroupCount; ++group) {
     const std::wstring name = win::Wide(CommandGroupName(static_cast<CommandGroup>(group)));
-    SendMessageW(Item(IDC_GROUP_COMBO), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
+    SendItem(IDC_GROUP_COMBO, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
   }
   FillKeyView();
   ShowOptions();
@@ -142,7 +95,7 @@ void TKeyAssign::RefreshBindingColumn() {
 
 void TKeyAssign::ListGroup(int group) {
   group_ = group;
-  SendMessageW(Item(IDC_GROUP_COMBO), CB_SETCURSEL, static_cast<WPARAM>(group - 1), 0);
+  SendItem(IDC_GROUP_COMBO, CB_SETCURSEL, static_cast<WPARAM>(group - 1), 0);
   HWND list = Item(IDC_COMMAND_LIST);
   SendMessageW(list, LB_RESETCONTENT, 0, 0);
   std::vector<std::string> names;
@@ -158,7 +111,7 @@ void TKeyAssign::ListGroup(int group) {
 }
 
 void TKeyAssign::ChooseGroupFromCombo() {
-  const LRESULT position = SendMessageW(Item(IDC_GROUP_COMBO), CB_GETCURSEL, 0, 0);
+  const LRESULT position = SendItem(IDC_GROUP_COMBO, CB_GETCURSEL, 0, 0);
   if (position >= 0) ListGroup(static_cast<int>(position) + 1);
 }
 
@@ -176,13 +129,13 @@ void TKeyAssign::ChooseKeyRow(int key_index) {
   }
   ListGroup(group);
   // Exact comparison: alias names differ by letter case.
-  const LRESULT count = SendMessageW(Item(IDC_COMMAND_LIST), LB_GETCOUNT, 0, 0);
+  const LRESULT count = SendItem(IDC_COMMAND_LIST, LB_GETCOUNT, 0, 0);
   const std::wstring wanted = win::Wide(shown);
   for (LRESULT row = 0; row < count; ++row) {
-    std::wstring text(static_cast<size_t>(SendMessageW(Item(IDC_COMMAND_LIST), LB_GETTEXTLEN, row, 0)), L'\0');
-    SendMessageW(Item(IDC_COMMAND_LIST), LB_GETTEXT, row, reinterpret_cast<LPARAM>(text.data()));
+    std::wstring text(static_cast<size_t>(SendItem(IDC_COMMAND_LIST, LB_GETTEXTLEN, row, 0)), L'\0');
+    SendItem(IDC_COMMAND_LIST, LB_GETTEXT, row, reinterpret_cast<LPARAM>(text.data()));
     if (text == wanted) {
-      SendMessageW(Item(IDC_COMMAND_LIST), LB_SETCURSEL, static_cast<WPARAM>(row), 0);
+      SendItem(IDC_COMMAND_LIST, LB_SETCURSEL, static_cast<WPARAM>(row), 0);
       break;
     }
   }
@@ -238,23 +191,20 @@ void TKeyAssign::OnOptionClicked(int id) {
   UpdateSearchModifierControls();
 }
 
-void TKeyAssign::OnCommand(int id, int code) {
+bool TKeyAssign::OnCommand(int id, int code) {
   switch (id) {
-    case IDOK:
-      bindings_.SaveAssignments();
-      Finish(IDOK);
-      return;
-    case IDCANCEL: Finish(IDCANCEL); return;
+    case IDOK: bindings_.SaveAssignments(); return Dialog::OnCommand(id, code);
+    case IDCANCEL: return Dialog::OnCommand(id, code);
     case IDC_SHIFT_CHECK:
     case IDC_CTRL_CHECK:
       if (code == BN_CLICKED) RefreshBindingColumn();
-      return;
+      return true;
     case IDC_GROUP_COMBO:
       if (code == CBN_SELCHANGE) ChooseGroupFromCombo();
-      return;
+      return true;
     case IDC_COMMAND_LIST:
       if (code == LBN_SELCHANGE) ChooseCommand();
-      return;
+      return true;
     case IDC_NUM_DRIVE:
     case IDC_INC_SEARCH:
     case IDC_INC_CTRL:
@@ -263,16 +213,18 @@ void TKeyAssign::OnCommand(int id, int code) {
     case IDC_FILE_CTRL:
     case IDC_FILE_SHIFT:
       if (code == BN_CLICKED) OnOptionClicked(id);
-      return;
-    default: return;
+      return true;
+    default: return false;
   }
 }
 
-void TKeyAssign::OnKeyViewNotify(const NMHDR& header) {
-  if (header.code != LVN_ITEMCHANGED) return;
+bool TKeyAssign::OnNotify(const NMHDR& header) {
+  if (header.idFrom != IDC_KEY_VIEW) return false;
+  if (header.code != LVN_ITEMCHANGED) return true;
   const auto& change = reinterpret_cast<const NMLISTVIEW&>(header);
   const bool now_selected = (change.uNewState & LVIS_SELECTED) && !(change.uOldState & LVIS_SELECTED);
   if (now_selected && change.iItem >= 0 && change.iItem < kKeyCount) ChooseKeyRow(change.iItem);
+  return true;
 }
 
 void TKeyAssign::MeasureCommandRow(MEASUREITEMSTRUCT& measure) {
@@ -290,15 +242,6 @@ void TKeyAssign::DrawCommandRow(const DRAWITEMSTRUCT& draw) const {
   TextOutW(draw.hDC, draw.rcItem.left + kCommandTextInset, draw.rcItem.top + kCommandTextInset, text.c_str(),
            static_cast<int>(text.size()));
   if (draw.itemState & ODS_FOCUS) DrawFocusRect(draw.hDC, &draw.rcItem);
-}
-
-void TKeyAssign::Finish(INT_PTR result) {
-  result_ = result;
-  if (modeless_) {
-    DestroyWindow(hwnd_);
-  } else {
-    EndDialog(hwnd_, result);
-  }
 }
 
 void RunKeyAssign(HWND owner, KeyBindings& bindings, const std::vector<std::string>& alias_names) {

@@ -3,45 +3,30 @@
 // the key slots and options in place; OK writes them, Cancel leaves the reload to the caller.
 #pragma once
 
-#include <windows.h>
-
 #include <string>
 #include <vector>
 
 #include "karvo/common/commands.h"
 #include "karvo/main/key_bindings.h"
+#include "platform/win/dialog.h"
 
 namespace karvo {
 
-class TKeyAssign {
+class TKeyAssign final : public win::Dialog {
  public:
   TKeyAssign(KeyBindings& bindings, std::vector<std::string> alias_names);
-  TKeyAssign(const TKeyAssign&) = delete;
-  TKeyAssign& operator=(const TKeyAssign&) = delete;
-  ~TKeyAssign();
 
-  // Shows the dialog modally; IDOK or IDCANCEL.
-  INT_PTR RunModal(HWND owner);
-  // The same dialog without its own message loop, for tests that drive it by messages; ends with
-  // DestroyWindow on OK or Cancel (result()).
-  HWND CreateModeless(HWND owner);
-  HWND hwnd() const { return hwnd_; }
-  INT_PTR result() const { return result_; }
-
+  // RunModal answers IDOK or IDCANCEL.
   int Group() const { return group_; }
   int ChosenKey() const { return chosen_key_; }
 
+ protected:
+  void OnInit() override;
+  bool OnCommand(int id, int code) override;
+  bool OnNotify(const NMHDR& header) override;
+  INT_PTR OnMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
+
  private:
-  static INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
-  INT_PTR HandleMessage(UINT message, WPARAM wparam, LPARAM lparam);
-
-  HWND Item(int id) const { return GetDlgItem(hwnd_, id); }
-  bool Checked(int id) const;
-  void SetChecked(int id, bool checked);
-
-  void OnInit();
-  void OnCommand(int id, int code);
-  void OnKeyViewNotify(const NMHDR& header);
   static void MeasureCommandRow(MEASUREITEMSTRUCT& measure);
   void DrawCommandRow(const DRAWITEMSTRUCT& draw) const;
 
@@ -55,13 +40,9 @@ class TKeyAssign {
   void ShowOptions();
   void OnOptionClicked(int id);
   void UpdateSearchModifierControls();
-  void Finish(INT_PTR result);
 
   KeyBindings& bindings_;
   std::vector<std::string> alias_names_;
-  HWND hwnd_ = nullptr;
-  bool modeless_ = false;
-  INT_PTR result_ = IDCANCEL;
   int group_ = static_cast<int>(CommandGroup::kFileOperations);
   int chosen_key_ = -1;  // no key row chosen yet
 };

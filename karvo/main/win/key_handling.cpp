@@ -31,7 +31,9 @@ void MainKeyHandling::RegisterCommands() {
   router.RegisterItem(key_texts::kLoadDefaultKeysMenu, [this] { bindings_.LoadDefaultKeysCommand(prompter_); });
   router.RegisterItem(key_texts::kLoadUserKeysMenu, [this] { bindings_.LoadUserKeysCommand(prompter_); });
   router.RegisterItem(key_texts::kSaveUserKeysMenu, [this] { bindings_.SaveUserKeysCommand(prompter_); });
-  router.RegisterItem(key_texts::kKeyAssignMenu, [this] { KeyAssignClick(); });
+  router.RegisterItem(key_texts::kKeyAssignMenu, [this] { ShowKeyAssignDialog(); });
+  // A key bound to "ENTERキー" acts as Enter; invoked otherwise, it is Enter on the active pane.
+  router.Register(command::kEnterKey, [this] { dispatcher_.KeyDown(vk::kReturn, {}); });
 }
 
 void MainKeyHandling::SetMenu(HMENU menu) {
@@ -45,7 +47,9 @@ bool MainKeyHandling::PreviewMessage(MSG& message) {
   return PreviewKeyMessage(dispatcher_, message, HeldModifiers());
 }
 
-void MainKeyHandling::KeyAssignClick() { RunKeyAssign(form_.OwnerWindow(), bindings_, roles_.aliases->AliasNames()); }
+void MainKeyHandling::ShowKeyAssignDialog() {
+  RunKeyAssign(form_.OwnerWindow(), bindings_, roles_.aliases->AliasNames());
+}
 
 bool MainKeyHandling::PaneListsShown() { return !roles_.navigation->TreeViewShown(); }
 bool MainKeyHandling::LauncherMode() { return roles_.launcher->LauncherMode(); }

@@ -36,7 +36,7 @@ class MainKeyHandling final : public KeysRole, private KeyDispatchHost {
   int CallUpHotKeyCount() override { return bindings_.HotKeyCount(); }
   bool NavigationKeyHeld() override { return dispatcher_.NavigationKeyHeld(); }
   // The key assignment dialog with the slots read back before and after.
-  void KeyAssignClick();
+  void ShowKeyAssignDialog();  // KeyAssignClick
 
   KeyBindings& Bindings() { return bindings_; }
   KeyDispatcher& Dispatcher() { return dispatcher_; }

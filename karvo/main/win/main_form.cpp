@@ -216,6 +216,9 @@ void TKVFORM::ApplyPaneProperties() {
 
 void TKVFORM::RegisterOwnCommands() {
   commands_.Register(command::kExit, [this] { ExitProgram(); });
+  commands_.Register(command::kMinimise, [this] { ShowWindow(hwnd(), SW_MINIMIZE); });
+  commands_.Register(command::kCallUp, [this] { CallUp(); });
+  commands_.Register(command::kShutDown, [this] { ShutDownWindows(); });
   commands_.Register(command::kExitResident, [this] { ExitResident(); });
   commands_.RegisterItem(main_texts::kLogPaneToggle, [this] { ToggleLogPane(); });
   RegisterPaneViewCommands();
@@ -339,6 +342,23 @@ LRESULT TKVFORM::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
 
 void TKVFORM::OnDestroyed() {
   if (options_.quit_on_destroy) PostQuitMessage(0);
+}
+
+void TKVFORM::ShutDownWindows() {
+  const PromptAnswer answer = services_.prompter.Ask(
+      {std::string(main_texts::kConfirmShutdown), {}, PromptIcon::Information, PromptButtons::OkCancel});
+  if (answer != PromptAnswer::Ok) return;
+  // The shutdown right is off in a process's token until asked for.
+  HANDLE token = nullptr;
+  if (OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, &token)) {
+    TOKEN_PRIVILEGES privileges{1};
+    if (LookupPrivilegeValueW(nullptr, SE_SHUTDOWN_NAME, &privileges.Privileges[0].Luid)) {
+      privileges.Privileges[0].Attributes = SE_PRIVILEGE_ENABLED;
+      AdjustTokenPrivileges(token, FALSE, &privileges, 0, nullptr, nullptr);
+    }
+    CloseHandle(token);
+  }
+  ExitWindowsEx(EWX_SHUTDOWN, SHTDN_REASON_MAJOR_OTHER | SHTDN_REASON_FLAG_PLANNED);
 }
 
 void TKVFORM::CallUp() {

@@ -111,6 +111,8 @@ class TKVFORM final : public win::Window, public MainAreas, private PaneEvents {
   void RequestClose();
   // Shows the window in its normal state and brings it to the front (hot keys, a second start).
   void CallUp();
+  // "シャットダウン": asks, then shuts Windows down.
+  void ShutDownWindows();
   void StartTimer(MainTimer timer);
   void StopTimer(MainTimer timer);
   // Key preview for the message loop: true when the message was handled.

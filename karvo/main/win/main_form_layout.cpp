@@ -109,7 +109,7 @@ LayoutInput TKVFORM::CurrentLayoutInput() const {
   in.dpi = Dpi();
   in.tool_band = info.tool_bar != 0;
   in.editor_band = editor_band_visible_;
-  in.launcher = info.launcher_view;
+  in.launcher = info.launcher_view && roles_.launcher->LauncherHasContent();
   in.launcher_width = info.launcher_width;
   in.common_drive_strip = drive_bars && settings_.set.drive_tool == 1;
   in.pane_drive_bars = drive_bars && settings_.set.drive_tool != 1;

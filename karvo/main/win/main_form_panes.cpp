@@ -2,6 +2,7 @@
 #include "karvo/common/log_lines.h"
 #include "karvo/main/main_texts.h"
 #include "karvo/main/win/main_form.h"
+#include "platform/dpi_scale.h"
 #include "platform/win/wide.h"
 
 namespace karvo {
@@ -38,6 +39,14 @@ void TKVFORM::OnPaneDoubleClicked(PaneSide side) {
 
 // The columns of the active pane scroll by 50 pixels.
 void TKVFORM::RegisterPaneViewCommands() {
+  // The boundary moves by one step while the moved-to pane keeps at least 40 pixels.
+  commands_.Register(command::kSplitRight, [this] {
+    if (LeftPaneWidth() < layout_.left.panel.width + layout_.right.panel.width - ScaleToDpi(40, Dpi()))
+      SetSplit(SplitMove::kRight);
+  });
+  commands_.Register(command::kSplitLeft, [this] {
+    if (LeftPaneWidth() > ScaleToDpi(40, Dpi())) SetSplit(SplitMove::kLeft);
+  });
   commands_.Register(command::kScrollRight, [this] { AreasOf(ActiveList()).list.ScrollColumns(+50); });
   commands_.Register(command::kScrollLeft, [this] { AreasOf(ActiveList()).list.ScrollColumns(-50); });
 }
@@ -68,7 +77,9 @@ void TKVFORM::OnMarkChange(TKVFLIST& sender) {
   if (!sender.Initialising) RefreshPaneStatus(sender);
 }
 
+// The cursor may now be on another entry (a header click keeps the row): the boxes and caption follow.
 void TKVFORM::OnSortChange(TKVFLIST& sender) {
+  RefreshPaneStatus(sender);
   if (&sender == &ActiveList()) roles_.tool_bar->RefreshToggleChecks();
 }
 

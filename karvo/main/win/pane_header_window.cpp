@@ -81,19 +81,46 @@ void PaneHeaderWindow::Paint() {
   SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
   SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
   const int boxes_top = title.bottom + 1;
-  const int middle = (client.right - client.left) / 2;
+  // Each box as wide as its texts need; what is left over is shared, and when the pane is too narrow for
+  // both the totals give way first (their sizes end in "...").
+  const int width = client.right - client.left - 4;
+  const int cursor_need = CursorBoxWidth(dc);
+  const int totals_need = TotalsBoxWidth(dc);
+  const int slack = width - cursor_need - totals_need;
+  const int cursor_width =
+      slack >= 0 ? cursor_need + slack / 2 : std::min(cursor_need, width - std::min(totals_need, width / 2));
+  const int middle = client.left + 2 + std::max(cursor_width, 0);
   PaintCursorBox(dc, RECT{client.left + 2, boxes_top, middle - 1, client.bottom - 1});
   PaintTotalsBox(dc, RECT{middle + 1, boxes_top, client.right - 2, client.bottom - 1});
   SelectObject(dc, old_font);
   EndPaint(hwnd(), &ps);
 }
 
-// Size and attributes on the first row, date and time on the second.
+// Inside a box: the sunken edge, the margins and the gap between its columns.
+int PaneHeaderWindow::BoxFrame() const { return 2 + 2 * Scale(4); }
+
+int PaneHeaderWindow::CursorBoxWidth(HDC dc) const {
+  const int left = std::max(TextWidth(dc, cursor_.size), TextWidth(dc, cursor_.date));
+  const int right = std::max(TextWidth(dc, cursor_.attributes), TextWidth(dc, cursor_.time));
+  return BoxFrame() + left + Scale(6) + right;
+}
+
+int PaneHeaderWindow::TotalsBoxWidth(HDC dc) const {
+  const int caption = std::max(TextWidth(dc, std::string(status_texts::kFileCaption)),
+                               TextWidth(dc, std::string(status_texts::kMarkCaption)));
+  const int sizes = std::max(TextWidth(dc, totals_.total_size), TextWidth(dc, totals_.marked_size));
+  const int counts = std::max(TextWidth(dc, totals_.count), TextWidth(dc, totals_.marked_count));
+  return BoxFrame() + caption + Scale(6) + sizes + Scale(6) + counts;
+}
+
+// Size and attributes on the first row, date and time on the second; the right column as wide as its
+// texts, the left one takes the rest.
 void PaneHeaderWindow::PaintCursorBox(HDC dc, RECT box) {
   DrawEdge(dc, &box, BDR_SUNKENOUTER, BF_RECT);
   InflateRect(&box, -Scale(4), -1);
   const int row = (box.bottom - box.top) / 2;
-  const int split = box.left + (box.right - box.left) * 3 / 5;
+  const int right = std::max(TextWidth(dc, cursor_.attributes), TextWidth(dc, cursor_.time));
+  const int split = std::max(static_cast<int>(box.left), static_cast<int>(box.right) - right);
   const int gap = Scale(6);
   Cell(dc, cursor_.size, box.left, box.top, split - gap, box.top + row, DT_RIGHT);
   Cell(dc, cursor_.attributes, split, box.top, box.right, box.top + row, DT_LEFT);
@@ -106,10 +133,14 @@ void PaneHeaderWindow::PaintTotalsBox(HDC dc, RECT box) {
   DrawEdge(dc, &box, BDR_SUNKENOUTER, BF_RECT);
   InflateRect(&box, -Scale(4), -1);
   const int row = (box.bottom - box.top) / 2;
-  const int caption = box.left + Scale(34);
+  const int caption = box.left +
+                      std::max(TextWidth(dc, std::string(status_texts::kFileCaption)),
+                               TextWidth(dc, std::string(status_texts::kMarkCaption))) +
+                      Scale(6);
   // The counts keep their whole text; the sizes take what is left, but never less than a third.
-  const int counts = std::max(TextWidth(dc, totals_.count), TextWidth(dc, totals_.marked_count)) + Scale(8);
-  const int split = std::max(box.right - counts, caption + (box.right - caption) / 3);
+  const int counts = std::max(TextWidth(dc, totals_.count), TextWidth(dc, totals_.marked_count)) + Scale(6);
+  const int split =
+      std::max(static_cast<int>(box.right) - counts, caption + (static_cast<int>(box.right) - caption) / 3);
   Cell(dc, std::string(status_texts::kFileCaption), box.left, box.top, caption, box.top + row, DT_LEFT);
   Cell(dc, totals_.total_size, caption, box.top, split, box.top + row, DT_RIGHT);
   Cell(dc, totals_.count, split, box.top, box.right, box.top + row, DT_RIGHT);

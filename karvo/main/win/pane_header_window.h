@@ -30,6 +30,9 @@ class PaneHeaderWindow final : public win::Window {
  private:
   int Scale(int size96) const;
   void Paint();
+  int BoxFrame() const;
+  int CursorBoxWidth(HDC dc) const;
+  int TotalsBoxWidth(HDC dc) const;
   void PaintCursorBox(HDC dc, RECT box);
   void PaintTotalsBox(HDC dc, RECT box);
 

@@ -38,8 +38,10 @@ void PanelWindow::SetLabelColor(COLORREF color) {
   InvalidateRect(hwnd(), nullptr, TRUE);
 }
 
-void PanelWindow::SetText(std::string text) {
+void PanelWindow::SetText(std::string text, std::string shorter) {
   text_ = std::move(text);
+  shorter_text_ = std::move(shorter);
+  if (hwnd()) SetWindowTextW(hwnd(), win::Wide(text_).c_str());  // the whole text for screen readers
   InvalidateRect(hwnd(), nullptr, TRUE);
 }
 
@@ -102,10 +104,17 @@ void PanelWindow::Paint() {
   }
   SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
   if (right_aligned_) text_rect.right -= 4;
-  // Right-aligned text too long for the panel loses its beginning: its end says the most.
+  // Right-aligned text too long for the panel takes its shorter form, or loses its beginning: its end
+  // says the most.
   const UINT placement =
       right_aligned_ ? (DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_RIGHT) : (format | DT_PATH_ELLIPSIS);
-  DrawTextW(dc, win::Wide(text_).c_str(), -1, &text_rect, placement);
+  std::wstring shown = win::Wide(text_);
+  if (right_aligned_ && !shorter_text_.empty()) {
+    SIZE size{};
+    GetTextExtentPoint32W(dc, shown.c_str(), static_cast<int>(shown.size()), &size);
+    if (size.cx > text_rect.right - text_rect.left) shown = win::Wide(shorter_text_);
+  }
+  DrawTextW(dc, shown.c_str(), -1, &text_rect, placement);
   SelectObject(dc, old_font);
   EndPaint(hwnd(), &ps);
 }

@@ -20,7 +20,8 @@ class PanelWindow final : public win::Window {
   void SetBackground(COLORREF color);
   void SetLabel(std::string label, COLORREF color);
   void SetLabelColor(COLORREF color);
-  void SetText(std::string text);
+  // `shorter` (when given) is drawn instead while the whole text does not fit a right-aligned panel.
+  void SetText(std::string text, std::string shorter = {});
   void SetFont(HFONT font);  // not owned
   void SetTextRightAligned(bool right);
   // A child window that covers the whole panel and follows its size; presses on it that it passes to
@@ -43,6 +44,7 @@ class PanelWindow final : public win::Window {
   std::string name_;
   std::string label_;
   std::string text_;
+  std::string shorter_text_;
   COLORREF background_ = GetSysColor(COLOR_BTNFACE);
   COLORREF label_color_ = RGB(0, 0, 128);
   HFONT font_ = nullptr;

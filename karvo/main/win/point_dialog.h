@@ -6,16 +6,18 @@
 #include <string>
 
 #include "platform/edit/win/editor.h"
-#include "platform/win/window.h"
+#include "platform/win/dialog.h"
 
 namespace karvo {
 
-class TPointDlg final : public win::Window {
+class TPointDlg final : public win::Dialog {
  public:
+  TPointDlg();
+
   // Shows the dialog modally on `page` (0 to 7) and answers the check box's state at the end.
   bool RunModal(HWND owner, int page, bool show_next_time);
 
-  // The parts of RunModal, for driving the dialog from a test.
+  // The dialog without its own message loop, for driving it from a test.
   bool Create(HWND owner, int page, bool show_next_time);
   void ShowPage(int page);
   void NextPage() { ShowPage(page_ + 1); }
@@ -28,19 +30,11 @@ class TPointDlg final : public win::Window {
   void Close();
 
  protected:
-  LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
+  void OnInit() override;
+  bool OnCommand(int id, int code) override;
 
  private:
-  HWND AddControl(const wchar_t* control_class, std::string_view text, DWORD style, int id);
-  void LayOut();
-
-  HWND owner_ = nullptr;
   edit::TEditor point_editor_;  // PointEditor
-  HWND next_ = nullptr;
-  HWND previous_ = nullptr;
-  HWND check_ = nullptr;
-  HWND close_ = nullptr;
-  HFONT font_ = nullptr;
   int page_ = 0;
   bool show_next_time_ = true;
   bool done_ = false;

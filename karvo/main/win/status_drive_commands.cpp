@@ -105,7 +105,7 @@ void StatusSubsystem::SyncDriveBars() {
   form_.SetSplit(SplitMove::kNone);
 }
 
-void StatusSubsystem::DriveChangeClick() {
+void StatusSubsystem::ChooseDrive() {
   std::vector<std::string> captions;
   for (const DriveButtonInfo& button : buttons_) captions.push_back(button.caption);
   const std::optional<int> chosen = choose_drive(form_.OwnerWindow(), captions, PressedInActiveBar());
@@ -119,17 +119,17 @@ void StatusSubsystem::DriveChangeClick() {
   form_.RefreshPaneStatus(pane);
 }
 
-void StatusSubsystem::AddNetClick() {
+void StatusSubsystem::ConnectNetworkDrive() {
   drives_.ConnectNetworkDrive(form_.OwnerWindow());
   DriveUpdateClick();
 }
 
-void StatusSubsystem::DeleteNetClick() {
+void StatusSubsystem::DisconnectNetworkDrive() {
   drives_.DisconnectNetworkDrive(form_.OwnerWindow());
   DriveUpdateClick();
 }
 
-void StatusSubsystem::NetDrvClick() {
+void StatusSubsystem::ShowNearbyComputers() {
   TKVFLIST& pane = form_.ActiveList();
   pane.SetDirectory(kNetRoot);
   pane.LoadDirectory();
@@ -138,7 +138,7 @@ void StatusSubsystem::NetDrvClick() {
   form_.RefreshPaneStatus(form_.ActiveList());
 }
 
-void StatusSubsystem::HideDriveClick() {
+void StatusSubsystem::HideActiveDrive() {
   const std::string& folder = form_.ActiveList().Directory();
   if (PanePathKindOf(folder) != PanePathKind::Drive) return;
   std::string& hidden = form_.Settings().drive.hidden;
@@ -147,7 +147,7 @@ void StatusSubsystem::HideDriveClick() {
   SyncDriveBars();
 }
 
-void StatusSubsystem::DiskSizeInfo() {
+void StatusSubsystem::ShowDiskUsage() {
   const std::string folder = form_.ActiveList().Directory();
   TDiskUsageDlg view(folders_, folder, DiskSpace(folder).total, win::SystemNumberStyle());
   view.RunModal(form_.OwnerWindow());

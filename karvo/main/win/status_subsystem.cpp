@@ -72,12 +72,12 @@ bool StatusSubsystem::CreateBars() {
 
 void StatusSubsystem::RegisterCommands() {
   CommandRouter& router = form_.Commands();
-  router.Register(command::kChangeDrive, [this] { DriveChangeClick(); });
-  router.Register(command::kNearbyComputers, [this] { NetDrvClick(); });
-  router.Register(command::kHideDrive, [this] { HideDriveClick(); });
-  router.Register(command::kDiskUsage, [this] { DiskSizeInfo(); });
-  router.Register(command::kConnectNetworkDrive, [this] { AddNetClick(); });
-  router.Register(command::kDisconnectNetworkDrive, [this] { DeleteNetClick(); });
+  router.Register(command::kChangeDrive, [this] { ChooseDrive(); });
+  router.Register(command::kNearbyComputers, [this] { ShowNearbyComputers(); });
+  router.Register(command::kHideDrive, [this] { HideActiveDrive(); });
+  router.Register(command::kDiskUsage, [this] { ShowDiskUsage(); });
+  router.Register(command::kConnectNetworkDrive, [this] { ConnectNetworkDrive(); });
+  router.Register(command::kDisconnectNetworkDrive, [this] { DisconnectNetworkDrive(); });
   router.Register(command::kRefreshDrives, [this] { DriveUpdateClick(); });
 }
 
@@ -101,7 +101,7 @@ void StatusSubsystem::RefreshStatus(TKVFLIST& pane) {
   const PaneStatusTexts texts = PaneStatusTextsOf(pane, disk, Formats());
   HeaderOf(pane).SetTexts(texts.title, texts.cursor, texts.totals);
   PanelWindow& status = form_.StatusPanel(pane);
-  if (status.text() != texts.status_line) status.SetText(texts.status_line);
+  if (status.text() != texts.status_line) status.SetText(texts.status_line, ShortStatusLine(texts.status_line));
   PressBarsFor(pane);
 }
 

@@ -48,12 +48,12 @@ class StatusSubsystem final : public DriveBarsRole {
   bool PaneDriveWritable(const TKVFLIST& pane) const;
   // A click on button `index` of `bar` (the common bar or a pane's bar).
   void DriveButtonClick(DriveBarWindow& bar, int index);
-  void DriveChangeClick();
-  void AddNetClick();
-  void DeleteNetClick();
-  void NetDrvClick();
-  void HideDriveClick();
-  void DiskSizeInfo();
+  void ChooseDrive();             // DriveChangeClick
+  void ConnectNetworkDrive();     // AddNetClick
+  void DisconnectNetworkDrive();  // DeleteNetClick
+  void ShowNearbyComputers();     // NetDrvClick
+  void HideActiveDrive();         // HideDriveClick
+  void ShowDiskUsage();           // DiskSizeInfo
   // Size and free space of the volume of `folder`; zeros when the query fails.
   DiskSpaceFigures DiskSpace(const std::string& folder);
 

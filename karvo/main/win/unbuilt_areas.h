@@ -30,9 +30,10 @@ class UnbuiltAreas final : public AliasesRole,
   void RunAlias(std::string_view) override {}
   int OpenCursorItem() override { return 0; }
   void OnAliasTimer() override {}
-  // Launcher: hidden.
+  // Launcher: empty, so hidden.
   bool LauncherMode() override { return false; }
   bool LauncherHasItems() override { return false; }
+  bool LauncherHasContent() override { return false; }
   void StartLauncherMode() override {}
   // Text face: never shown, nothing modified, no grep.
   void PrepareEditor() override {}

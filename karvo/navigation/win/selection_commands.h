@@ -14,6 +14,11 @@ class SelectionCommands {
   void RegisterCommands(CommandRouter& router);
 
  private:
+  // "全マーク" and "ファイルのみ全マーク", recorded as "allmark" and "filemark".
+  void MarkAll(bool with_folders);
+  // "最新情報に更新": the active pane's folder read again.
+  void Refresh();
+
   MainContext& form_;
 };
 

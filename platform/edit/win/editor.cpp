@@ -9,6 +9,7 @@
 #include "platform/edit/win/clipboard.h"
 #include "platform/edit/win/editor_pane.h"
 #include "platform/file_system.h"
+#include "platform/text/codepage.h"
 #include "platform/win/wide.h"
 #include "platform/win/window_geometry.h"
 
@@ -74,6 +75,17 @@ LRESULT TEditor::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
       for (auto& pane : panes_) ApplyToView(pane->view());
       RefreshAll();
       return 0;
+    // The whole text, as an edit control answers: for accessibility tools and test probes.
+    case WM_GETTEXTLENGTH: return static_cast<LRESULT>(win::Wide(SjisToUtf8(Lines().Text())).size());
+    case WM_GETTEXT: {
+      if (wparam == 0) return 0;
+      const std::wstring text = win::Wide(SjisToUtf8(Lines().Text()));
+      const size_t count = std::min(text.size(), static_cast<size_t>(wparam) - 1);
+      auto* buffer = reinterpret_cast<wchar_t*>(lparam);
+      std::copy_n(text.data(), count, buffer);
+      buffer[count] = L'\0';
+      return static_cast<LRESULT>(count);
+    }
     case WM_PAINT: {  // the gap between split views
       PAINTSTRUCT ps;
       HDC dc = BeginPaint(hwnd(), &ps);

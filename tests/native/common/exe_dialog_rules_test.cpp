@@ -43,6 +43,7 @@ TEST(ExeDialogRules, InputAndLabelPerRole) {
       {kFilter, RoleSelector::kDropDown, "", Input::kDropDown, K::kNone, true, false, false},
   };
   for (const auto& c : cases) {
+    EXPECT_EQ(SelectorOfRole(c.caption), c.selector) << c.caption << ": the selector its creator gives";
     const ShowPlan plan = PlanShow(c.caption, c.selector, c.text);
     EXPECT_EQ(plan.input, c.input) << c.caption;
     EXPECT_EQ(plan.selection.kind, c.selection) << c.caption;

@@ -16,9 +16,8 @@ namespace karvo {
 namespace {
 
 std::string SourceFile(const char* relative) {
-  const std::filesystem::path root =
-      std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path();
-  std::ifstream in(root / relative, std::ios::binary);
+  // The build gives the source root: __FILE__ is relative to the build folder where ccache is used.
+  std::ifstream in(std::filesystem::path(KARVO_SOURCE_DIR) / relative, std::ios::binary);
   std::stringstream text;
   text << in.rdbuf();
   return text.str();

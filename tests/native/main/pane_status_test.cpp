@@ -142,5 +142,11 @@ TEST_F(PaneStatusTest, FileOperationsNeedAnEntryBesidesParentOrAMark) {
   EXPECT_FALSE(FileOperationsEnabled(pane));
 }
 
+TEST(ShortStatusLine, DropsTheWholeSizeAndTheDoubleBlank) {
+  EXPECT_EQ(ShortStatusLine("全体：258,019MB 使用：187,238,700KB  空き：76,973,384KB(29%)"),
+            "使用：187,238,700KB 空き：76,973,384KB(29%)");
+  EXPECT_EQ(ShortStatusLine("使用：0KB  空き：0KB(0%)"), "使用：0KB 空き：0KB(0%)");
+}
+
 }  // namespace
 }  // namespace karvo

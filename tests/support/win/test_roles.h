@@ -18,7 +18,8 @@ class TestRoles final : public DriveBarsRole,
                         public KeysRole,
                         public FileOperationsRole,
                         public AliasesRole,
-                        public ResidentRole {
+                        public ResidentRole,
+                        public TextFaceRole {
  public:
   // Fills every role of `roles`; call after the form is constructed and before its Create.
   void Bind(MainContext& form) {
@@ -29,6 +30,7 @@ class TestRoles final : public DriveBarsRole,
     roles.file_operations = this;
     roles.aliases = this;
     roles.resident = this;
+    roles.text_face = this;
   }
   UnbuiltAreas& Unbuilt() { return *unbuilt_; }
 
@@ -41,6 +43,8 @@ class TestRoles final : public DriveBarsRole,
   bool busy = false;
   bool recording = false;  // the alias recorder keeps what it is given
   std::vector<std::string> recorded;
+  std::vector<DriveButtonInfo> drive_buttons;  // the active pane's bar, none pressed
+  bool editor_modified = false;                // the text face holds a modified text
 
   // DriveBarsRole: no bars.
   void BuildDriveButtons() override {}
@@ -51,7 +55,7 @@ class TestRoles final : public DriveBarsRole,
   void OnPaneActivated(TKVFLIST&) override {}
   void OnDeviceChange(WPARAM) override {}
   void FreeDriveButtons() override {}
-  std::vector<DriveButtonInfo> DriveButtons() override { return {}; }
+  std::vector<DriveButtonInfo> DriveButtons() override { return drive_buttons; }
   int PressedDriveButton() override { return -1; }
   void PressDriveButton(int) override {}
   // KeysRole: no key table.
@@ -82,6 +86,15 @@ class TestRoles final : public DriveBarsRole,
   void StopMonitors() override { calls.push_back("StopMonitors"); }
   void OnTimer(MainTimer timer) override { timers.push_back(timer); }
   void RefreshUnwatched() override { unbuilt_->RefreshUnwatched(); }
+  // TextFaceRole: never shown; only whether its text is modified.
+  void PrepareEditor() override {}
+  bool EditorModified() override { return editor_modified; }
+  void ResetEditor() override {}
+  bool EditorEditable() override { return false; }
+  void EditorDeleteLine() override {}
+  bool ViewerKey(unsigned, const Modifiers&) override { return false; }
+  bool GrepRunning() override { return false; }
+  void StopGrep() override {}
 
  private:
   std::unique_ptr<UnbuiltAreas> unbuilt_;

@@ -9,12 +9,12 @@
 #include <memory>
 #include <optional>
 
-#include "karvo/common/win/exe_dialog_ids.h"
 #include "karvo/main/win/main_form.h"
 #include "platform/app_locations.h"
 #include "platform/win/process_setup.h"
 #include "platform/win/wide.h"
 #include "tests/support/scripted_prompter.h"
+#include "tests/support/win/dialog_driver.h"
 #include "tests/support/win/message_pump.h"
 #include "tests/support/win/system_services.h"
 #include "tests/support/win/temp_folder.h"
@@ -25,26 +25,6 @@ namespace karvo {
 namespace {
 
 void Pump(int milliseconds = 100) { testing::PumpMessages(milliseconds); }
-
-// What the command line dialog showed, and what the timer answers it with.
-struct DialogScript {
-  std::optional<std::string> type;  // replaces the text before OK
-  bool accept = true;
-  bool shown = false;
-  std::string prefill;
-};
-DialogScript script;
-
-void CALLBACK AnswerDialog(HWND, UINT, UINT_PTR timer, DWORD) {
-  HWND dialog = FindWindowW(L"#32770", L"ファイルの実行");
-  if (!dialog) return;
-  KillTimer(nullptr, timer);
-  script.shown = true;
-  HWND combo = GetDlgItem(dialog, IDC_EXE_COMBO);
-  script.prefill = win::GetWindowTextUtf8(combo);
-  if (script.type) win::SetWindowTextUtf8(combo, *script.type);
-  SendMessageW(dialog, WM_COMMAND, script.accept ? IDOK : IDCANCEL, 0);
-}
 
 class CommandLineCommandsTest : public ::testing::Test {
  protected:
@@ -70,15 +50,22 @@ class CommandLineCommandsTest : public ::testing::Test {
     form_.reset();
   }
 
-  // Runs a command whose dialog the script answers; answers what the dialog showed.
-  std::string RunDialogCommand(std::string_view command, DialogScript answer) {
-    script = std::move(answer);
-    SetTimer(nullptr, 0, 50, AnswerDialog);
-    EXPECT_TRUE(form_->InvokeCommand(command));
-    EXPECT_TRUE(script.shown);
-    return script.prefill;
+  // Runs a command whose command line dialog the driver answers with `script`; answers what the
+  // dialog showed in its input when it opened.
+  std::string RunDialogCommand(std::string_view command, testing::DialogDriver::Script script) {
+    std::string prefill;
+    testing::DialogDriver driver;
+    driver.Expect("ファイルの実行", [&](testing::OpenDialog& dialog) {
+      prefill = dialog.FocusText();
+      script(dialog);
+    });
+    driver.Run([&] { EXPECT_TRUE(form_->InvokeCommand(command)); });
+    return prefill;
   }
-  void Execute(std::string_view text) { RunDialogCommand("コマンドライン実行（空）", {std::string(text)}); }
+  std::string Prefill(std::string_view command) { return RunDialogCommand(command, testing::PressEscape()); }
+  void Execute(std::string_view text) {
+    RunDialogCommand("コマンドライン実行（空）", testing::TypeAndEnter(std::string(text)));
+  }
   void PutCursorOn(std::string_view name) { form_->ActiveList().LocateName(name, false); }
   HistoryLists StoredHistories() {
     HistoryLists stored;
@@ -106,12 +93,12 @@ class CommandLineCommandsTest : public ::testing::Test {
 TEST_F(CommandLineCommandsTest, TheDialogIsPrefilledFromTheCursorEntry) {
   const std::string& dir = folder_.path();
   PutCursorOn("setup.exe");
-  EXPECT_EQ(RunDialogCommand("コマンドライン実行", {std::nullopt, false}), "\"" + dir + "\\setup.exe\" ");
+  EXPECT_EQ(Prefill("コマンドライン実行"), "\"" + dir + "\\setup.exe\" ");
   PutCursorOn("readme.txt");
-  EXPECT_EQ(RunDialogCommand("コマンドライン実行", {std::nullopt, false}), " \"" + dir + "\\readme.txt\"");
-  EXPECT_EQ(RunDialogCommand("コマンドライン実行（空）", {std::nullopt, false}), "");
+  EXPECT_EQ(Prefill("コマンドライン実行"), " \"" + dir + "\\readme.txt\"");
+  EXPECT_EQ(Prefill("コマンドライン実行（空）"), "");
   PutCursorOn("..");
-  EXPECT_EQ(RunDialogCommand("コマンドライン実行", {std::nullopt, false}), "");
+  EXPECT_EQ(Prefill("コマンドライン実行"), "");
 
   // A drive root: the folder part is the drive alone.
   TKVFLIST& pane = form_->ActiveList();
@@ -119,7 +106,7 @@ TEST_F(CommandLineCommandsTest, TheDialogIsPrefilledFromTheCursorEntry) {
   pane.LoadDirectory();
   ASSERT_GT(pane.Count(), 0);
   const std::string name(pane.CursorItem()->Name());
-  EXPECT_EQ(RunDialogCommand("コマンドライン実行", {std::nullopt, false}), " \"C:\\" + name + "\"");
+  EXPECT_EQ(Prefill("コマンドライン実行"), " \"C:\\" + name + "\"");
   // Cancelling executes nothing but still ends the command.
   EXPECT_EQ(LastLogLines(1), "Ready.\n");
   EXPECT_TRUE(form_->Histories().commands[0].empty());

@@ -11,6 +11,7 @@
 #include "tests/support/memory_file_system.h"
 #include "tests/support/memory_store.h"
 #include "tests/support/scripted_prompter.h"
+#include "tests/support/win/dialog_driver.h"
 
 namespace karvo::testing {
 namespace {
@@ -20,24 +21,6 @@ class PlainProtector : public SecretProtector {
   std::optional<std::string> Protect(std::string_view plain) override { return std::string(plain); }
   std::optional<std::string> Unprotect(std::string_view sealed) override { return std::string(sealed); }
 };
-
-// What the dialog showed when the timer closed it.
-struct Seen {
-  std::string text;
-  LRESULT items = 0;
-  bool shown = false;
-};
-Seen seen;
-
-void CALLBACK AcceptDialog(HWND, UINT, UINT_PTR timer, DWORD) {
-  HWND dialog = FindWindowW(L"#32770", L"ファイルの実行");
-  if (!dialog) return;
-  KillTimer(nullptr, timer);
-  seen.shown = true;
-  seen.text = win::GetWindowTextUtf8(GetDlgItem(dialog, IDC_EXE_COMBO));
-  seen.items = SendDlgItemMessageW(dialog, IDC_EXE_COMBO, CB_GETCOUNT, 0, 0);
-  SendMessageW(dialog, WM_COMMAND, IDOK, 0);
-}
 
 class CommandLineDialogTest : public ::testing::Test {
  protected:
@@ -57,12 +40,20 @@ class CommandLineDialogTest : public ::testing::Test {
 
 TEST_F(CommandLineDialogTest, OkTakesThePrefilledTextWithTheStoredHistoryOffered) {
   StoreHistory({"dir /w", "notepad"});
-  seen = {};
-  SetTimer(nullptr, 0, 50, AcceptDialog);
-  const auto text = AskCommandLine(nullptr, prompter, services, histories, {"\"C:\\tmp\\setup.exe\" ", std::nullopt});
-  ASSERT_TRUE(seen.shown);
-  EXPECT_EQ(seen.text, "\"C:\\tmp\\setup.exe\" ");
-  EXPECT_EQ(seen.items, 2);
+  std::string shown;
+  LRESULT items = 0;
+  DialogDriver driver;
+  driver.Expect("ファイルの実行", [&](OpenDialog& dialog) {
+    shown = dialog.FocusText();
+    items = SendDlgItemMessageW(dialog.hwnd(), IDC_EXE_COMBO, CB_GETCOUNT, 0, 0);
+    dialog.Press(VK_RETURN);
+  });
+  std::optional<std::string> text;
+  driver.Run([&] {
+    text = AskCommandLine(nullptr, prompter, services, histories, {"\"C:\\tmp\\setup.exe\" ", std::nullopt});
+  });
+  EXPECT_EQ(shown, "\"C:\\tmp\\setup.exe\" ");
+  EXPECT_EQ(items, 2);
   EXPECT_EQ(text, "\"C:\\tmp\\setup.exe\" ");
   EXPECT_EQ(histories.commands[1], "notepad");
 }

@@ -102,6 +102,14 @@ TEST_F(RirekiEditTest, AWriterFinishesTheLastLine) {
   EXPECT_EQ(log.LastLine(), "Ready!");
 }
 
+TEST_F(RirekiEditTest, NamesOutsideShiftJisStayIdentifiableInTheLog) {
+  log.LogAdd(log_line::Rename("C:\\w\\🎉party🎉.png", true));
+  log.LogReplaceLast(log_line::Rename("C:\\w\\한국어.txt", true));
+  EXPECT_EQ(log.LastLine(), log_line::Rename("C:\\w\\&#xD55C;&#xAD6D;&#xC5B4;.txt", true));
+  log.LogAdd(log_line::Arrow("C:\\w\\🎉.png"));
+  EXPECT_EQ(log.LastLine(), log_line::Arrow("C:\\w\\&#x1F389;.png"));
+}
+
 TEST_F(RirekiEditTest, KeysChangeNothingAndAClickShowsTheEnd) {
   for (int i = 0; i < 40; ++i) log.LogAdd("line " + std::to_string(i));
   log.editor().SetCaret(0, 0);

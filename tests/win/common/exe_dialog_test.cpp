@@ -1,5 +1,6 @@
-// The one-line input dialog: what each role shows, the history keys, the rename selections and the
-// characters a new folder's name refuses.
+// The one-line input dialog: what each role shows, that each role reads what the user typed (through
+// the dialog driver), the history keys, the rename selections and the characters a new folder's name
+// refuses.
 #include "karvo/common/win/exe_dialog.h"
 
 #include <windows.h>
@@ -9,6 +10,7 @@
 #include "platform/win/wide.h"
 #include "platform/win/window.h"
 #include "tests/support/scripted_prompter.h"
+#include "tests/support/win/dialog_driver.h"
 
 namespace karvo {
 namespace {
@@ -45,6 +47,17 @@ class ExeDlgTest : public ::testing::Test {
   TExeDlg dialog{prompter};
 };
 
+bool LabelShown(HWND dialog) {
+  return IsWindowVisible(GetDlgItem(dialog, IDC_EXE_LABEL)) || IsWindowVisible(GetDlgItem(dialog, IDC_EXE_DEST_LABEL));
+}
+
+RECT RectIn(HWND dialog, HWND control) {
+  RECT rect{};
+  GetWindowRect(control, &rect);
+  MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&rect), 2);
+  return rect;
+}
+
 TEST_F(ExeDlgTest, EachRoleShowsItsInputLabelAndHelp) {
   const struct {
     std::string_view caption;
@@ -62,6 +75,9 @@ TEST_F(ExeDlgTest, EachRoleShowsItsInputLabelAndHelp) {
       {ed::kChangePath, ed::RoleSelector::kDropDown, false, false, false},
       {ed::kFilter, ed::RoleSelector::kDropDown, false, true, false},
   };
+  RECT plain{};
+  GetWindowRect(Open(ed::kRun, ed::RoleSelector::kByCaption), &plain);
+  DestroyWindow(dialog.hwnd());
   for (const auto& role : roles) {
     HWND hwnd = Open(role.caption, role.selector, "a.txt");
     EXPECT_EQ(win::GetWindowTextUtf8(hwnd), role.caption);
@@ -69,26 +85,82 @@ TEST_F(ExeDlgTest, EachRoleShowsItsInputLabelAndHelp) {
     EXPECT_EQ(Visible(IDC_EXE_COMBO), !role.edit_field) << role.caption;
     EXPECT_EQ(GetFocus(), role.edit_field ? Item(IDC_EXE_EDIT) : GetWindow(Item(IDC_EXE_COMBO), GW_CHILD))
         << role.caption;
-    EXPECT_EQ(Visible(IDC_EXE_LABEL), role.label) << role.caption;
+    EXPECT_EQ(LabelShown(hwnd), role.label) << role.caption;
+    // The jump name's help text lies below the field and above the buttons of a taller dialog.
     RECT window{};
     GetWindowRect(hwnd, &window);
-    RECT ok{};
-    GetWindowRect(Item(IDOK), &ok);
-    MapWindowPoints(nullptr, hwnd, reinterpret_cast<POINT*>(&ok), 2);
-    EXPECT_EQ(window.bottom - window.top == 166, role.help) << role.caption;
-    EXPECT_EQ(ok.top == 109, role.help) << role.caption;
+    EXPECT_EQ(window.bottom - window.top > plain.bottom - plain.top, role.help) << role.caption;
+    HWND help = FindWindowExW(hwnd, nullptr, L"KarvoEditor", nullptr);
+    EXPECT_EQ(help && IsWindowVisible(help), role.help) << role.caption;
+    if (help) {
+      EXPECT_GT(RectIn(hwnd, help).top, RectIn(hwnd, Item(IDC_EXE_EDIT)).bottom);
+      EXPECT_LT(RectIn(hwnd, help).bottom, RectIn(hwnd, Item(IDOK)).top);
+    }
     DestroyWindow(hwnd);
   }
 }
 
-TEST_F(ExeDlgTest, DestinationRolesMoveTheLabelAndPutTheCaretAtTheEnd) {
+TEST_F(ExeDlgTest, DestinationRolesMoveTheLabelToTheLeftEdgeAndPutTheCaretAtTheEnd) {
   Open(ed::kCopyTo, ed::RoleSelector::kByCaption, "D:\\宛先");
-  EXPECT_EQ(win::GetWindowTextUtf8(Item(IDC_EXE_LABEL)), "↑キーで履歴表示／↓キーでジャンプフォルダ");
-  RECT label{};
-  GetWindowRect(Item(IDC_EXE_LABEL), &label);
-  MapWindowPoints(nullptr, dialog.hwnd(), reinterpret_cast<POINT*>(&label), 2);
-  EXPECT_EQ(label.left, 32);
+  EXPECT_FALSE(Visible(IDC_EXE_LABEL));
+  ASSERT_TRUE(Visible(IDC_EXE_DEST_LABEL));
+  EXPECT_EQ(win::GetWindowTextUtf8(Item(IDC_EXE_DEST_LABEL)), "↑キーで履歴表示／↓キーでジャンプフォルダ");
+  const RECT left = RectIn(dialog.hwnd(), Item(IDC_EXE_DEST_LABEL));
+  const RECT right = RectIn(dialog.hwnd(), Item(IDC_EXE_LABEL));
+  const RECT input = RectIn(dialog.hwnd(), Item(IDC_EXE_EDIT));
+  EXPECT_LT(left.left, right.left);
+  EXPECT_GT(left.left, input.left);  // under the field, not beyond its start
   EXPECT_EQ(EditSelection(), (std::pair<DWORD, DWORD>{5, 5}));
+}
+
+// Each role through the real dialog: keys typed into the focused input, then Enter or OK; the text the
+// dialog answers is what the input shows.
+TEST_F(ExeDlgTest, EveryRoleAnswersWhatWasTyped) {
+  const struct {
+    std::string_view caption;
+    std::string_view prefill;  // given to the input the role shows
+    std::vector<UINT> keys;    // pressed before typing
+    std::string_view typed;
+    bool click_ok;
+    std::string_view answer;
+  } roles[] = {
+      {ed::kRun, " \"C:\\tmp\\readme.txt\"", {VK_HOME}, "notepad", false, "notepad \"C:\\tmp\\readme.txt\""},
+      {ed::kCopyTo, "D:\\宛先", {}, "\\Sub", true, "D:\\宛先\\Sub"},
+      {ed::kMoveTo, "", {}, "E:\\移動先", false, "E:\\移動先"},
+      {ed::kRename, "報告.old.txt", {}, "新しい報告", false, "新しい報告.txt"},
+      {ed::kRename, "報告.old.txt", {VK_END, VK_END}, "md", true, "報告.old.md"},  // End: caret to the end, End: the
+                                                                                   // extension
+      {ed::kMergedName, "", {}, "big file.bin", false, "big file.bin"},
+      {ed::kChangeExtensions, "", {}, "md", false, "md"},
+      {ed::kMakeFolder, "", {}, "New 😀 Folder", true, "New 😀 Folder"},
+      {ed::kJumpName, "", {}, "F KARVOフォルダ", false, "F KARVOフォルダ"},
+      {ed::kChangePath, "", {}, "C:\\Windows\\Temp", false, "C:\\Windows\\Temp"},
+      {ed::kFilter, "", {}, "*.txt;*.MD", true, "*.txt;*.MD"},
+  };
+  for (const auto& role : roles) {
+    SCOPED_TRACE(std::string(role.caption) + " typing " + std::string(role.typed));
+    TExeDlg modal{prompter};
+    modal.caption = role.caption;
+    modal.selector = ed::SelectorOfRole(role.caption);
+    const bool edit_field = ed::PlanShow(role.caption, modal.selector, role.prefill).input == ed::Input::kEditField;
+    (edit_field ? modal.edit_text : modal.combo_text) = role.prefill;
+    testing::DialogDriver driver;
+    driver.Expect(std::string(role.caption), [&](testing::OpenDialog& shown) {
+      for (UINT key : role.keys) shown.Press(key);
+      shown.Type(role.typed);
+      EXPECT_EQ(shown.FocusText(), role.answer);
+      if (role.click_ok) {
+        shown.Click("OK");
+      } else {
+        shown.Press(VK_RETURN);
+      }
+    });
+    INT_PTR result = 0;
+    driver.Run([&] { result = modal.RunModal(nullptr); });
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(modal.Text(), role.answer);
+  }
+  EXPECT_TRUE(prompter.asked().empty());
 }
 
 TEST_F(ExeDlgTest, RenameSelectsTheNameAndHomeAndEndPickItsParts) {
@@ -148,6 +220,31 @@ TEST_F(ExeDlgTest, UpInTheCommandLineChoosesFromTheHistory) {
   SendMessageW(dialog.hwnd(), WM_COMMAND, IDOK, 0);
   EXPECT_EQ(dialog.result(), IDOK);
   EXPECT_EQ(dialog.ComboText(), "middle");
+}
+
+TEST_F(ExeDlgTest, UpOpensTheRealHistoryListWhoseChoiceBecomesTheCommand) {
+  std::vector<std::string> history = {"newest", "middle", "oldest", "", ""};
+  TExeDlg modal{prompter};
+  modal.caption = ed::kRun;
+  modal.command_history = &history;
+  modal.combo_items = history;
+  testing::DialogDriver driver;
+  driver.Expect("ファイルの実行", [](testing::OpenDialog& shown) {
+    shown.Press(VK_UP);  // the history list opens and is answered while this key is handled
+    EXPECT_EQ(shown.FocusText(), "middle");
+    shown.Press(VK_RETURN);
+  });
+  driver.Expect("コマンド履歴", [](testing::OpenDialog& list) {
+    EXPECT_EQ(list.FocusText(), "");  // the list box has the focus, the newest line at the bottom selected
+    EXPECT_EQ(SendMessageW(list.Focus(), LB_GETCURSEL, 0, 0), 2);
+    list.Press(VK_UP);
+    list.Press(VK_RETURN);
+  });
+  INT_PTR result = 0;
+  driver.Run([&] { result = modal.RunModal(nullptr); });
+  EXPECT_EQ(result, IDOK);
+  EXPECT_EQ(modal.Text(), "middle");
+  EXPECT_EQ(history, (std::vector<std::string>{"middle", "newest", "oldest", "", ""}));
 }
 
 TEST_F(ExeDlgTest, DestinationKeysOfferTheCopyHistoryAndTheJumpFolders) {

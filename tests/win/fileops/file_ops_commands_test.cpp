@@ -1,6 +1,7 @@
 // The single-folder file commands on a real main window: rename (unchanged text, the opposite pane's
 // folder, names Shift-JIS cannot express, the recorder), make folder, the extension change, and deleting
-// real files and trees through DeleteList, with the input dialog answered by a timer.
+// real files and trees through DeleteList. The dialogs are answered through the dialog driver: keys
+// typed into the focused control, then Enter, OK or Esc.
 #include "karvo/fileops/win/file_ops_commands.h"
 
 #include <windows.h>
@@ -21,6 +22,7 @@
 #include "platform/win/window.h"
 #include "tests/support/fake_services.h"
 #include "tests/support/scripted_prompter.h"
+#include "tests/support/win/dialog_driver.h"
 #include "tests/support/win/message_pump.h"
 #include "tests/support/win/system_services.h"
 #include "tests/support/win/temp_folder.h"
@@ -29,47 +31,6 @@
 
 namespace karvo {
 namespace {
-
-// The answers the timer gives the input dialog, in order: a text to type before OK, or nullopt to
-// cancel. The dialog's caption and pre-filled text are kept.
-struct DialogScript {
-  std::deque<std::optional<std::string>> answers;
-  std::vector<std::string> captions;
-  std::vector<std::string> prefills;
-  bool running_while_shown = false;
-  FileOpsCommands* commands = nullptr;
-};
-DialogScript script;
-
-void CALLBACK AnswerDialog(HWND, UINT, UINT_PTR, DWORD) {
-  DWORD process = 0;
-  HWND dialog = FindWindowW(L"#32770", nullptr);
-  if (!dialog || (GetWindowThreadProcessId(dialog, &process), process != GetCurrentProcessId())) return;
-  HWND edit = GetDlgItem(dialog, IDC_EXE_EDIT);
-  if (!edit) return;
-  script.captions.push_back(win::GetWindowTextUtf8(dialog));
-  script.prefills.push_back(win::GetWindowTextUtf8(edit));
-  if (script.commands && script.commands->OperationBusy()) script.running_while_shown = true;
-  std::optional<std::string> answer;
-  if (!script.answers.empty()) {
-    answer = script.answers.front();
-    script.answers.pop_front();
-  }
-  if (answer) win::SetWindowTextUtf8(edit, *answer);
-  SendMessageW(dialog, WM_COMMAND, answer ? IDOK : IDCANCEL, 0);
-}
-
-// What the timer does with the file-information dialog before it presses OK.
-std::function<void(HWND dialog)> attr_script;
-bool attr_dialog_shown = false;
-
-void CALLBACK AnswerAttrDialog(HWND, UINT, UINT_PTR, DWORD) {
-  HWND dialog = FindWindowW(L"#32770", L"ファイル情報変更");
-  if (!dialog || attr_dialog_shown) return;
-  attr_dialog_shown = true;
-  if (attr_script) attr_script(dialog);
-  SendMessageW(dialog, WM_COMMAND, IDOK, 0);
-}
 
 bool Exists(const std::string& path) { return GetFileAttributesW(win::Wide(path).c_str()) != INVALID_FILE_ATTRIBUTES; }
 void MakeFile(const std::string& path, DWORD attributes = FILE_ATTRIBUTE_NORMAL) {
@@ -102,22 +63,29 @@ class FileOpsCommandsTest : public ::testing::Test {
     form_.reset();
   }
 
-  void Run(std::string_view command, std::deque<std::optional<std::string>> answers) {
-    script = {};
-    script.answers = std::move(answers);
-    script.commands = &*commands_;
-    const UINT_PTR timer = SetTimer(nullptr, 0, 50, AnswerDialog);
-    EXPECT_TRUE(form_->InvokeCommand(command));
-    KillTimer(nullptr, timer);
-    EXPECT_TRUE(script.answers.empty());
+  // Runs a command whose input dialogs (captioned `caption`) get `answers` in order: a text to type
+  // into the focused field before Enter, or nullopt for Esc. What each showed is kept in `shown_`.
+  void Run(std::string_view command, std::string_view caption, std::deque<std::optional<std::string>> answers) {
+    shown_ = {};
+    testing::DialogDriver driver;
+    for (const std::optional<std::string>& answer : answers) {
+      driver.Expect(std::string(caption), [this, answer](testing::OpenDialog& dialog) {
+        shown_.prefills.push_back(dialog.FocusText());
+        if (commands_->OperationBusy()) shown_.running = true;
+        if (!answer) return dialog.Press(VK_ESCAPE);
+        dialog.Type(*answer);
+        dialog.Press(VK_RETURN);
+      });
+    }
+    driver.Run([&] { EXPECT_TRUE(form_->InvokeCommand(command)); });
   }
   void RunAttr(std::string_view command, std::function<void(HWND)> actions) {
-    attr_script = std::move(actions);
-    attr_dialog_shown = false;
-    const UINT_PTR timer = SetTimer(nullptr, 0, 50, AnswerAttrDialog);
-    EXPECT_TRUE(form_->InvokeCommand(command));
-    KillTimer(nullptr, timer);
-    EXPECT_TRUE(attr_dialog_shown);
+    testing::DialogDriver driver;
+    driver.Expect("ファイル情報変更", [&](testing::OpenDialog& dialog) {
+      actions(dialog.hwnd());
+      dialog.Click(IDOK);
+    });
+    driver.Run([&] { EXPECT_TRUE(form_->InvokeCommand(command)); });
   }
   TKVFLIST& Pane() { return form_->ActiveList(); }
   void Mark(std::string_view name) {
@@ -140,6 +108,12 @@ class FileOpsCommandsTest : public ::testing::Test {
   testing::FixedClock clock_{PackDosTime({2024, 5, 17, 15, 42, 36})};
   std::unique_ptr<TKVFORM> form_;
   std::optional<FileOpsCommands> commands_;
+  // What the input dialogs showed: the focused field's text when each opened, and whether the
+  // operation-running flag was set meanwhile.
+  struct {
+    std::vector<std::string> prefills;
+    bool running = false;
+  } shown_;
 };
 
 TEST_F(FileOpsCommandsTest, RenameAsksForEachMarkedEntryLogsAndRecords) {
@@ -147,10 +121,10 @@ TEST_F(FileOpsCommandsTest, RenameAsksForEachMarkedEntryLogsAndRecords) {
   Mark("a.txt");
   Mark("b.txt");
   const size_t start = LogEnd();
-  Run("名前変更", {"a.txt", "日本語 한국어 😀.txt"});
-  EXPECT_EQ(script.captions, (std::vector<std::string>{"名前の変更", "名前の変更"}));
-  EXPECT_EQ(script.prefills, (std::vector<std::string>{"a.txt", "b.txt"}));
-  EXPECT_TRUE(script.running_while_shown);
+  // Enter keeps a.txt; for b.txt the name without its extension is selected and typed over.
+  Run("名前変更", "名前の変更", {"", "日本語 한국어 😀"});
+  EXPECT_EQ(shown_.prefills, (std::vector<std::string>{"a.txt", "b.txt"}));
+  EXPECT_TRUE(shown_.running);
   EXPECT_FALSE(commands_->OperationBusy());
   const std::string renamed = Path("日本語 한국어 😀.txt");
   EXPECT_TRUE(Exists(renamed));
@@ -171,7 +145,7 @@ TEST_F(FileOpsCommandsTest, RenameAsksForEachMarkedEntryLogsAndRecords) {
 TEST_F(FileOpsCommandsTest, RenameChangesLetterCaseAndCancelEndsTheLoop) {
   Pane().LocateName("readme", false);
   const size_t start = LogEnd();
-  Run("名前変更", {"README"});
+  Run("名前変更", "名前の変更", {"README"});
   WIN32_FIND_DATAW data{};
   FindClose(FindFirstFileW(win::Wide(Path("readme")).c_str(), &data));
   EXPECT_EQ(win::Utf8(data.cFileName), "README");
@@ -180,8 +154,7 @@ TEST_F(FileOpsCommandsTest, RenameChangesLetterCaseAndCancelEndsTheLoop) {
 
   Mark("a.txt");
   Mark("b.txt");
-  Run("名前変更", {std::nullopt});
-  EXPECT_EQ(script.prefills.size(), 1u);  // Cancel ended the loop
+  Run("名前変更", "名前の変更", {std::nullopt});  // a second dialog would fail the driver: Esc ended the loop
   EXPECT_TRUE(Exists(Path("a.txt")) && Exists(Path("b.txt")));
   EXPECT_EQ(Pane().MarkCount(), 0);
 }
@@ -190,53 +163,67 @@ TEST_F(FileOpsCommandsTest, RenameRefusesTheFolderTheOppositePaneShowsAndReports
   form_->OppositeList().SetDirectory(Path("SUB"));
   form_->OppositeList().LoadDirectory();
   Pane().LocateName("sub", false);
-  Run("名前変更", {});
+  Run("名前変更", "名前の変更", {});  // no dialog
   ASSERT_EQ(prompter_.asked().size(), 1u);
   EXPECT_EQ(prompter_.asked()[0].text, "反対ウィンドウが対象フォルダになっています。");
-  EXPECT_TRUE(script.prefills.empty());
   EXPECT_EQ(Pane().MarkCount(), 0);
 
   Pane().LocateName("a.txt", false);
   const size_t start = LogEnd();
-  Run("名前変更", {"b.txt"});  // taken
+  Run("名前変更", "名前の変更", {"b"});  // b.txt is taken
   ASSERT_EQ(prompter_.asked().size(), 2u);
   EXPECT_EQ(prompter_.asked()[1].text, "//* リネームに失敗しました。 *//");
   EXPECT_EQ(LogSince(start), (std::vector<std::string>{"[:名前変更:] " + Path("a.txt") + "...[失敗]", "Ready."}));
 }
 
-TEST_F(FileOpsCommandsTest, MakeFolderEntersTheNewFolderOrPutsTheCursorOnIt) {
+TEST_F(FileOpsCommandsTest, MakeFolderCreatesWhatWasTypedAndEntersItOrPutsTheCursorOnIt) {
   subsystems_.recording = true;
   form_->Settings().key_info.enter_new_folder = false;
   size_t start = LogEnd();
-  Run("フォルダの作成", {"新しい 😀"});
-  EXPECT_EQ(script.captions, (std::vector<std::string>{"フォルダの作成"}));
-  EXPECT_EQ(script.prefills, (std::vector<std::string>{""}));
-  EXPECT_TRUE(Exists(Path("新しい 😀")));
-  EXPECT_EQ(LogSince(start), (std::vector<std::string>{AsLogShows("[:ALIAS:] ... mkdir \"新しい 😀\""),
-                                                       AsLogShows("[:フォルダ作成:] " + Path("新しい 😀")), "Ready."}));
-  EXPECT_EQ(subsystems_.recorded, (std::vector<std::string>{"mkdir \"新しい 😀\""}));
-  EXPECT_EQ(Pane().CursorItem()->Name(), "新しい 😀");
+  // The refused characters are dropped as they are typed, each with the message.
+  Run("フォルダの作成", "フォルダの作成", {"新しい:😀"});
+  EXPECT_EQ(shown_.prefills, (std::vector<std::string>{""}));
+  ASSERT_EQ(prompter_.asked().size(), 1u);
+  EXPECT_TRUE(prompter_.asked()[0].text.starts_with("ファイル名に次の文字は、使えません。"));
+  EXPECT_TRUE(Exists(Path("新しい😀")));
+  EXPECT_EQ(LogSince(start), (std::vector<std::string>{AsLogShows("[:ALIAS:] ... mkdir \"新しい😀\""),
+                                                       AsLogShows("[:フォルダ作成:] " + Path("新しい😀")), "Ready."}));
+  EXPECT_EQ(subsystems_.recorded, (std::vector<std::string>{"mkdir \"新しい😀\""}));
+  EXPECT_EQ(Pane().CursorItem()->Name(), "新しい😀");
 
   form_->Settings().key_info.enter_new_folder = true;
-  Run("フォルダの作成", {"inner"});
+  testing::DialogDriver driver;
+  driver.Expect("フォルダの作成", testing::TypeAndClickOk("inner"));
+  driver.Run([&] { EXPECT_TRUE(form_->InvokeCommand("フォルダの作成")); });
+  EXPECT_TRUE(Exists(Path("inner")));
   EXPECT_EQ(Pane().Directory(), Path("inner"));
 
   start = LogEnd();
-  Run("フォルダの作成", {std::nullopt});
+  Run("フォルダの作成", "フォルダの作成", {std::nullopt});
   EXPECT_EQ(LogSince(start), std::vector<std::string>{});
 }
 
-TEST_F(FileOpsCommandsTest, ExtensionChangeRenamesEveryMarkedEntry) {
-  Run("拡張子の一括変更", {});  // nothing marked: no dialog
-  EXPECT_TRUE(script.captions.empty());
+TEST_F(FileOpsCommandsTest, ExtensionChangeGivesEveryMarkedEntryTheTypedExtension) {
+  Run("拡張子の一括変更", "拡張子一括変更", {});  // nothing marked: no dialog
+  MakeFile(Path("my.file.name.with.dots.txt"));
+  Pane().RefreshKeepMarks();
   Mark("a.txt");
   Mark("readme");
-  Run("拡張子の一括変更", {"md"});
-  EXPECT_EQ(script.captions, (std::vector<std::string>{"拡張子一括変更"}));
-  EXPECT_TRUE(Exists(Path("a.md")));
-  EXPECT_TRUE(Exists(Path("readme.md")));
-  EXPECT_TRUE(Exists(Path("b.txt")));
+  Mark("my.file.name.with.dots.txt");
+  Run("拡張子の一括変更", "拡張子一括変更", {""});  // OK on an empty field would strip every extension
+  EXPECT_TRUE(Exists(Path("a.txt")) && Exists(Path("readme")) && Exists(Path("my.file.name.with.dots.txt")));
+
+  Run("拡張子の一括変更", "拡張子一括変更", {"md"});
+  for (const char* name : {"a.md", "readme.md", "my.file.name.with.dots.md", "b.txt"})
+    EXPECT_TRUE(Exists(Path(name))) << name;
+  EXPECT_FALSE(Exists(Path("a.txt")));
   EXPECT_EQ(Pane().MarkCount(), 0);
+
+  Mark("b.txt");
+  testing::DialogDriver driver;
+  driver.Expect("拡張子一括変更", testing::TypeAndClickOk("log"));
+  driver.Run([&] { EXPECT_TRUE(form_->InvokeCommand("拡張子の一括変更")); });
+  EXPECT_TRUE(Exists(Path("b.log")));
 }
 
 TEST_F(FileOpsCommandsTest, DeleteListRemovesReadOnlyFilesAndTreesDeepestFirst) {

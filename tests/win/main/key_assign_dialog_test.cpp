@@ -10,6 +10,7 @@
 #include "platform/settings/ini_document.h"
 #include "platform/text/codepage.h"
 #include "platform/win/wide.h"
+#include "tests/support/win/dialog_driver.h"
 #include "tests/support/win/temp_folder.h"
 
 namespace karvo {
@@ -20,9 +21,9 @@ int Slot(std::string_view key, bool shift = false, bool ctrl = false) {
 }
 
 // What a user's clicks make the controls send.
-class DialogDriver {
+class KeyAssignUi {
  public:
-  explicit DialogDriver(HWND dialog) : dialog_(dialog) {}
+  explicit KeyAssignUi(HWND dialog) : dialog_(dialog) {}
 
   HWND Item(int id) const { return GetDlgItem(dialog_, id); }
   void Click(int id) { SendMessageW(Item(id), BM_CLICK, 0, 0); }
@@ -92,7 +93,7 @@ class KeyAssignDialogTest : public ::testing::Test {
 TEST_F(KeyAssignDialogTest, BindsCtrlShiftF5AndOkWritesTheKeyFileAndTheOptions) {
   TKeyAssign dialog(bindings, aliases);
   ASSERT_TRUE(dialog.CreateModeless(nullptr));
-  DialogDriver ui(dialog.hwnd());
+  KeyAssignUi ui(dialog.hwnd());
   EXPECT_EQ(ui.Group(), 1);
   EXPECT_EQ(ui.CommandCount(), static_cast<int>(CommandsOfGroup(CommandGroup::kFileOperations).size()));
   EXPECT_EQ(ui.SelectedCommand(), "") << "no command is chosen before a key";
@@ -135,7 +136,7 @@ TEST_F(KeyAssignDialogTest, BindsCtrlShiftF5AndOkWritesTheKeyFileAndTheOptions) 
 TEST_F(KeyAssignDialogTest, KeyRowsShowTheirGroupAliasesByExactNameAndNoneEmptiesTheSlot) {
   TKeyAssign dialog(bindings, aliases);
   ASSERT_TRUE(dialog.CreateModeless(nullptr));
-  DialogDriver ui(dialog.hwnd());
+  KeyAssignUi ui(dialog.hwnd());
   ui.ChooseKey("F6");
   EXPECT_EQ(ui.Group(), static_cast<int>(CommandGroup::kAliases));
   EXPECT_EQ(ui.CommandCount(), 2);
@@ -155,27 +156,15 @@ TEST_F(KeyAssignDialogTest, KeyRowsShowTheirGroupAliasesByExactNameAndNoneEmptie
   EXPECT_EQ(dialog.result(), IDCANCEL);
 }
 
-// Drives the modal dialog from a timer inside its own message loop.
-struct ModalScript {
-  static inline void (*step)(HWND dialog) = nullptr;
-  static inline bool ran = false;
-  static void CALLBACK OnTimer(HWND, UINT, UINT_PTR id, DWORD) {
-    HWND dialog = FindWindowW(L"#32770", win::Wide("キー設定").c_str());
-    if (!dialog || !step || ran) return;
-    KillTimer(nullptr, id);
-    ran = true;
-    step(dialog);
-  }
-};
-
 TEST_F(KeyAssignDialogTest, CancelAfterSeveralChangesLeavesBindingsOptionsAndFilesAsTheyWere) {
   const KeySlots slots_before = bindings.Slots();
   const KeyOptions options_before = bindings.Options();
   const std::string key_file_before = KeyFile();
   const std::string settings_before = SystemFileSystem().ReadFile(paths.settings_file).value_or("");
 
-  ModalScript::step = [](HWND dialog) {
-    DialogDriver ui(dialog);
+  testing::DialogDriver driver;
+  driver.Expect("キー設定", [](testing::OpenDialog& dialog) {
+    KeyAssignUi ui(dialog.hwnd());
     ui.ChooseKey("F5");
     ui.ChooseCommand("なし");
     ui.ChooseKey("A");
@@ -183,12 +172,9 @@ TEST_F(KeyAssignDialogTest, CancelAfterSeveralChangesLeavesBindingsOptionsAndFil
     EXPECT_EQ(ui.BindingShown("A"), "ファイルの削除");
     ui.Click(IDC_NUM_DRIVE);
     ui.Click(IDC_FILE_CTRL);
-    ui.Click(IDCANCEL);
-  };
-  const UINT_PTR timer = SetTimer(nullptr, 0, 50, ModalScript::OnTimer);
-  RunKeyAssign(nullptr, bindings, aliases);
-  KillTimer(nullptr, timer);
-  ASSERT_TRUE(ModalScript::ran);
+    dialog.Press(VK_ESCAPE);
+  });
+  driver.Run([&] { RunKeyAssign(nullptr, bindings, aliases); });
 
   EXPECT_EQ(bindings.Slots(), slots_before);
   EXPECT_EQ(bindings.Options(), options_before);

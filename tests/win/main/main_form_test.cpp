@@ -27,20 +27,6 @@
 namespace karvo {
 namespace {
 
-// A text face whose editor may hold a modified text.
-class TextFaceStandIn final : public TextFaceRole {
- public:
-  bool modified = false;
-  void PrepareEditor() override {}
-  bool EditorModified() override { return modified; }
-  void ResetEditor() override {}
-  bool EditorEditable() override { return false; }
-  void EditorDeleteLine() override {}
-  bool ViewerKey(unsigned, const Modifiers&) override { return false; }
-  bool GrepRunning() override { return false; }
-  void StopGrep() override {}
-};
-
 void Pump(int milliseconds = 150) { testing::PumpMessages(milliseconds); }
 
 class MainFormTest : public ::testing::Test {
@@ -68,7 +54,6 @@ class MainFormTest : public ::testing::Test {
     form_ = std::make_unique<TKVFORM>(testing::SystemMainFormServices(prompter_, registry_, subsystems_.roles),
                                       std::move(options));
     subsystems_.Bind(*form_);
-    subsystems_.roles.text_face = &editor_;
     EXPECT_TRUE(form_->Create());
     form_->Show(SW_SHOWNORMAL);
     Pump();
@@ -89,7 +74,6 @@ class MainFormTest : public ::testing::Test {
   testing::TempFolder folders_;
   testing::ScriptedPrompter prompter_;
   testing::TestRoles subsystems_;
-  TextFaceStandIn editor_;
   std::vector<int> tips_shown_;
   bool tips_answer_ = true;
   std::unique_ptr<TKVFORM> form_;
@@ -176,7 +160,7 @@ TEST_F(MainFormTest, ACancelledResidentExitPutsResidentModeBack) {
 TEST_F(MainFormTest, AModifiedEditorTextKeepsTheWindowOpen) {
   Settled(/*exit_check=*/true);
   TKVFORM& form = Start();
-  editor_.modified = true;
+  subsystems_.editor_modified = true;
   form.SetEditorPanelVisible(true);
   form.RequestClose();
   EXPECT_TRUE(WindowAlive());

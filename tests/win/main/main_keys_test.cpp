@@ -16,6 +16,8 @@
 #include "platform/text/codepage.h"
 #include "platform/win/wide.h"
 #include "tests/support/scripted_prompter.h"
+#include "tests/support/win/dialog_driver.h"
+#include "tests/support/win/message_pump.h"
 #include "tests/support/win/system_services.h"
 #include "tests/support/win/temp_folder.h"
 #include "tests/support/win/test_installation.h"
@@ -24,51 +26,20 @@
 namespace karvo {
 namespace {
 
-// The drive bar of one fixed drive whose last folder is "last"; no button pressed.
-class OneDriveBar final : public DriveBarsRole {
- public:
-  explicit OneDriveBar(std::string last) : last_(std::move(last)) {}
-  void BuildDriveButtons() override {}
-  void RecordDriveLastFolder(const std::string&) override {}
-  void RecordDriveButtonRoots() override {}
-  void SyncDriveBars() override {}
-  void RefreshStatus(TKVFLIST&) override {}
-  void OnPaneActivated(TKVFLIST&) override {}
-  void OnDeviceChange(WPARAM) override {}
-  void FreeDriveButtons() override {}
-  std::vector<DriveButtonInfo> DriveButtons() override { return {{"C:", DriveKind::kFixed, last_}}; }
-  int PressedDriveButton() override { return -1; }
-  void PressDriveButton(int) override {}
-
- private:
-  std::string last_;
-};
-
 // In the key dialog: both modifier boxes, the row of F5, a command of the group shown, then a button.
-void ChooseForCtrlShiftF5(HWND dialog, std::string_view command, int button) {
-  SendMessageW(GetDlgItem(dialog, IDC_SHIFT_CHECK), BM_CLICK, 0, 0);
-  SendMessageW(GetDlgItem(dialog, IDC_CTRL_CHECK), BM_CLICK, 0, 0);
+void ChooseForCtrlShiftF5(testing::OpenDialog& dialog, std::string_view command, int button) {
+  dialog.Click(IDC_SHIFT_CHECK);
+  dialog.Click(IDC_CTRL_CHECK);
   LVITEMW item{};
   item.stateMask = item.state = LVIS_SELECTED | LVIS_FOCUSED;
-  SendMessageW(GetDlgItem(dialog, IDC_KEY_VIEW), LVM_SETITEMSTATE, static_cast<WPARAM>(*KeyIndexOfName("F5")),
+  SendMessageW(dialog.Item(IDC_KEY_VIEW), LVM_SETITEMSTATE, static_cast<WPARAM>(*KeyIndexOfName("F5")),
                reinterpret_cast<LPARAM>(&item));
-  HWND list = GetDlgItem(dialog, IDC_COMMAND_LIST);
+  HWND list = dialog.Item(IDC_COMMAND_LIST);
   const LRESULT row = SendMessageW(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
                                    reinterpret_cast<LPARAM>(win::Wide(command).c_str()));
   SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(row), 0);
-  SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDC_COMMAND_LIST, LBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
-  SendMessageW(GetDlgItem(dialog, button), BM_CLICK, 0, 0);
-}
-
-// Steps run on the key dialog from a timer inside its modal loop, one per opening.
-std::vector<void (*)(HWND)> dialog_steps;
-void CALLBACK RunNextDialogStep(HWND, UINT, UINT_PTR id, DWORD) {
-  HWND dialog = FindWindowW(L"#32770", win::Wide("キー設定").c_str());
-  if (!dialog || dialog_steps.empty()) return;
-  KillTimer(nullptr, id);
-  auto step = dialog_steps.front();
-  dialog_steps.erase(dialog_steps.begin());
-  step(dialog);
+  SendMessageW(dialog.hwnd(), WM_COMMAND, MAKEWPARAM(IDC_COMMAND_LIST, LBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+  dialog.Click(button);
 }
 
 // EnumChildWindows: the first pane window.
@@ -112,7 +83,7 @@ class MainKeysTest : public ::testing::Test {
     form_ = std::make_unique<TKVFORM>(testing::SystemMainFormServices(prompter_, registry_, roles_.roles),
                                       std::move(options));
     roles_.Bind(*form_);
-    roles_.roles.drive_bars = &drive_bar_;
+    roles_.drive_buttons = {{"C:", DriveKind::kFixed, folders_.File("last")}};
     keys_ =
         std::make_unique<MainKeyHandling>(*form_, roles_.roles, SystemFileSystem(), prompter_, ProgramKeyFilePaths());
     roles_.roles.keys = keys_.get();
@@ -135,30 +106,13 @@ class MainKeysTest : public ::testing::Test {
   }
 
   // The program's message loop: the preview first, as karvo_main.cpp runs it.
-  void Pump(int milliseconds = 100) {
-    const DWORD until = GetTickCount() + static_cast<DWORD>(milliseconds);
-    MSG message;
-    do {
-      while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        if (form_->PreviewMessage(message)) continue;
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-      }
-      Sleep(5);
-    } while (GetTickCount() < until);
-  }
+  void Pump(int milliseconds = 100) { testing::PumpMessages(milliseconds, Preview()); }
   // A key press and release as the keyboard sends them, with Shift and Ctrl held as given.
   void Key(UINT code, bool shift = false, bool ctrl = false) {
-    BYTE state[256] = {};
-    state[VK_SHIFT] = shift ? 0x80 : 0;
-    state[VK_CONTROL] = ctrl ? 0x80 : 0;
-    SetKeyboardState(state);
-    HWND target = GetFocus() ? GetFocus() : form_->hwnd();
-    PostMessageW(target, WM_KEYDOWN, code, 1);
-    PostMessageW(target, WM_KEYUP, code, static_cast<LPARAM>(0xC0000001u));
-    Pump(30);
-    BYTE none[256] = {};
-    SetKeyboardState(none);
+    testing::PressKey(code, shift, ctrl, form_->hwnd(), Preview());
+  }
+  testing::MessagePreview Preview() {
+    return [this](MSG& message) { return form_->PreviewMessage(message); };
   }
   void CursorMarkSortPanesAndFolders();
   void TabDigitsEscapeAndMenuShortcut();
@@ -176,7 +130,6 @@ class MainKeysTest : public ::testing::Test {
   testing::TempFolder folders_;
   testing::ScriptedPrompter prompter_;
   testing::TestRoles roles_;
-  OneDriveBar drive_bar_{folders_.File("last")};
   std::unique_ptr<TKVFORM> form_;
   std::unique_ptr<MainKeyHandling> keys_;
   HMENU menu_ = nullptr;
@@ -247,24 +200,18 @@ void MainKeysTest::TabDigitsEscapeAndMenuShortcut() {
 
 void MainKeysTest::DialogBindingRunsAndCancelKeepsIt() {
   calls_.clear();
-  auto bind_ctrl_shift_f5 = [](HWND dialog) { ChooseForCtrlShiftF5(dialog, "ファイルのコピー", IDOK); };
-  auto unbind_and_cancel = [](HWND dialog) { ChooseForCtrlShiftF5(dialog, "なし", IDCANCEL); };
-  dialog_steps = {bind_ctrl_shift_f5};
-  UINT_PTR timer = SetTimer(nullptr, 0, 50, RunNextDialogStep);
-  ASSERT_TRUE(form_->InvokeCommand("キー割り当て(&K)..."));
-  KillTimer(nullptr, timer);
-  ASSERT_TRUE(dialog_steps.empty());
+  testing::DialogDriver bind;
+  bind.Expect("キー設定", [](testing::OpenDialog& dialog) { ChooseForCtrlShiftF5(dialog, "ファイルのコピー", IDOK); });
+  bind.Run([&] { ASSERT_TRUE(form_->InvokeCommand("キー割り当て(&K)...")); });
   const std::string bytes = *SystemFileSystem().ReadFile(program_.File("KFKey.Dat"));
   EXPECT_EQ(bytes.substr(static_cast<size_t>(SlotIndex(*KeyIndexOfName("F5"), true, true)) * 100, 16),
             Utf8ToSjis("ファイルのコピー"));
   Key(VK_F5, true, true);
   EXPECT_EQ(calls_, std::vector<std::string>{"Copy"});
 
-  dialog_steps = {unbind_and_cancel};
-  timer = SetTimer(nullptr, 0, 50, RunNextDialogStep);
-  form_->InvokeCommand("キー割り当て(&K)...");
-  KillTimer(nullptr, timer);
-  ASSERT_TRUE(dialog_steps.empty());
+  testing::DialogDriver unbind;
+  unbind.Expect("キー設定", [](testing::OpenDialog& dialog) { ChooseForCtrlShiftF5(dialog, "なし", IDCANCEL); });
+  unbind.Run([&] { form_->InvokeCommand("キー割り当て(&K)..."); });
   Key(VK_F5, true, true);
   EXPECT_EQ(calls_, (std::vector<std::string>{"Copy", "Copy"})) << "Cancel kept the binding";
 }

@@ -13,6 +13,7 @@
 #include "platform/win/wide.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/win/message_pump.h"
+#include "tests/support/win/running_program.h"
 #include "tests/support/win/system_services.h"
 #include "tests/support/win/temp_folder.h"
 #include "tests/support/win/test_installation.h"
@@ -26,24 +27,12 @@ const std::vector<std::string_view> kNotBuiltYet = {
     "ファイルの移動",
     "ごみ箱へ削除",
     "ファイルの削除",
-    "最新情報に更新",
     "他アプリへのドロップ",
     "ファイル閲覧",
     "ディスクフォーマット",
     "ディスクの複製",
-    "シャットダウン",
-    "最小化",
     "ファイルソート",
-    "ソートなし",
-    "名前ソート",
-    "拡張子ソート",
-    "サイズソート",
-    "日付ソート",
-    "ソート昇順<->降順",
     "ウィンドウ比較マーク",
-    "マークの反転",
-    "全マーク",
-    "ファイルのみ全マーク",
     "ファイル分割",
     "ファイル結合",
     "ファイル圧縮",
@@ -55,8 +44,6 @@ const std::vector<std::string_view> kNotBuiltYet = {
     "KARVOテキストエディタ",
     "フォルダジャンプ",
     "ジャンプフォルダに格納",
-    "境界線：右移動",
-    "境界線：左移動",
     "両方のパスを同じに",
     "ファイル検索",
     "常駐",
@@ -81,8 +68,6 @@ const std::vector<std::string_view> kNotBuiltYet = {
     "エイリアスランチャーへ",
     "エイリアスランチャーから抜ける",
     "エイリアスランチャー表示切替",
-    "KARVOを表示",
-    "ENTERキー",
 };
 
 class ProgramWiringTest : public ::testing::Test {
@@ -92,32 +77,22 @@ class ProgramWiringTest : public ::testing::Test {
     CreateDirectoryW(win::Wide(folder_.File("work")).c_str(), nullptr);
     CloseHandle(CreateFileW(win::Wide(folder_.File("work\\a.txt")).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0,
                             nullptr));
-    MainFormOptions options;
-    options.arguments = {folder_.File("work"), folder_.File("work")};
-    options.quit_on_destroy = false;
-    form_ = std::make_unique<TKVFORM>(testing::SystemMainFormServices(prompter_, installation_.registry(), roles_),
-                                      std::move(options));
-    subsystems_ = std::make_unique<ProgramSubsystems>(*form_, roles_, SystemFileSystem(), prompter_, SystemDrives(),
-                                                      SystemFolders(), SystemFileOps(), SystemClock());
-    ASSERT_TRUE(form_->Create());
-    form_->Show(SW_SHOWNORMAL);
-    testing::PumpMessages(100);
+    program_ = std::make_unique<testing::RunningProgram>(
+        prompter_, installation_.registry(), std::vector<std::string>{folder_.File("work"), folder_.File("work")});
+    ASSERT_TRUE(program_->created());
+    form_ = &program_->form();
   }
-  void TearDown() override {
-    form_.reset();
-    subsystems_.reset();
-  }
+  void TearDown() override { program_.reset(); }
 
   testing::TestInstallation installation_{"wiring-test"};
   testing::TempFolder folder_;
   testing::ScriptedPrompter prompter_;
-  MainRoles roles_;
-  std::unique_ptr<TKVFORM> form_;
-  std::unique_ptr<ProgramSubsystems> subsystems_;
+  std::unique_ptr<testing::RunningProgram> program_;
+  TKVFORM* form_ = nullptr;
 };
 
 TEST_F(ProgramWiringTest, EveryRoleIsFilledAndTheUnbuiltCommandsAreListed) {
-  EXPECT_TRUE(roles_.Missing().empty());
+  EXPECT_TRUE(program_->roles().Missing().empty());
   std::vector<std::string_view> unbuilt;
   for (const CommandInfo* info : form_->Commands().Unbuilt()) unbuilt.push_back(info->name);
   std::cout << "commands without a handler yet (" << unbuilt.size() << " of " << kCommandCount - 1 << "):";
@@ -127,7 +102,7 @@ TEST_F(ProgramWiringTest, EveryRoleIsFilledAndTheUnbuiltCommandsAreListed) {
 }
 
 TEST_F(ProgramWiringTest, AMainWindowWithoutARoleIsNotCreated) {
-  MainRoles partial = roles_;
+  MainRoles partial = program_->roles();
   partial.ftp = nullptr;
   MainFormOptions options;
   options.quit_on_destroy = false;
@@ -156,7 +131,7 @@ struct DialogWatch {
 };
 
 TEST_F(ProgramWiringTest, MenuNamesRunTheTableCommandAndItsRulesAndTheFileOperationsAnswerBusy) {
-  DialogWatch::roles = &roles_;
+  DialogWatch::roles = &program_->roles();
   DialogWatch::shown = 0;
   const UINT_PTR timer = SetTimer(nullptr, 0, 50, DialogWatch::OnTimer);
 
@@ -175,7 +150,7 @@ TEST_F(ProgramWiringTest, MenuNamesRunTheTableCommandAndItsRulesAndTheFileOperat
   KillTimer(nullptr, timer);
   EXPECT_EQ(DialogWatch::shown, 1);
   EXPECT_TRUE(DialogWatch::busy_while_shown);
-  EXPECT_FALSE(roles_.file_operations->OperationBusy());
+  EXPECT_FALSE(program_->roles().file_operations->OperationBusy());
 }
 
 }  // namespace

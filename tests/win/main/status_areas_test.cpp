@@ -1,7 +1,8 @@
 // The pane status areas and drive bars of the real main window under Wine, with drives and folders of
 // the test's own (a floppy, a CD-ROM, fixed drives, a network share): the status texts after a refresh,
 // drive clicks, hiding the active pane's drive, a drive that arrives with the device notice, a pane at
-// a network share and the "NT" button, and the disk-usage view over a generated folder tree.
+// a network share and the "NT" button, the drive dialog answered with keys, and the disk-usage view over
+// a generated folder tree.
 #include <windows.h>
 // dbt.h builds on the types of windows.h.
 #include <dbt.h>
@@ -13,6 +14,7 @@
 #include <optional>
 
 #include "karvo/main/win/disk_usage_dialog.h"
+#include "karvo/main/win/drive_dialog_ids.h"
 #include "karvo/main/win/main_form.h"
 #include "karvo/main/win/status_subsystem.h"
 #include "platform/win/wide.h"
@@ -20,6 +22,8 @@
 #include "tests/support/fake_network.h"
 #include "tests/support/fake_services.h"
 #include "tests/support/scripted_prompter.h"
+#include "tests/support/win/dialog_driver.h"
+#include "tests/support/win/message_pump.h"
 #include "tests/support/win/temp_folder.h"
 #include "tests/support/win/test_installation.h"
 #include "tests/support/win/test_roles.h"
@@ -27,17 +31,7 @@
 namespace karvo {
 namespace {
 
-void Pump(int milliseconds = 100) {
-  const DWORD until = GetTickCount() + static_cast<DWORD>(milliseconds);
-  MSG message;
-  do {
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&message);
-      DispatchMessageW(&message);
-    }
-    Sleep(5);
-  } while (GetTickCount() < until);
-}
+void Pump(int milliseconds = 100) { testing::PumpMessages(milliseconds); }
 
 std::vector<std::string> Captions(DriveBarWindow& bar) {
   std::vector<std::string> captions;
@@ -249,19 +243,31 @@ TEST_F(StatusAreasTest, PaneAtANetworkSharePressesNtWhichLaterBringsItBack) {
 TEST_F(StatusAreasTest, DriveDialogGoesToTheChosenDriveAndCancelStays) {
   TKVFORM& form = Start();
   std::vector<std::string> offered;
-  int selected = -2;
-  std::optional<int> answer;
-  status_->choose_drive = [&](HWND, const std::vector<std::string>& captions, int current) {
-    offered = captions;
-    selected = current;
-    return answer;
-  };
-  ASSERT_TRUE(form.InvokeCommand("ドライブ変更"));
+  LRESULT selected = -2;
+  testing::DialogDriver cancel;
+  cancel.Expect("ドライブ変更", [&](testing::OpenDialog& dialog) {
+    HWND list = dialog.Item(IDC_DRIVE_LIST);
+    EXPECT_EQ(dialog.Focus(), list);
+    for (LRESULT row = 0; row < SendMessageW(list, LB_GETCOUNT, 0, 0); ++row) {
+      std::wstring text(static_cast<size_t>(SendMessageW(list, LB_GETTEXTLEN, static_cast<WPARAM>(row), 0)), L'\0');
+      SendMessageW(list, LB_GETTEXT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(text.data()));
+      offered.push_back(win::Utf8(text));
+    }
+    selected = SendMessageW(list, LB_GETCURSEL, 0, 0);
+    dialog.Press(VK_DOWN);  // a choice Esc drops
+    dialog.Press(VK_ESCAPE);
+  });
+  cancel.Run([&] { ASSERT_TRUE(form.InvokeCommand("ドライブ変更")); });
   EXPECT_EQ(offered, (std::vector<std::string>{"A:", "C:", "D:", "E:", "NT"}));
   EXPECT_EQ(selected, 1);
   EXPECT_EQ(form.ActiveList().Directory(), "C:\\");
-  answer = 4;
-  ASSERT_TRUE(form.InvokeCommand("ドライブ変更"));
+
+  testing::DialogDriver choose;
+  choose.Expect("ドライブ変更", [](testing::OpenDialog& dialog) {
+    dialog.Press(VK_END);  // the last row, "NT"
+    dialog.Press(VK_RETURN);
+  });
+  choose.Run([&] { ASSERT_TRUE(form.InvokeCommand("ドライブ変更")); });
   EXPECT_EQ(form.ActiveList().Directory(), "<NET>");
   EXPECT_EQ(PressedCaption(status_->CommonBar()), "NT");
 }

@@ -1,5 +1,5 @@
 // The command history: one entry per command whatever its case, the stored spelling kept, 20 kept.
-#include "karvo/alias/command_history.h"
+#include "karvo/common/command_history.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The history update rules.
-#include "karvo/alias/command_history.h"
+#include "karvo/common/command_history.h"
 
 #include <algorithm>
 
