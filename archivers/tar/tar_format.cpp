@@ -31,11 +31,7 @@ class ByteSource {
 
   // Fills up to `size` bytes; fewer only at the end. Sets error() on broken data.
   std::size_t Read(void* data, std::size_t size) {
-    if (!gzip_) {
-      const std::size_t n = file_.ReadSome(offset_, data, size);
-      offset_ += n;
-      return n;
-    }
+    if (!gzip_) return ReadPlain(static_cast<char*>(data), size);
     std::size_t done = 0;
     while (done < size && !ended_ && error_ == kOk) {
       if (!started_) {
@@ -114,9 +110,36 @@ class ByteSource {
   int64_t StoredTime() const { return header_.done == 1 ? static_cast<int64_t>(header_.time) : 0; }
 
  private:
+  // A plain tar is read through a buffer: one read per header would cost a system call each.
+  std::size_t ReadPlain(char* data, std::size_t size) {
+    std::size_t done = 0;
+    while (done < size) {
+      if (offset_ < cached_at_ || offset_ >= cached_at_ + cached_) {
+        if (size - done >= in_.size()) {  // large reads go straight to the file
+          const std::size_t n = file_.ReadSome(offset_, data + done, size - done);
+          if (n == 0) break;
+          offset_ += n;
+          done += n;
+          continue;
+        }
+        cached_at_ = offset_;
+        cached_ = file_.ReadSome(offset_, in_.data(), in_.size());
+        if (cached_ == 0) break;
+      }
+      const std::size_t n =
+          std::min<std::size_t>(static_cast<std::size_t>(cached_at_ + cached_ - offset_), size - done);
+      std::memcpy(data + done, in_.data() + (offset_ - cached_at_), n);
+      offset_ += n;
+      done += n;
+    }
+    return done;
+  }
+
   InFile& file_;
   bool gzip_;
   std::vector<unsigned char> in_;
+  uint64_t cached_at_ = 0;  // the plain file's bytes in in_
+  std::size_t cached_ = 0;
   z_stream z_{};
   gz_header header_{};
   Bytef name_buffer_[1024] = {};
