@@ -9,7 +9,7 @@ KARVO_PACKAGES=(
   g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix binutils-mingw-w64-x86-64 binutils-mingw-w64-i686
   libz-mingw-w64-dev zlib1g-dev zip unzip libarchive-tools lhasa jlha-utils gcab
   wine wine64 fonts-wine xvfb xauth xdotool x11-utils imagemagick fonts-ipafont-gothic locales
-  nkf python3-pyftpdlib
+  nkf python3-pyftpdlib python3-openssl curl
 )
 
 log() { printf '== %s\n' "$*" >&2; }

@@ -1,6 +1,6 @@
 // Benchmark of our archiver DLLs through the binding, as Karvo calls them: listing an archive of 100,000
 // entries (OpenArchive, FindFirst/FindNext), extracting a tgz and packing a zip at level 6. Run by
-// bench/archive.sh, which makes the archives and times bsdtar and zip on the same files; this program
+// bench/win/archive.sh, which makes the archives and times bsdtar and zip on the same files; this program
 // prints "figure seconds" for the work itself (the DLL's loading is done before the clock starts).
 // Usage: bench_archive ARCHIVERS_FOLDER list-zip|list-tar ARCHIVE | extract-tgz ARCHIVE FOLDER |
 //        pack-zip ARCHIVE FOLDER      (ARCHIVERS_FOLDER: where this build put our DLLs)

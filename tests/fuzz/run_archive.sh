@@ -4,7 +4,7 @@
 # Not part of the normal build or CI.
 # Usage: tests/fuzz/run_archive.sh [SECONDS per target] [TARGET...]   (default: 300 seconds, all three)
 set -euo pipefail
-source "$(dirname "$0")/../../scripts/lib.sh"
+source "$(dirname "$0")/fuzz_lib.sh"
 seconds=${1:-300}
 shift || true
 targets=("$@")
@@ -12,14 +12,11 @@ targets=("$@")
 out=$KARVO_BUILD/archive-fuzz
 mkdir -p "$out"
 
-major=$(clang++ -dumpversion | cut -d. -f1)
-dpkg-query -W -f='${Status}' "libclang-rt-$major-dev" 2>/dev/null | grep -q 'install ok installed' ||
-  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends clang "libclang-rt-$major-dev" >/dev/null
-
-sources=("$KARVO_ROOT"/archivers/*.cpp "$KARVO_ROOT"/archivers/posix/*.cpp "$KARVO_ROOT"/archivers/zip/zip_format.cpp
-  "$KARVO_ROOT"/archivers/tar/tar_format.cpp "$KARVO_ROOT"/archivers/lzh/lzh_format.cpp
-  "$KARVO_ROOT"/archivers/lzh/lzh_codec.cpp "$KARVO_ROOT"/platform/posix/codepage_iconv.cpp
-  "$KARVO_ROOT"/platform/text/utf.cpp)
+karvo_install_clang
+sources=(archivers/archive_entry.cpp archivers/command_line.cpp archivers/engine.cpp archivers/engine_fs.cpp
+  archivers/operations.cpp archivers/safe_path.cpp archivers/posix/engine_fs_posix.cpp archivers/zip/zip_format.cpp
+  archivers/tar/tar_format.cpp archivers/lzh/lzh_format.cpp archivers/lzh/lzh_codec.cpp
+  platform/posix/codepage_iconv.cpp platform/text/utf.cpp)
 
 # Seeds: small archives of every kind the readers know.
 seed=$out/seed-src
@@ -32,9 +29,7 @@ for t in "${targets[@]}"; do mkdir -p "$out/corpus-$t"; done
   jlha a2o7 "$out/corpus-lzh/l2.lzh" a.txt sub/b.bin) >/dev/null 2>&1 || true
 
 for t in "${targets[@]}"; do
-  log "building $out/${t}_fuzz"
-  clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined -I"$KARVO_ROOT" \
-    "$KARVO_ROOT/tests/fuzz/${t}_fuzz.cpp" "${sources[@]}" -lz -o "$out/${t}_fuzz"
+  KARVO_FUZZ_LIBS=-lz karvo_build_fuzzer "$out/${t}_fuzz" "tests/fuzz/${t}_fuzz.cpp" "${sources[@]}"
   log "fuzzing $t for $seconds seconds"
   "$out/${t}_fuzz" -max_total_time="$seconds" -max_len=65536 -rss_limit_mb=2048 -print_final_stats=1 \
     "$out/corpus-$t" 2>&1 | grep -E 'stat::number_of_executed_units|ERROR|SUMMARY|Done' || true

@@ -30,7 +30,8 @@ caption=$(wine "$bin/karvo_probe.exe" wait TKVForm 60 | tr -d '\r') || fail "no 
 case "$caption" in KARVO | "KARVO - "*) ;; *) fail "caption is '$caption', expected 'KARVO' or 'KARVO - ...'" ;; esac
 echo "smoke: found TKVForm \"$caption\""
 
-tips=$(wait_for_window 'ワンポイント' 5)
+# A first start always shows the tips; under load they may take a while.
+tips=$(wait_for_window 'ワンポイント' 20)
 if [ -n "$tips" ]; then
   import -window root "$shots/karvo_smoke_tips.png"
   xdotool windowfocus --sync "$tips" 2>/dev/null || true
@@ -149,7 +150,7 @@ press a 写真.md
 xdotool key --clearmodifiers ctrl+shift+x
 answer_dialog '拡張子一括変更' 'txt' karvo_smoke_markall.png
 sleep 0.7
-for name in sub.txt readme.txt 写真.txt; do
+for name in sub.d.txt readme.txt 写真.txt; do  # a folder's body is its whole name
   [ -e "$work/左のフォルダ/$name" ] || fail "A, Ctrl+Shift+X 'txt' did not make $name: $(ls "$work/左のフォルダ" | tr '\n' ' ')"
 done
 echo "smoke: Ctrl+A, I and A marked what the extension change then renamed"

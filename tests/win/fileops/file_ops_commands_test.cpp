@@ -18,6 +18,7 @@
 #include "karvo/main/win/main_form.h"
 #include "platform/dos_time.h"
 #include "platform/text/codepage.h"
+#include "platform/text/sjis_escape.h"
 #include "platform/win/wide.h"
 #include "platform/win/window.h"
 #include "tests/support/fake_services.h"
@@ -37,8 +38,8 @@ void MakeFile(const std::string& path, DWORD attributes = FILE_ATTRIBUTE_NORMAL)
   CloseHandle(CreateFileW(win::Wide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, attributes, nullptr));
 }
 void MakeFolder(const std::string& path) { CreateDirectoryW(win::Wide(path).c_str(), nullptr); }
-// The log pane keeps its lines in Shift-JIS: a character Shift-JIS cannot express shows as "?" there.
-std::string AsLogShows(std::string_view text) { return SjisToUtf8(Utf8ToSjis(text)); }
+// The log pane keeps its lines in Shift-JIS: a character Shift-JIS cannot express shows as an escape.
+std::string AsLogShows(std::string_view text) { return SjisToUtf8(Utf8ToSjisEscaped(text)); }
 
 class FileOpsCommandsTest : public ::testing::Test {
  protected:

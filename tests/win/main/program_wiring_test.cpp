@@ -12,7 +12,7 @@
 #include "karvo/main/win/program_subsystems.h"
 #include "platform/win/wide.h"
 #include "tests/support/scripted_prompter.h"
-#include "tests/support/win/message_pump.h"
+#include "tests/support/win/dialog_driver.h"
 #include "tests/support/win/running_program.h"
 #include "tests/support/win/system_services.h"
 #include "tests/support/win/temp_folder.h"
@@ -112,44 +112,26 @@ TEST_F(ProgramWiringTest, AMainWindowWithoutARoleIsNotCreated) {
   EXPECT_NE(prompter_.asked().back().text.find("ftp"), std::string::npos);
 }
 
-// Answers the input dialog with Cancel from a timer of its modal loop, noting whether the file operations
-// said they were busy while it was shown.
-struct DialogWatch {
-  static inline MainRoles* roles = nullptr;
-  static inline int shown = 0;
-  static inline bool busy_while_shown = false;
-  static void CALLBACK OnTimer(HWND, UINT, UINT_PTR, DWORD) {
-    HWND dialog = FindWindowW(L"#32770", nullptr);
-    DWORD process = 0;
-    if (!dialog || (GetWindowThreadProcessId(dialog, &process), process != GetCurrentProcessId()) ||
-        !IsWindowVisible(dialog))
-      return;
-    ++shown;
-    busy_while_shown = roles->file_operations->OperationBusy();
-    PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
-  }
-};
-
 TEST_F(ProgramWiringTest, MenuNamesRunTheTableCommandAndItsRulesAndTheFileOperationsAnswerBusy) {
-  DialogWatch::roles = &program_->roles();
-  DialogWatch::shown = 0;
-  const UINT_PTR timer = SetTimer(nullptr, 0, 50, DialogWatch::OnTimer);
-
-  // On an empty pane the menu caption of a command that needs entries does nothing: no dialog.
+  // On an empty pane the menu caption of a command that needs entries does nothing: a dialog would fail
+  // the driver, which expects none.
   TKVFLIST& pane = form_->ActiveList();
   pane.SetEntries({});
-  EXPECT_TRUE(form_->InvokeCommand("名前変更(&N)"));
-  testing::PumpMessages(150);
-  EXPECT_EQ(DialogWatch::shown, 0);
+  testing::DialogDriver none;
+  none.Run([&] { EXPECT_TRUE(form_->InvokeCommand("名前変更(&N)")); });
 
   // With entries the same caption opens the rename dialog, and the close sequence would see the
   // operation running.
   pane.LoadDirectory();
   pane.LocateName("a.txt", false);
-  EXPECT_TRUE(form_->InvokeCommand("名前変更(&N)"));
-  KillTimer(nullptr, timer);
-  EXPECT_EQ(DialogWatch::shown, 1);
-  EXPECT_TRUE(DialogWatch::busy_while_shown);
+  bool busy_while_shown = false;
+  testing::DialogDriver rename;
+  rename.Expect("名前の変更", [&](testing::OpenDialog& dialog) {
+    busy_while_shown = program_->roles().file_operations->OperationBusy();
+    dialog.Press(VK_ESCAPE);
+  });
+  rename.Run([&] { EXPECT_TRUE(form_->InvokeCommand("名前変更(&N)")); });
+  EXPECT_TRUE(busy_while_shown);
   EXPECT_FALSE(program_->roles().file_operations->OperationBusy());
 }
 

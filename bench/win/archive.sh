@@ -2,7 +2,7 @@
 # The archive benchmark (bench/run archive): makes the archives with Debian's tools, times bsdtar and zip
 # on them natively, runs bench_archive.exe under Wine on the same files (our DLLs through the binding,
 # timed around the work itself) and prints each figure and the ratios ours ÷ theirs.
-# Usage: bench/archive.sh BENCH_EXE (Wine and the display are set up by bench/run)
+# Usage: bench/win/archive.sh BENCH_EXE (Wine and the display are set up by bench/run)
 set -uo pipefail
 exe=$1
 work=${KARVO_BENCH_WORK:-$(mktemp -d /tmp/karvo-bench-archive-XXXXXX)}
