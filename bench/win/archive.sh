@@ -31,14 +31,17 @@ PY
 
 start=$(now); bsdtar -tf "$work/many.zip" >/dev/null; zip_theirs=$(awk -v a="$(now)" -v b="$start" 'BEGIN{print a-b}')
 start=$(now); bsdtar -tf "$work/many.tar" >/dev/null; tar_theirs=$(awk -v a="$(now)" -v b="$start" 'BEGIN{print a-b}')
-start=$(now); (cd "$work/out-theirs" && bsdtar -xf "$work/mixed.tgz"); tgz_theirs=$(awk -v a="$(now)" -v b="$start" 'BEGIN{print a-b}')
-start=$(now); (cd "$work/mixed" && zip -q -r -6 "$work/theirs.zip" .); pack_theirs=$(awk -v a="$(now)" -v b="$start" 'BEGIN{print a-b}')
+# Each timed step starts with the page cache written back, so no step pays for an earlier one's writes.
+sync; start=$(now); (cd "$work/out-theirs" && bsdtar -xf "$work/mixed.tgz"); tgz_theirs=$(awk -v a="$(now)" -v b="$start" 'BEGIN{print a-b}')
+sync; start=$(now); (cd "$work/mixed" && zip -q -r -6 "$work/theirs.zip" .); pack_theirs=$(awk -v a="$(now)" -v b="$start" 'BEGIN{print a-b}')
 
 archivers=$(win "$(dirname "$exe")/../bin/archivers")
 figure() { wine "$exe" "$archivers" "$@" | tr -d '\r'; }
 zip_ours=$(figure list-zip "$(win "$work/many.zip")" | tee /dev/stderr | awk '/_seconds/ {print $2}')
 tar_ours=$(figure list-tar "$(win "$work/many.tar")" | tee /dev/stderr | awk '/_seconds/ {print $2}')
+sync
 tgz_ours=$(figure extract-tgz "$(win "$work/mixed.tgz")" "$(win "$work/out-ours")" | awk '{print $2}')
+sync
 pack_ours=$(figure pack-zip "$(win "$work/ours.zip")" "$(win "$work/mixed")" | awk '{print $2}')
 diff -rq "$work/out-ours/mixed" "$work/mixed" >/dev/null || log "extracted files differ"
 unzip -tqq "$work/ours.zip" >/dev/null || log "our zip does not test clean"
