@@ -40,6 +40,8 @@ class OutFile {
   virtual uint64_t Tell() const = 0;
   // Overwrites bytes already written (headers patched after the data); the write position stays.
   virtual bool WriteAt(uint64_t offset, const void* data, std::size_t size) = 0;
+  // The last-write time (seconds since 1970, UTC), set through the open file.
+  virtual bool SetTime(int64_t mtime) = 0;
   virtual bool Close() = 0;
 };
 

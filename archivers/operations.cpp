@@ -96,6 +96,7 @@ class Extractor {
     FileSink sink(*out, entry.size);
     int result = data->ReadAll(sink);
     if (result == kOk && sink.Written() != entry.size) result = kErrorBrokenData;
+    if (result == kOk) out->SetTime(entry.mtime);  // through the open file: no second open for it
     if (!out->Close() && result == kOk) result = kErrorCannotWrite;
     out.reset();
     if (result != kOk) {
@@ -109,7 +110,8 @@ class Extractor {
       Remember(kErrorCannotWrite);
       return kOk;
     }
-    fs_.SetTimeAndAttributes(path, entry.mtime, entry.attributes & 0x27);
+    // New files have the archive attribute already; the others need a call of their own.
+    if (entry.attributes & 0x07) fs_.SetTimeAndAttributes(path, entry.mtime, entry.attributes & 0x27);
     if (progress_ && !progress_->Report(Progress::kEnd, entry, path, entry.size)) return kErrorUserCancel;
     return kOk;
   }

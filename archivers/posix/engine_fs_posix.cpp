@@ -53,6 +53,10 @@ class PosixOutFile final : public OutFile {
     }
     return true;
   }
+  bool SetTime(int64_t mtime) override {
+    const struct timespec times[2] = {{static_cast<time_t>(mtime), 0}, {static_cast<time_t>(mtime), 0}};
+    return futimens(fd_, times) == 0;
+  }
   bool Close() override {
     if (fd_ < 0) return true;
     const bool ok = close(fd_) == 0;

@@ -68,6 +68,10 @@ class WinOutFile final : public OutFile {
     }
     return true;
   }
+  bool SetTime(int64_t mtime) override {
+    const FILETIME time = FileTimeFromUnix(mtime);
+    return SetFileTime(file_, nullptr, nullptr, &time) != 0;
+  }
   bool Close() override {
     if (file_ == INVALID_HANDLE_VALUE) return true;
     const bool ok = CloseHandle(file_) != 0;
