@@ -60,3 +60,24 @@ function(karvo_add_resources name)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   set_source_files_properties(${collection} PROPERTIES OBJECT_DEPENDS "${inputs}")
 endfunction()
+
+# An archiver DLL of ours: STEM_dll.cpp with its exports, STEM.def naming them (undecorated also in the
+# 32-bit build), and the shared shim over the engines; written as NAME.DLL into bin/archivers/ (or
+# OUTPUT_DIR).
+function(karvo_add_archiver_dll name stem)
+  cmake_parse_arguments(arg "" "OUTPUT_DIR" "" ${ARGN})
+  set(shipped FALSE)
+  if(NOT arg_OUTPUT_DIR)
+    set(arg_OUTPUT_DIR ${CMAKE_BINARY_DIR}/bin/archivers)
+    set(shipped TRUE)
+  endif()
+  add_library(${name} SHARED ${CMAKE_SOURCE_DIR}/${stem}_dll.cpp ${CMAKE_SOURCE_DIR}/archivers/win/dlls/dll_shim.cpp
+                             ${CMAKE_SOURCE_DIR}/${stem}.def)
+  target_link_libraries(${name} PRIVATE karvo_archivers)
+  target_link_options(${name} PRIVATE -Wl,--enable-stdcall-fixup)
+  set_target_properties(${name} PROPERTIES PREFIX "" OUTPUT_NAME ${name} SUFFIX ".DLL"
+                                           RUNTIME_OUTPUT_DIRECTORY ${arg_OUTPUT_DIR})
+  if(shipped)
+    add_dependencies(karvo_archiver_dlls ${name})
+  endif()
+endfunction()

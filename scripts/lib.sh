@@ -7,7 +7,7 @@ KARVO_BUILD=${KARVO_BUILD:-$KARVO_ROOT/build}
 KARVO_PACKAGES=(
   cmake ninja-build g++ googletest clang-format
   g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix binutils-mingw-w64-x86-64 binutils-mingw-w64-i686
-  libz-mingw-w64-dev
+  libz-mingw-w64-dev zlib1g-dev zip unzip libarchive-tools lhasa jlha-utils gcab
   wine wine64 fonts-wine xvfb xauth xdotool x11-utils imagemagick fonts-ipafont-gothic locales
   nkf python3-pyftpdlib python3-openssl curl
 )

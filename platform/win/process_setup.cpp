@@ -9,10 +9,13 @@
 
 namespace karvo::win {
 
-std::string ModulePath() {
+std::string ModulePath() { return ModuleFilePath(nullptr); }
+
+std::string ModuleFilePath(void* module) {
   std::wstring buffer(MAX_PATH, L'\0');
   for (;;) {
-    const DWORD length = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+    const DWORD length =
+        GetModuleFileNameW(static_cast<HMODULE>(module), buffer.data(), static_cast<DWORD>(buffer.size()));
     if (length == 0) return {};
     if (length < buffer.size()) {
       buffer.resize(length);

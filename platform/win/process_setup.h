@@ -11,5 +11,7 @@ void InitialiseProcess();
 
 // The full path of the running program.
 std::string ModulePath();
+// The full path of a loaded module (an HMODULE); empty when it cannot be had.
+std::string ModuleFilePath(void* module);
 
 }  // namespace karvo::win

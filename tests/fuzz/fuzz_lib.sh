@@ -16,12 +16,13 @@ karvo_install_clang() {
   fi
 }
 
-# karvo_build_fuzzer OUTPUT SOURCES...: sources relative to the checkout.
+# karvo_build_fuzzer OUTPUT SOURCES...: sources relative to the checkout; libraries to link in
+# KARVO_FUZZ_LIBS (for example -lz).
 karvo_build_fuzzer() {
   local output=$1; shift
   local sources=() s
   for s in "$@"; do sources+=("$KARVO_ROOT/$s"); done
   log "building $output"
   clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
-    -I"$KARVO_ROOT" "${sources[@]}" -o "$output"
+    -I"$KARVO_ROOT" "${sources[@]}" ${KARVO_FUZZ_LIBS:-} -o "$output"
 }

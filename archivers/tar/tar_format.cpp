@@ -1,0 +1,570 @@
+// TAR, TGZ and GZ reading and writing (see tar_format.h).
+#include "archivers/tar/tar_format.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "platform/text/codepage.h"
+
+namespace karvo::arc::tar {
+
+namespace {
+
+constexpr std::size_t kBlock = 512;
+constexpr std::size_t kChunk = 256 * 1024;
+constexpr uint64_t kMaxMetaSize = 1 << 20;  // long names and pax records
+
+std::string NameToUtf8(const std::string& bytes) { return IsValidUtf8(bytes) ? bytes : SjisToUtf8(bytes); }
+
+}  // namespace
+
+// Bytes of the archive in order: the file itself or the gzip stream inflated.
+class ByteSource {
+ public:
+  ByteSource(InFile& file, bool gzip) : file_(file), gzip_(gzip), in_(kChunk) {}
+  ~ByteSource() {
+    if (started_) inflateEnd(&z_);
+  }
+
+  // Fills up to `size` bytes; fewer only at the end. Sets error() on broken data.
+  std::size_t Read(void* data, std::size_t size) {
+    if (!gzip_) return ReadPlain(static_cast<char*>(data), size);
+    std::size_t done = 0;
+    while (done < size && !ended_ && error_ == kOk) {
+      if (!started_) {
+        if (inflateInit2(&z_, 15 + 16) != Z_OK) {
+          error_ = kErrorMoreHeapMemory;
+          break;
+        }
+        if (want_header_) {
+          header_.name = name_buffer_;
+          header_.name_max = sizeof name_buffer_ - 1;
+          inflateGetHeader(&z_, &header_);
+        }
+        started_ = true;
+      }
+      if (z_.avail_in == 0) {
+        const std::size_t n = file_.ReadSome(offset_, in_.data(), in_.size());
+        if (n == 0) {
+          error_ = kErrorUnexpectedEof;
+          break;
+        }
+        offset_ += n;
+        z_.next_in = in_.data();
+        z_.avail_in = static_cast<uInt>(n);
+      }
+      z_.next_out = static_cast<Bytef*>(data) + done;
+      z_.avail_out = static_cast<uInt>(std::min<std::size_t>(size - done, 1u << 30));
+      const uInt before = z_.avail_out;
+      const int status = inflate(&z_, Z_NO_FLUSH);
+      done += before - z_.avail_out;
+      if (status == Z_STREAM_END) {
+        // Another gzip member may follow (concatenated streams).
+        if (z_.avail_in == 0 && offset_ >= file_.Size()) {
+          ended_ = true;
+        } else {
+          inflateReset(&z_);
+        }
+      } else if (status != Z_OK && status != Z_BUF_ERROR) {
+        error_ = status == Z_MEM_ERROR ? kErrorMoreHeapMemory : kErrorBrokenData;
+      }
+    }
+    return done;
+  }
+
+  bool ReadExact(void* data, std::size_t size) { return Read(data, size) == size; }
+
+  bool Skip(uint64_t size) {
+    if (!gzip_) {
+      if (size > file_.Size() - std::min(offset_, file_.Size())) return false;
+      offset_ += size;
+      return true;
+    }
+    std::vector<char> scratch(static_cast<std::size_t>(std::min<uint64_t>(size, kChunk)));
+    while (size > 0) {
+      const std::size_t n = static_cast<std::size_t>(std::min<uint64_t>(size, scratch.size()));
+      if (Read(scratch.data(), n) != n) return false;
+      size -= n;
+    }
+    return true;
+  }
+
+  // Reads to the end so that the gzip trailer (CRC and size) is checked.
+  int Drain() {
+    if (!gzip_) return kOk;
+    std::vector<char> scratch(kChunk);
+    while (!ended_ && error_ == kOk) Read(scratch.data(), scratch.size());
+    return error_;
+  }
+
+  int error() const { return error_; }
+  bool gzip() const { return gzip_; }
+  uint64_t offset() const { return offset_; }
+  void WantHeader() { want_header_ = true; }
+  std::string StoredName() const {
+    return header_.done == 1 && header_.name ? std::string(reinterpret_cast<const char*>(name_buffer_)) : "";
+  }
+  int64_t StoredTime() const { return header_.done == 1 ? static_cast<int64_t>(header_.time) : 0; }
+
+ private:
+  // A plain tar is read through a buffer: one read per header would cost a system call each.
+  std::size_t ReadPlain(char* data, std::size_t size) {
+    std::size_t done = 0;
+    while (done < size) {
+      if (offset_ < cached_at_ || offset_ >= cached_at_ + cached_) {
+        if (size - done >= in_.size()) {  // large reads go straight to the file
+          const std::size_t n = file_.ReadSome(offset_, data + done, size - done);
+          if (n == 0) break;
+          offset_ += n;
+          done += n;
+          continue;
+        }
+        cached_at_ = offset_;
+        cached_ = file_.ReadSome(offset_, in_.data(), in_.size());
+        if (cached_ == 0) break;
+      }
+      const std::size_t n =
+          std::min<std::size_t>(static_cast<std::size_t>(cached_at_ + cached_ - offset_), size - done);
+      std::memcpy(data + done, in_.data() + (offset_ - cached_at_), n);
+      offset_ += n;
+      done += n;
+    }
+    return done;
+  }
+
+  InFile& file_;
+  bool gzip_;
+  std::vector<unsigned char> in_;
+  uint64_t cached_at_ = 0;  // the plain file's bytes in in_
+  std::size_t cached_ = 0;
+  z_stream z_{};
+  gz_header header_{};
+  Bytef name_buffer_[1024] = {};
+  bool want_header_ = false;
+  bool started_ = false;
+  bool ended_ = false;
+  int error_ = kOk;
+  uint64_t offset_ = 0;
+};
+
+namespace {
+
+// Octal (or base-256 when the first byte has its high bit set).
+bool ParseNumber(const unsigned char* p, std::size_t size, uint64_t& value) {
+  value = 0;
+  if (p[0] & 0x80) {
+    if (p[0] != 0x80 || size < 9) return false;
+    for (std::size_t i = 1; i < size; ++i) {
+      if (value >> 56) return false;
+      value = (value << 8) | p[i];
+    }
+    return true;
+  }
+  std::size_t i = 0;
+  while (i < size && (p[i] == ' ' || p[i] == 0)) ++i;
+  bool any = false;
+  for (; i < size && p[i] >= '0' && p[i] <= '7'; ++i) {
+    if (value >> 60) return false;
+    value = value * 8 + (p[i] - '0');
+    any = true;
+  }
+  for (; i < size; ++i)
+    if (p[i] != ' ' && p[i] != 0) return false;
+  (void)any;  // an empty field is 0
+  return true;
+}
+
+bool ChecksumOk(const unsigned char* h) {
+  uint64_t stored = 0;
+  if (!ParseNumber(h + 148, 8, stored)) return false;
+  unsigned long sum = 0;
+  long signed_sum = 0;
+  for (std::size_t i = 0; i < kBlock; ++i) {
+    const unsigned char c = (i >= 148 && i < 156) ? ' ' : h[i];
+    sum += c;
+    signed_sum += static_cast<signed char>(c);
+  }
+  return stored == sum || static_cast<long>(stored) == signed_sum;
+}
+
+std::string Field(const unsigned char* p, std::size_t size) {
+  std::size_t n = 0;
+  while (n < size && p[n]) ++n;
+  return std::string(reinterpret_cast<const char*>(p), n);
+}
+
+bool AllZero(const unsigned char* p) {
+  for (std::size_t i = 0; i < kBlock; ++i)
+    if (p[i]) return false;
+  return true;
+}
+
+// "length key=value\n" records.
+void ParsePax(const std::string& text, std::string& path, std::string& link, uint64_t& size, bool& has_size,
+              int64_t& mtime, bool& has_mtime) {
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::size_t space = text.find(' ', at);
+    if (space == std::string::npos) break;
+    uint64_t length = 0;
+    for (std::size_t i = at; i < space; ++i) {
+      if (text[i] < '0' || text[i] > '9' || length > text.size()) return;
+      length = length * 10 + static_cast<uint64_t>(text[i] - '0');
+    }
+    if (length == 0 || at + length > text.size() || space + 1 >= at + length) return;
+    const std::string record = text.substr(space + 1, at + length - space - 2);
+    at += length;
+    const std::size_t eq = record.find('=');
+    if (eq == std::string::npos) continue;
+    const std::string key = record.substr(0, eq), value = record.substr(eq + 1);
+    if (key == "path") {
+      path = value;
+    } else if (key == "linkpath") {
+      link = value;
+    } else if (key == "size") {
+      size = std::strtoull(value.c_str(), nullptr, 10);
+      has_size = true;
+    } else if (key == "mtime") {
+      mtime = std::strtoll(value.c_str(), nullptr, 10);
+      has_mtime = true;
+    }
+  }
+}
+
+class StreamData final : public EntryData {
+ public:
+  StreamData(ByteSource& source, uint64_t size) : source_(source), remaining_(size) {}
+  int ReadAll(DataSink& sink) override {
+    std::vector<char> buffer(static_cast<std::size_t>(std::clamp<uint64_t>(remaining_, 1, kChunk)));
+    while (remaining_ > 0) {
+      const std::size_t n = static_cast<std::size_t>(std::min<uint64_t>(remaining_, buffer.size()));
+      if (!source_.ReadExact(buffer.data(), n)) return source_.error() != kOk ? source_.error() : kErrorUnexpectedEof;
+      remaining_ -= n;
+      if (!sink.Write(buffer.data(), n)) return kErrorCannotWrite;
+    }
+    return source_.error();
+  }
+  uint64_t remaining() const { return remaining_; }
+
+ private:
+  ByteSource& source_;
+  uint64_t remaining_;
+};
+
+}  // namespace
+
+TarKind DetectKind(InFile& file) {
+  unsigned char head[kBlock] = {};
+  const std::size_t n = file.ReadSome(0, head, sizeof head);
+  if (n >= 3 && head[0] == 'B' && head[1] == 'Z' && head[2] == 'h') return TarKind::kBzip2;
+  if (n >= 2 && head[0] == 0x1f && head[1] == 0x8b) {
+    ByteSource source(file, true);
+    unsigned char block[kBlock];
+    if (source.ReadExact(block, kBlock) && !AllZero(block) && ChecksumOk(block)) return TarKind::kTarGz;
+    return source.error() == kErrorBrokenData ? TarKind::kNone : TarKind::kGz;
+  }
+  if (n == kBlock && !AllZero(head) && ChecksumOk(head)) return TarKind::kTar;
+  if (n == kBlock && AllZero(head)) {
+    // An empty archive: only the end blocks.
+    unsigned char next[kBlock];
+    if (file.ReadAt(kBlock, next, kBlock) && AllZero(next)) return TarKind::kTar;
+  }
+  return TarKind::kNone;
+}
+
+int TarReader::Open(std::unique_ptr<InFile> file, const std::string& archive_name, std::unique_ptr<TarReader>& reader) {
+  if (!file) return kErrorArcFileOpen;
+  const TarKind kind = DetectKind(*file);
+  if (kind == TarKind::kNone) return kErrorNotArcFile;
+  if (kind == TarKind::kBzip2) return kErrorNotSupport;
+  // The single entry of a plain .gz: the archive's name without ".gz" (or ".z").
+  std::string base = archive_name;
+  if (const std::size_t slash = base.find_last_of("/\\"); slash != std::string::npos) base = base.substr(slash + 1);
+  if (const std::size_t dot = base.rfind('.'); dot != std::string::npos && dot > 0) base = base.substr(0, dot);
+  reader.reset(new TarReader(std::move(file), kind, base));
+  return kOk;
+}
+
+int TarReader::Walk(const EntryVisitor& visit) {
+  ByteSource source(*file_, kind_ != TarKind::kTar);
+  if (kind_ == TarKind::kGz) return WalkGz(source, visit);
+  return WalkTar(source, visit);
+}
+
+int TarReader::WalkGz(ByteSource& source, const EntryVisitor& visit) {
+  // The size is known only at the end of the stream (the trailer's 32 bits wrap): a first pass counts it.
+  ByteSource counter(*file_, true);
+  counter.WantHeader();
+  std::vector<char> buffer(kChunk);
+  uint64_t total = 0;
+  for (std::size_t n; (n = counter.Read(buffer.data(), buffer.size())) > 0;) total += n;
+  if (const int error = counter.Drain(); error != kOk) return error;
+  Entry entry;
+  entry.size = total;
+  const std::string stored = counter.StoredName();
+  entry.stored_name = stored.empty() ? gz_name_ : stored;
+  entry.name = stored.empty() ? gz_name_ : NameToUtf8(stored);
+  if (const std::size_t slash = entry.name.find_last_of("/\\"); slash != std::string::npos)
+    entry.name = entry.name.substr(slash + 1);
+  entry.packed = file_->Size();
+  entry.mtime = counter.StoredTime();
+  entry.dos_time = DosTimeFromUnix(entry.mtime);
+  entry.attributes = 0x20;
+  entry.method = "gzip";
+  struct Whole final : EntryData {
+    explicit Whole(ByteSource& s) : source(s) {}
+    ByteSource& source;
+    int ReadAll(DataSink& sink) override {
+      std::vector<char> chunk(kChunk);
+      for (std::size_t n; (n = source.Read(chunk.data(), chunk.size())) > 0;)
+        if (!sink.Write(chunk.data(), n)) return kErrorCannotWrite;
+      return source.Drain();
+    }
+  } data(source);
+  return visit(entry, &data);
+}
+
+int TarReader::WalkTar(ByteSource& source, const EntryVisitor& visit) {
+  unsigned char h[kBlock];
+  std::string long_name, long_link, pax_path, pax_link;
+  uint64_t pax_size = 0;
+  int64_t pax_mtime = 0;
+  bool has_pax_size = false, has_pax_mtime = false;
+  const uint64_t file_size = file_->Size();
+  for (;;) {
+    const uint64_t header_at = source.offset();
+    if (!source.ReadExact(h, kBlock)) {
+      // A tar without its end blocks still ends cleanly at a block boundary.
+      return source.error() != kOk && source.error() != kErrorUnexpectedEof ? source.error() : kOk;
+    }
+    if (AllZero(h)) return source.Drain();
+    if (!ChecksumOk(h)) return kErrorHeaderBroken;
+    uint64_t size = 0;
+    if (!ParseNumber(h + 124, 12, size)) return kErrorHeaderBroken;
+    const char type = static_cast<char>(h[156]);
+    if (type == 'L' || type == 'K' || type == 'x' || type == 'g') {
+      if (size > kMaxMetaSize) return kErrorHeaderInvalidSize;
+      std::string text(static_cast<std::size_t>(size), '\0');
+      if (!source.ReadExact(text.data(), text.size())) return kErrorUnexpectedEof;
+      if (!source.Skip((kBlock - size % kBlock) % kBlock)) return kErrorUnexpectedEof;
+      if (type == 'L') long_name = text.c_str();
+      if (type == 'K') long_link = text.c_str();
+      if (type == 'x') ParsePax(text, pax_path, pax_link, pax_size, has_pax_size, pax_mtime, has_pax_mtime);
+      continue;
+    }
+    Entry entry;
+    std::string name = Field(h, 100);
+    if (std::memcmp(h + 257, "ustar", 5) == 0) {
+      const std::string prefix = Field(h + 345, 155);
+      if (!prefix.empty() && std::memcmp(h + 257, "ustar  ", 7) != 0) name = prefix + "/" + name;
+    }
+    if (!long_name.empty()) name = long_name;
+    entry.stored_name = pax_path.empty() ? name : pax_path;
+    entry.name = pax_path.empty() ? NameToUtf8(name) : pax_path;
+    if (has_pax_size) size = pax_size;
+    uint64_t mode = 0, mtime = 0;
+    ParseNumber(h + 100, 8, mode);
+    ParseNumber(h + 136, 12, mtime);
+    entry.mtime = has_pax_mtime ? pax_mtime : static_cast<int64_t>(mtime);
+    entry.dos_time = DosTimeFromUnix(entry.mtime);
+    entry.link_target = !pax_link.empty() ? pax_link : !long_link.empty() ? long_link : Field(h + 157, 100);
+    long_name.clear();
+    long_link.clear();
+    pax_path.clear();
+    pax_link.clear();
+    has_pax_size = has_pax_mtime = false;
+    entry.is_dir = type == '5' || (!entry.name.empty() && entry.name.back() == '/');
+    while (entry.name.size() > 1 && entry.name.back() == '/') entry.name.pop_back();
+    // "./name" as tar writes it from "." is "name"; the "." folder itself is no entry.
+    while (entry.name.size() > 2 && entry.name.compare(0, 2, "./") == 0) entry.name.erase(0, 2);
+    const bool self = entry.name == "." || entry.name == "./";
+    const bool regular = type == '0' || type == '\0' || type == '7';
+    entry.is_link = !entry.is_dir && !regular;  // links, devices and pipes are never written
+    if (entry.is_dir || type == '1' || type == '2') size = entry.is_dir ? 0 : size;
+    entry.size = size;
+    entry.packed = size;
+    entry.attributes = entry.is_dir ? 0x10 : 0x20;
+    if (!(mode & 0200)) entry.attributes |= 1;
+    entry.method = "-----";
+    entry.os_type = 3;
+    entry.position = header_at;
+    // A plain tar says how much data follows: it must be in the file.
+    if (!source.gzip() && size > file_size - std::min(file_size, source.offset())) return kErrorHeaderInvalidSize;
+    StreamData data(source, regular ? size : 0);
+    const int result = self ? kOk : visit(entry, regular && !entry.is_dir ? &data : nullptr);
+    if (result != kOk) return result;
+    const uint64_t rest = regular ? data.remaining() : size;
+    if (!source.Skip(rest + (kBlock - size % kBlock) % kBlock)) {
+      return source.error() != kOk ? source.error() : kErrorUnexpectedEof;
+    }
+  }
+}
+
+// ---- writing ------------------------------------------------------------------------------------------
+
+class TarWriter::Sink {
+ public:
+  Sink(OutFile& out, int level) : out_(out), level_(level), buffer_(kChunk) {
+    if (level_ >= 0) deflateInit2(&z_, std::min(level_, 9), Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
+  }
+  ~Sink() {
+    if (level_ >= 0) deflateEnd(&z_);
+  }
+  bool Write(const void* data, std::size_t size, bool finish = false) {
+    if (level_ < 0) return size == 0 || out_.Write(data, size);
+    z_.next_in = static_cast<Bytef*>(const_cast<void*>(data));
+    z_.avail_in = static_cast<uInt>(size);
+    for (;;) {
+      z_.next_out = buffer_.data();
+      z_.avail_out = static_cast<uInt>(buffer_.size());
+      const int status = deflate(&z_, finish ? Z_FINISH : Z_NO_FLUSH);
+      if (status == Z_STREAM_ERROR) return false;
+      const std::size_t n = buffer_.size() - z_.avail_out;
+      if (n && !out_.Write(buffer_.data(), n)) return false;
+      if (finish ? status == Z_STREAM_END : (z_.avail_in == 0 && z_.avail_out != 0)) return true;
+    }
+  }
+
+ private:
+  OutFile& out_;
+  int level_;
+  z_stream z_{};
+  std::vector<unsigned char> buffer_;
+};
+
+TarWriter::TarWriter(OutFile& out, int gzip_level) : sink_(std::make_unique<Sink>(out, gzip_level)) {}
+TarWriter::~TarWriter() = default;
+
+int TarWriter::Put(const void* data, std::size_t size) { return sink_->Write(data, size) ? kOk : kErrorCannotWrite; }
+
+namespace {
+
+void Octal(unsigned char* field, std::size_t width, uint64_t value) {
+  // width - 1 digits and a NUL; base-256 when the value does not fit.
+  if (width >= 9 && value >> (3 * (width - 1))) {
+    field[0] = 0x80;
+    for (std::size_t i = width; i-- > 1;) {
+      field[i] = static_cast<unsigned char>(value & 0xFF);
+      value >>= 8;
+    }
+    return;
+  }
+  field[width - 1] = 0;
+  for (std::size_t i = width - 1; i-- > 0;) {
+    field[i] = static_cast<unsigned char>('0' + (value & 7));
+    value >>= 3;
+  }
+}
+
+}  // namespace
+
+int TarWriter::Header(const std::string& name, char type, uint64_t size, const FileStatus& status) {
+  if (name.size() > 100) {
+    // GNU long name: an 'L' entry whose data is the name.
+    FileStatus meta;
+    if (const int error = Header("././@LongLink", 'L', name.size() + 1, meta); error != kOk) return error;
+    std::string data = name;
+    data.resize((name.size() + 1 + kBlock - 1) / kBlock * kBlock, '\0');
+    if (const int error = Put(data.data(), data.size()); error != kOk) return error;
+  }
+  unsigned char h[kBlock] = {};
+  std::memcpy(h, name.data(), std::min<std::size_t>(name.size(), 100));
+  Octal(h + 100, 8, type == '5' ? 0755 : (status.attributes & 1) ? 0444 : 0644);
+  Octal(h + 108, 8, 0);
+  Octal(h + 116, 8, 0);
+  Octal(h + 124, 12, size);
+  Octal(h + 136, 12, static_cast<uint64_t>(std::max<int64_t>(status.mtime, 0)));
+  std::memset(h + 148, ' ', 8);
+  h[156] = static_cast<unsigned char>(type);
+  std::memcpy(h + 257,
+              "ustar\0"
+              "00",
+              8);
+  unsigned sum = 0;
+  for (const unsigned char c : h) sum += c;
+  Octal(h + 148, 7, sum);
+  h[155] = ' ';
+  return Put(h, kBlock);
+}
+
+int TarWriter::AddFolder(const std::string& name, const FileStatus& status) {
+  return Header(name + "/", '5', 0, status);
+}
+
+int TarWriter::AddFile(EngineFs& fs, const std::string& path, const std::string& name, const FileStatus& status,
+                       Progress* progress) {
+  std::unique_ptr<InFile> in = fs.OpenRead(path);
+  if (!in) return kErrorFileOpen;
+  const uint64_t size = in->Size();
+  if (const int error = Header(name, '0', size, status); error != kOk) return error;
+  Entry entry;
+  entry.name = name;
+  entry.size = size;
+  if (progress && !progress->Report(Progress::kBegin, entry, path, 0)) return kErrorUserCancel;
+  std::vector<char> buffer(static_cast<std::size_t>(std::clamp<uint64_t>(size, 1, kChunk)));
+  uint64_t offset = 0;
+  while (offset < size) {
+    const std::size_t n = in->ReadSome(offset, buffer.data(), buffer.size());
+    if (n == 0) return kErrorCannotRead;
+    if (const int error = Put(buffer.data(), n); error != kOk) return error;
+    offset += n;
+  }
+  static const char zeros[kBlock] = {};
+  if (size % kBlock) return Put(zeros, kBlock - size % kBlock);
+  if (progress && !progress->Report(Progress::kEnd, entry, path, size)) return kErrorUserCancel;
+  return kOk;
+}
+
+int TarWriter::Finish() {
+  static const char zeros[2 * kBlock] = {};
+  return sink_->Write(zeros, sizeof zeros, true) ? kOk : kErrorCannotWrite;
+}
+
+int GzipFile(EngineFs& fs, const std::string& path, OutFile& out, int level, const std::string& stored_name,
+             int64_t mtime) {
+  std::unique_ptr<InFile> in = fs.OpenRead(path);
+  if (!in) return kErrorFileOpen;
+  z_stream z{};
+  if (deflateInit2(&z, level < 0 ? 6 : std::min(level, 9), Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+    return kErrorMoreHeapMemory;
+  gz_header header{};
+  std::string name = stored_name;
+  header.name = reinterpret_cast<Bytef*>(name.data());
+  header.time = static_cast<uLong>(std::max<int64_t>(mtime, 0));
+  header.os = 0;
+  deflateSetHeader(&z, &header);
+  std::vector<unsigned char> buffer(kChunk), output(kChunk);
+  uint64_t offset = 0;
+  const uint64_t size = in->Size();
+  int result = kOk;
+  bool done = false;
+  while (!done && result == kOk) {
+    std::size_t n = 0;
+    if (offset < size) {
+      n = in->ReadSome(offset, buffer.data(), buffer.size());
+      if (n == 0) {
+        result = kErrorCannotRead;
+        break;
+      }
+      offset += n;
+    }
+    z.next_in = buffer.data();
+    z.avail_in = static_cast<uInt>(n);
+    const int flush = offset >= size ? Z_FINISH : Z_NO_FLUSH;
+    do {
+      z.next_out = output.data();
+      z.avail_out = static_cast<uInt>(output.size());
+      const int status = deflate(&z, flush);
+      const std::size_t produced = output.size() - z.avail_out;
+      if (produced && !out.Write(output.data(), produced)) result = kErrorCannotWrite;
+      if (status == Z_STREAM_END) done = true;
+    } while (z.avail_out == 0 && result == kOk);
+  }
+  deflateEnd(&z);
+  return result;
+}
+
+}  // namespace karvo::arc::tar
