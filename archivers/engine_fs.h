@@ -45,6 +45,20 @@ class OutFile {
   virtual bool Close() = 0;
 };
 
+// An output file that writes at its own position through WriteAt, which is all a platform supplies.
+class PositionedOutFile : public OutFile {
+ public:
+  bool Write(const void* data, std::size_t size) final {
+    if (!WriteAt(position_, data, size)) return false;
+    position_ += size;
+    return true;
+  }
+  uint64_t Tell() const final { return position_; }
+
+ private:
+  uint64_t position_ = 0;
+};
+
 struct FolderItem {
   std::string name;
   bool is_dir = false;

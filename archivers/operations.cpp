@@ -87,7 +87,7 @@ class Extractor {
       return kOk;
     }
     if (progress_ && !progress_->Report(Progress::kBegin, entry, path, 0)) return kErrorUserCancel;
-    const std::string temporary = path + ".karvo-part";
+    const std::string temporary = PartFileName(path);
     std::unique_ptr<OutFile> out = fs_.Create(temporary);
     if (!out) {
       Remember(kErrorCannotWrite);
@@ -249,6 +249,15 @@ int GatherPackItems(EngineFs& fs, const PackJob& job, std::vector<PackItem>& ite
     if (seen.insert(item.name).second) items.push_back(std::move(item));
   }
   return kOk;
+}
+
+int CommitArchive(EngineFs& fs, std::unique_ptr<OutFile> out, const std::string& temporary, const std::string& archive,
+                  int result) {
+  if (!out->Close() && result == kOk) result = kErrorCannotWrite;
+  out.reset();
+  if (result == kOk && !fs.Rename(temporary, archive)) result = kErrorCannotWrite;
+  if (result != kOk) fs.Remove(temporary);
+  return result;
 }
 
 }  // namespace karvo::arc

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -66,5 +67,14 @@ class CountingSink final : public DataSink {
   }
   uint64_t written = 0;
 };
+
+// Where a file is written before it takes its final name, so that a failure never leaves half a file.
+inline std::string PartFileName(const std::string& path) { return path + ".karvo-part"; }
+
+// Ends the writing of a new archive into `temporary` (PartFileName of `archive`): closes it, then, when
+// `result` and the close went well, puts it in the place of `archive`, otherwise removes it. Readers of
+// the old archive must be closed first. Answers the final result.
+int CommitArchive(EngineFs& fs, std::unique_ptr<OutFile> out, const std::string& temporary, const std::string& archive,
+                  int result);
 
 }  // namespace karvo::arc

@@ -31,16 +31,10 @@ class PosixInFile final : public InFile {
   uint64_t size_;
 };
 
-class PosixOutFile final : public OutFile {
+class PosixOutFile final : public PositionedOutFile {
  public:
   explicit PosixOutFile(int fd) : fd_(fd) {}
   ~PosixOutFile() override { PosixOutFile::Close(); }
-  bool Write(const void* data, std::size_t size) override {
-    if (!WriteAt(position_, data, size)) return false;
-    position_ += size;
-    return true;
-  }
-  uint64_t Tell() const override { return position_; }
   bool WriteAt(uint64_t offset, const void* data, std::size_t size) override {
     const char* p = static_cast<const char*>(data);
     while (size > 0) {
@@ -66,7 +60,6 @@ class PosixOutFile final : public OutFile {
 
  private:
   int fd_;
-  uint64_t position_ = 0;
 };
 
 class PosixFs final : public EngineFs {

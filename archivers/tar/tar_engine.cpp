@@ -88,7 +88,7 @@ class TarEngine final : public Engine {
     job.archive = archive;
     std::vector<PackItem> items;
     if (const int error = GatherPackItems(fs, job, items); error != kOk) return error;
-    const std::string temporary = archive + ".karvo-part";
+    const std::string temporary = PartFileName(archive);
     std::unique_ptr<OutFile> out = fs.Create(temporary);
     if (!out) return kErrorTmpOpen;
     int result = kOk;
@@ -107,11 +107,7 @@ class TarEngine final : public Engine {
       }
       if (result == kOk) result = writer.Finish();
     }
-    if (!out->Close() && result == kOk) result = kErrorCannotWrite;
-    out.reset();
-    if (result == kOk && !fs.Rename(temporary, archive)) result = kErrorCannotWrite;
-    if (result != kOk) fs.Remove(temporary);
-    return result;
+    return CommitArchive(fs, std::move(out), temporary, archive, result);
   }
 };
 

@@ -255,7 +255,7 @@ FNFCIGETOPENINFO(FciOpenInfoUtf8) {
 }
 
 int Pack(EngineFs& fs, const std::string& archive, const std::vector<PackItem>& items, std::string& output) {
-  const std::string temporary = archive + ".karvo-part";
+  const std::string temporary = PartFileName(archive);
   const std::size_t slash = temporary.find_last_of("\\/");
   const std::string folder = slash == std::string::npos ? "" : temporary.substr(0, slash + 1);
   const std::string name = temporary.substr(slash == std::string::npos ? 0 : slash + 1);

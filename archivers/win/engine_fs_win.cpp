@@ -43,16 +43,10 @@ class WinInFile final : public InFile {
   uint64_t size_;
 };
 
-class WinOutFile final : public OutFile {
+class WinOutFile final : public PositionedOutFile {
  public:
   explicit WinOutFile(HANDLE file) : file_(file) {}
   ~WinOutFile() override { WinOutFile::Close(); }
-  bool Write(const void* data, std::size_t size) override {
-    if (!WriteAt(position_, data, size)) return false;
-    position_ += size;
-    return true;
-  }
-  uint64_t Tell() const override { return position_; }
   bool WriteAt(uint64_t offset, const void* data, std::size_t size) override {
     const char* p = static_cast<const char*>(data);
     while (size > 0) {
@@ -81,7 +75,6 @@ class WinOutFile final : public OutFile {
 
  private:
   HANDLE file_;
-  uint64_t position_ = 0;
 };
 
 class WinFs final : public EngineFs {

@@ -106,7 +106,7 @@ class ZipEngine final : public ZipBase {
     std::map<std::string, const PackItem*> by_name;
     for (const PackItem& item : items) by_name[SameName(item.name)] = &item;
 
-    const std::string temporary = command.archive + ".karvo-part";
+    const std::string temporary = PartFileName(command.archive);
     std::unique_ptr<OutFile> out = fs.Create(temporary);
     if (!out) return kErrorTmpOpen;
     zip::ZipWriter writer(*out);
@@ -141,12 +141,8 @@ class ZipEngine final : public ZipBase {
       }
     }
     if (result == kOk) result = writer.Finish();
-    if (!out->Close() && result == kOk) result = kErrorCannotWrite;
-    out.reset();
-    existing.reset();
-    if (result == kOk && !fs.Rename(temporary, command.archive)) result = kErrorCannotWrite;
-    if (result != kOk) fs.Remove(temporary);
-    return result;
+    existing.reset();  // the old archive is closed before the new one takes its place
+    return CommitArchive(fs, std::move(out), temporary, command.archive, result);
   }
 };
 
