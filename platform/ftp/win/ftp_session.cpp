@@ -471,8 +471,12 @@ FtpResult FtpSession::BeginTransfer(DataChannel& channel, const std::string& ver
 FtpResult FtpSession::EndTransfer(DataChannel& channel) {
   CloseData(channel);
   if (channel.no_data) return {};
+  // Every byte has moved: a cancel now could only break the connection, so the closing reply is awaited.
+  cancel_ = &never_;
   FtpReply reply;
-  if (FtpResult read = ReadReply(reply, site_.reply_timeout_ms); !read) return read;
+  FtpResult read = ReadReply(reply, site_.reply_timeout_ms);
+  cancel_ = &user_cancel_;
+  if (!read) return read;
   if (!reply.Done()) return RefusedBy(reply, reply.code == 426 ? ftp_text::kDataLost : ftp_text::kRefused);
   return {};
 }

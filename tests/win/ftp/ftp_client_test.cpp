@@ -414,7 +414,8 @@ LRESULT CALLBACK TickerProc(HWND window, UINT message, WPARAM w, LPARAM l) {
 
 TEST_F(FtpClientTest, ACancelledDownloadStopsLeavesNoFileAndKeepsTheWindowAlive) {
   testing::TempFolder temp;
-  WriteNoise(ServerFile("cancel.bin"), 200u << 20, 11);
+  // The slow user's data comes at 16 MB a second: the cancel lands half way on any machine.
+  WriteNoise(ServerFile("cancel.bin"), 32u << 20, 11);
 
   // A window with a timer: its ticks arrive while the call waits.
   ticks = 0;
@@ -427,16 +428,16 @@ TEST_F(FtpClientTest, ACancelledDownloadStopsLeavesNoFileAndKeepsTheWindowAlive)
   ASSERT_TRUE(window);
   SetTimer(window, 1, 10, nullptr);
 
-  ConnectAs("user");
+  ConnectAs("slow");
   ASSERT_TRUE(client_->SetTransferType(FtpTransferType::Binary));
-  events_.cancel_after = 20u << 20;
+  events_.cancel_after = 4u << 20;
   const FtpResult result = client_->Download("cancel.bin", temp.File("cancel.bin"));
   events_.cancel_after = 0;
   EXPECT_EQ(result.error, FtpError::Cancelled) << result.message;
   EXPECT_FALSE(files_.FileExists(temp.File("cancel.bin")));
   EXPECT_TRUE(events_.Traced("> ABOR"));
   EXPECT_EQ(events_.reentry, FtpError::Busy);
-  EXPECT_LT(events_.last_done, 200u << 20);
+  EXPECT_LT(events_.last_done, 32u << 20);
 
   // After the abort the connection is in step again.
   EXPECT_TRUE(client_->Connected());
@@ -447,6 +448,22 @@ TEST_F(FtpClientTest, ACancelledDownloadStopsLeavesNoFileAndKeepsTheWindowAlive)
   EXPECT_GT(ticks, 0);
   DestroyWindow(window);
   DeleteFileW(win::WidePath(ServerFile("cancel.bin")).c_str());
+}
+
+TEST_F(FtpClientTest, ACancelThatComesAfterTheLastByteKeepsTheFileAndTheConnection) {
+  testing::TempFolder temp;
+  WriteNoise(ServerFile("late.bin"), 1u << 20, 12);
+  ConnectAs("slow");  // its closing reply comes half a second after the last byte
+  ASSERT_TRUE(client_->SetTransferType(FtpTransferType::Binary));
+  events_.cancel_after = 1u << 20;  // the last progress report, sent once everything arrived
+  const FtpResult result = client_->Download("late.bin", temp.File("late.bin"));
+  events_.cancel_after = 0;
+  EXPECT_TRUE(result) << result.message << "\n" << events_.AllTrace();
+  EXPECT_TRUE(SameContents(temp.File("late.bin"), ServerFile("late.bin")));
+  EXPECT_TRUE(client_->Connected());
+  std::string folder;
+  EXPECT_TRUE(client_->CurrentFolder(folder));
+  DeleteFileW(win::WidePath(ServerFile("late.bin")).c_str());
 }
 
 TEST_F(FtpClientTest, IPv6GoesThroughEpsvAndEprt) {

@@ -19,6 +19,8 @@ Each user (password "secret") shows one kind of server:
   gone    RETR closes the whole connection after 1 MB
   mute    never answers PWD
   full    STOR fails after 1 MB as on a full disk (426 on the control connection)
+  slow    sends data at no more than 16 MB a second, so a transfer can be cancelled half way, and
+          says a transfer is complete only half a second after its last byte
 The silent port accepts connections and never says a word.
 """
 import errno
@@ -29,6 +31,7 @@ import subprocess
 import sys
 import tempfile
 import threading
+import time
 import warnings
 
 warnings.filterwarnings("ignore", category=DeprecationWarning)  # asynchat and asyncore, which pyftpdlib uses
@@ -39,8 +42,9 @@ from pyftpdlib.filesystems import AbstractedFS
 from pyftpdlib.handlers import FTPHandler
 from pyftpdlib.servers import FTPServer
 
-USERS = ["user", "list", "active", "odd", "sjis", "drop", "gone", "mute", "full"]
+USERS = ["user", "list", "active", "odd", "sjis", "drop", "gone", "mute", "full", "slow"]
 CUT_AFTER = 1 << 20
+SLOW_RATE = 16 << 20
 
 ODD_LISTING = (
     b"total 42\r\n"
@@ -69,6 +73,21 @@ class CutProducer:
                 self.handler.close()
                 return b""
             raise RuntimeError("data connection broken on purpose")
+        data = self.inner.more()
+        self.sent += len(data)
+        return data
+
+
+class SlowProducer:
+    """Hands out a file's data at no more than SLOW_RATE bytes a second (the server waits meanwhile)."""
+
+    def __init__(self, inner):
+        self.inner, self.sent, self.started = inner, 0, time.monotonic()
+
+    def more(self):
+        ahead = self.sent / SLOW_RATE - (time.monotonic() - self.started)
+        if ahead > 0:
+            time.sleep(ahead)
         data = self.inner.more()
         self.sent += len(data)
         return data
@@ -110,7 +129,7 @@ class Handler(FTPHandler):
     auth_failed_timeout = 0.1
 
     def on_login(self, username):
-        if username in ("drop", "gone"):
+        if username in ("drop", "gone", "slow"):
             self.use_sendfile = False
 
     def decode(self, data):
@@ -123,6 +142,11 @@ class Handler(FTPHandler):
             asynchat.async_chat.push(self, s.encode("cp932", "replace"))
         else:
             super().push(s)
+
+    def respond(self, resp, logfun=None):
+        if self.username == "slow" and resp.startswith("226"):
+            time.sleep(0.5)
+        return super().respond(resp) if logfun is None else super().respond(resp, logfun)
 
     def ftp_FEAT(self, line):
         if self.username in ("list", "active", "odd", "sjis"):
@@ -167,6 +191,8 @@ class Handler(FTPHandler):
     def push_dtp_data(self, data, isproducer=False, file=None, cmd=None):
         if cmd == "RETR" and self.username in ("drop", "gone"):
             data = CutProducer(data, self)
+        if cmd == "RETR" and self.username == "slow":
+            data = SlowProducer(data)
         return super().push_dtp_data(data, isproducer, file, cmd)
 
 
