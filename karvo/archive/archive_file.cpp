@@ -149,6 +149,13 @@ int TArchiveFile::DeleteFiles(WindowHandle owner, const TArchiverOptions* option
   return Operate(owner, in_force, TResFileUse::ruOnRemoveItem, names, base_folder, &TArchiver::Remove);
 }
 
+int TArchiveFile::UpdateFiles(WindowHandle owner, const TArchiverOptions* options,
+                              const std::vector<std::string>& names, const std::string& base_folder) {
+  SettleType();
+  const TArchiverOptions& in_force = options ? *options : Options;
+  return Operate(owner, in_force, TResFileUse::ruOnUpdate, names, base_folder, &TArchiver::Update);
+}
+
 int TArchiveFile::MakeSfx(WindowHandle owner, const TArchiverOptions* options, const std::string& output_folder) {
   const TArchiverOptions& in_force = options ? *options : Options;
   TArchiverOptions no_response = in_force;

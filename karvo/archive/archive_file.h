@@ -71,6 +71,9 @@ class TArchiveFile {
                 const std::string& base_folder);
   int DeleteFiles(WindowHandle owner, const TArchiverOptions* options, const std::vector<std::string>& names,
                   const std::string& base_folder);
+  // Replaces entries with the newer files of the same names (the format's update word).
+  int UpdateFiles(WindowHandle owner, const TArchiverOptions* options, const std::vector<std::string>& names,
+                  const std::string& base_folder);
   int MakeSfx(WindowHandle owner, const TArchiverOptions* options, const std::string& output_folder);
 
   // The names packing with the facade's own filter gives (relative to the base folder, sorted, without

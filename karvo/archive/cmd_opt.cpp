@@ -7,7 +7,19 @@ namespace karvo::archive {
 
 namespace {
 
-std::string InQuotes(std::string_view text) { return "\"" + std::string(text) + "\""; }
+// Built by appending: GCC 12 warns falsely about overlapping copies in the "a" + b + "c" form.
+std::string InQuotes(std::string_view text) {
+  std::string quoted(1, '"');
+  quoted.append(text);
+  quoted += '"';
+  return quoted;
+}
+
+std::string Dashed(std::string_view name) {
+  std::string word(1, '-');
+  word.append(name);
+  return word;
+}
 
 }  // namespace
 
@@ -36,19 +48,23 @@ void TCmdOpt::Word(std::string_view word) {
 void TCmdOpt::Value(std::string_view name, std::string_view text) {
   if (text.empty()) return;
   if (name.empty()) return Word(InQuotes(text));
-  const std::string written = name.front() == ' ' ? std::string(name.substr(1)) : "-" + std::string(name);
-  if (spaced_values_)
-    Word(written + " " + InQuotes(text));
-  else
-    Word(InQuotes(written + std::string(text)));
+  std::string written = name.front() == ' ' ? std::string(name.substr(1)) : Dashed(name);
+  if (spaced_values_) {
+    written += ' ';
+    written += InQuotes(text);
+    Word(written);
+  } else {
+    written.append(text);
+    Word(InQuotes(written));
+  }
 }
 
 void TCmdOpt::Number(std::string_view name, int n) {
-  if (n >= 0) Word("-" + std::string(name) + std::to_string(n));
+  if (n >= 0) Word(Dashed(name) + std::to_string(n));
 }
 
 void TCmdOpt::Flag(std::string_view name, bool on) {
-  if (on) Word("-" + std::string(name));
+  if (on) Word(Dashed(name));
 }
 
 void TCmdOpt::Folder(std::string_view name, std::string_view folder) {
@@ -63,7 +79,7 @@ bool TCmdOpt::ResponseFile(FileSystem& files, const std::vector<std::string>& na
   std::string bytes;
   for (const std::string& name : names) bytes += InQuotes(Utf8ToSjis(Transformed(name))) + "\r\n";
   if (!files.WriteFileAtomic(path, bytes)) return false;
-  Word(InQuotes("@" + path));
+  Word(InQuotes(std::string(1, '@') + path));
   return true;
 }
 
