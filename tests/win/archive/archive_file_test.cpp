@@ -159,5 +159,49 @@ TEST_F(ArchiveFileTest, ProgressComesThroughTheHiddenWindowAndCanAbort) {
   EXPECT_FALSE(SystemFileSystem().FileExists(JoinPath(again, "sub\\numbers.txt")));
 }
 
+// Runs a program and waits for its exit code.
+DWORD RunAndWait(const std::wstring& command_line) {
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  std::wstring line = command_line;
+  if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+    return 0xFFFFFFFF;
+  WaitForSingleObject(process.hProcess, 60000);
+  DWORD code = 0xFFFFFFFF;
+  GetExitCodeProcess(process.hProcess, &code);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return code;
+}
+
+TEST_F(ArchiveFileTest, AnLzhSelfExtractingArchiveIsRecognisedAndExtractsItself) {
+  TArchiveFile archive(win::ProgramArchiverServices(), SystemFolders());
+  archive.SetFileName(temp_.File("data.lzh"));
+  archive.Options = Options();
+  ASSERT_EQ(archive.PackFiles(nullptr, nullptr, {"*.txt", "sub"}, source_), 0);
+  const std::string sfx_folder = temp_.File("sfx");
+  MakeFolder(sfx_folder);
+  ASSERT_EQ(archive.MakeSfx(nullptr, nullptr, sfx_folder), 0) << archive.CommandText();
+  const std::string program = JoinPath(sfx_folder, "data.exe");
+  ASSERT_TRUE(SystemFileSystem().FileExists(program));
+
+  // The ".exe" is an LZH archive to the facade; a program without an archive is none.
+  TArchiveFile by_content(win::ProgramArchiverServices(), SystemFolders());
+  by_content.SetFileName(program);
+  EXPECT_EQ(by_content.ArchiverType(), TArchiverType::atLha);
+  EXPECT_EQ(List(by_content).size(), 3u);
+  TArchiveFile plain(win::ProgramArchiverServices(), SystemFolders());
+  plain.SetFileName(karvo::win::Utf8(L"C:\\windows\\system32\\notepad.exe"));
+  EXPECT_EQ(plain.ArchiverType(), TArchiverType::atAutoDetect);
+
+  // Started with a folder, it extracts there without asking.
+  const std::string chosen = temp_.File("chosen folder");
+  EXPECT_EQ(RunAndWait(L"\"" + karvo::win::WidePath(program) + L"\" -q -d \"" + karvo::win::WidePath(chosen) + L"\""),
+            0u);
+  EXPECT_EQ(Read(JoinPath(chosen, "日本語.txt")), "日本語のファイル\r\n");
+  EXPECT_EQ(Read(JoinPath(chosen, "sub\\numbers.txt")), Numbers());
+}
+
 }  // namespace
 }  // namespace karvo::archive
