@@ -7,10 +7,12 @@
 #include <functional>
 
 #include "karvo/archive/archive_errors.h"
+#include "karvo/archive/archive_file.h"
 #include "karvo/archive/archivers.h"
 #include "karvo/archive/cmd_opt.h"
 #include "platform/text/codepage.h"
 #include "tests/support/fake_archiver_loader.h"
+#include "tests/support/fake_folder_tree.h"
 #include "tests/support/memory_file_system.h"
 
 namespace karvo::archive {
@@ -488,6 +490,116 @@ TEST(CmdOpt, SwitchesAndQuotingStyles) {
   spaced.Value("f", "a.tar");
   spaced.Value(" x", "v");
   EXPECT_EQ(spaced.Text(), " -f \"a.tar\" x \"v\"");
+}
+
+// ---- the facade
+
+int32_t DosTime(int hours, int minutes) {
+  return static_cast<int32_t>((uint32_t{0x5A21} << 16) | (hours << 11) | (minutes << 5));
+}
+
+class ArchiveFacade : public ArchiveFormats {
+ protected:
+  void SetUp() override {
+    ArchiveFormats::SetUp();
+    tree_.AddFolder("C:\\src\\sub\\.hidden", kAttrFolder | kAttrHidden);
+    tree_.AddFile("C:\\src\\a.txt", 1, kAttrArchive, DosTime(10, 0))
+        .AddFile("C:\\src\\secret.txt", 1, kAttrHidden, DosTime(10, 0))
+        .AddFile("C:\\src\\sub\\b.txt", 1, kAttrArchive, DosTime(23, 30))
+        .AddFile("C:\\src\\sub\\c.bak", 1, kAttrArchive, DosTime(10, 0))
+        .AddFile("C:\\src\\sub\\.hidden\\d.txt", 1, kAttrArchive, DosTime(10, 0));
+  }
+  // The names the DLL was given, from the last command line.
+  std::string Names() const {
+    const std::string& line = SjisToUtf8(g_lines.back());
+    const std::string base = " \"C:\\src\\\"";
+    return line.substr(line.find(base) + base.size());
+  }
+
+  testing::FakeFolderTree tree_;
+};
+
+TEST_F(ArchiveFacade, PackingExpandsFoldersWithHiddenFilesOnlyWhenAsked) {
+  TArchiveFile archive(services_, tree_);
+  archive.SetFileName("C:\\out\\new.LZH");
+  archive.Options.jso = 1;
+  archive.Options.r = 2;
+  archive.Options.a = 1;
+  ASSERT_EQ(archive.PackFiles(nullptr, nullptr, {"sub", "*.txt", "a.txt"}, "C:\\src"), 0);
+  EXPECT_EQ(Names(), " \"a.txt\" \"secret.txt\" \"sub\\.hidden\\d.txt\" \"sub\\b.txt\" \"sub\\c.bak\"");
+  // The DLL must not filter again: r unset, p 1, a kept.
+  EXPECT_EQ(archive.CommandText().substr(0, 18), " u -+ -a1 -p1 -jso");
+
+  archive.Options.a = -1;
+  archive.Options.jx = {"*.bak"};
+  archive.Options.job = "230000";
+  ASSERT_EQ(archive.PackFiles(nullptr, nullptr, {"sub", "*.txt"}, "C:\\src"), 0);
+  EXPECT_EQ(Names(), " \"a.txt\"");
+
+  // The DLL's own filter gets the names as they are.
+  archive.Options.PackFilter = TPackFilter::pfArchiver;
+  ASSERT_EQ(archive.PackFiles(nullptr, nullptr, {"sub", "*.txt"}, "C:\\src"), 0);
+  EXPECT_EQ(Names(), " \"sub\" \"*.txt\"");
+}
+
+TEST_F(ArchiveFacade, AnAbortWhileGatheringCallsNoDll) {
+  TArchiveFile archive(services_, tree_);
+  archive.SetFileName("C:\\out\\new.lzh");
+  archive.Options.jso = 1;
+  archive.Options.r = 2;
+  int reports = 0;
+  archive.OnProgress = [&](TArchiveFile&, unsigned state, const ExtractingInfoEx* info, bool& abort) {
+    EXPECT_EQ(state, kPackListing);
+    EXPECT_NE(std::string(info->source_file_name), "");
+    abort = ++reports == 2;
+  };
+  g_lines.clear();
+  EXPECT_EQ(archive.PackFiles(nullptr, nullptr, {"sub"}, "C:\\src"), kArchiveAborted);
+  EXPECT_TRUE(g_lines.empty());
+  // Nothing found: nothing called.
+  archive.OnProgress = nullptr;
+  EXPECT_EQ(archive.PackFiles(nullptr, nullptr, {"*.none"}, "C:\\src"), 0);
+  EXPECT_TRUE(g_lines.empty());
+}
+
+TEST_F(ArchiveFacade, TypesFromNamesAndTheirErrors) {
+  TArchiveFile archive(services_, tree_);
+  try {
+    archive.SetFileName("C:\\a.gca");
+    ADD_FAILURE();
+  } catch (const EArchiver& e) {
+    EXPECT_STREQ(e.what(), "書庫の形式を特定できませんでした。");
+  }
+  // An ".exe" no DLL takes: nothing to work with on a fresh object...
+  archive.SetFileName("C:\\tool.exe");
+  EXPECT_EQ(archive.ArchiverType(), TArchiverType::atAutoDetect);
+  try {
+    archive.ExtractFiles(nullptr, nullptr, {}, "C:\\out");
+    ADD_FAILURE();
+  } catch (const EArchiver& e) {
+    EXPECT_STREQ(e.what(), "書庫の形式を判別できません。");
+  }
+  // ...and the previous format stays on a used one.
+  archive.SetFileName("C:\\a.cab");
+  archive.SetFileName("C:\\tool.exe");
+  EXPECT_EQ(archive.ArchiverType(), TArchiverType::atCab);
+  EXPECT_EQ(archive.ExtractFiles(nullptr, nullptr, {"x"}, "C:\\out"), 0);
+  EXPECT_EQ(archive.CommandText(), " -x \"C:\\tool.exe\" \"C:\\out\\\" \"x\"");
+  // A failing operation still leaves its command line.
+  archive.SetFileName("C:\\a.lzh");
+  EXPECT_THROW(archive.ExtractFiles(nullptr, nullptr, {"x"}, "C:\\out"), EArchiver);
+}
+
+TEST_F(ArchiveFacade, OutputAndListingGoThroughTheFormat) {
+  TArchiveFile archive(services_, tree_);
+  archive.SetFileName("C:\\a.cab");
+  archive.SetOutputSize(100);
+  ASSERT_EQ(archive.ExtractFiles(nullptr, nullptr, {"x"}, "C:\\out"), 0);
+  EXPECT_EQ(archive.Output(), "done");
+  g_accepting = 2;
+  EXPECT_TRUE(archive.OpenArchive(nullptr, 0x800002));
+  archive.CloseArchive();
+  EXPECT_FALSE(archive.OpenArchive(nullptr, 0));
 }
 
 }  // namespace
