@@ -71,7 +71,10 @@ void TKVFORM::RefreshPaneStatus(TKVFLIST& pane) {
   UpdateCaption();
 }
 
-void TKVFORM::OnChangeFolda(TKVFLIST& sender) { AreasOf(sender).header.SetText(sender.Directory()); }
+void TKVFORM::OnChangeFolda(TKVFLIST& sender) {
+  AreasOf(sender).header.SetText(sender.Directory());
+  roles_.resident->RestartMonitor(SideOf(*this, sender));
+}
 
 void TKVFORM::OnMarkChange(TKVFLIST& sender) {
   if (!sender.Initialising) RefreshPaneStatus(sender);
