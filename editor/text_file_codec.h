@@ -65,8 +65,8 @@ using LineSource = std::function<bool(std::string& line)>;
 struct SaveOptions {
   SaveForm form = SaveForm::kSjis;
   TextLineEnd line_end = TextLineEnd::kCrLf;
-  bool bom = false;              // UTF-8 only; UTF-16 always gets its mark
-  bool big_endian = false;       // UTF-16
+  bool bom = false;         // UTF-8 only; UTF-16 always gets its mark
+  bool big_endian = false;  // UTF-16
 };
 
 // The bytes to write: each line encoded in the save form, the lines joined with the line end.

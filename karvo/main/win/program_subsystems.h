@@ -10,6 +10,7 @@
 #include "karvo/main/win/status_subsystem.h"
 #include "karvo/main/win/unbuilt_areas.h"
 #include "karvo/navigation/win/selection_commands.h"
+#include "karvo/viewer/win/text_face.h"
 
 namespace karvo {
 
@@ -22,6 +23,7 @@ class ProgramSubsystems {
 
   MainKeyHandling& Keys() { return keys_; }
   StatusSubsystem& Status() { return status_; }
+  TextFace& Text() { return text_face_; }
 
  private:
   UnbuiltAreas unbuilt_;
@@ -30,6 +32,7 @@ class ProgramSubsystems {
   CommandLineCommands command_line_;
   FileOpsCommands file_ops_;
   SelectionCommands selection_;
+  TextFace text_face_;
 };
 
 }  // namespace karvo
