@@ -22,7 +22,8 @@
 namespace karvo {
 namespace {
 
-constexpr int kStatusPanels = 5;  // caret, modified, overwrite, box selection, line end
+constexpr int kStatusPanels = 5;
+constexpr unsigned kStatusDelayMs = 80;  // caret, modified, overwrite, box selection, line end
 
 // The menu MainMenu2's captions.
 namespace menu {
@@ -106,10 +107,10 @@ void TextFace::PrepareEditor() {
 
   edit::TEditor& e = editor();
   e.SetReadOnly(true);
-  e.events.caret_moved = [this] { UpdateStatus(); };
-  e.events.change = [this] { UpdateStatus(); };
-  e.events.selection_mode_changed = [this] { UpdateStatus(); };
-  e.events.enter = [this] { UpdateStatus(); };
+  e.events.caret_moved = [this] { ScheduleStatus(); };
+  e.events.change = [this] { ScheduleStatus(); };
+  e.events.selection_mode_changed = [this] { ScheduleStatus(); };
+  e.events.enter = [this] { ScheduleStatus(); };
   e.events.key_down = [this](UINT vk, UINT shift) { return RunShortcut(vk, shift); };
   e.events.double_click = [this] {
     if (!Viewing()) return false;
@@ -751,13 +752,29 @@ std::string TextFace::StatusText(int panel) const {
   }
 }
 
+// Caret moves come in bursts (keys held down): every redraw of the bar costs about as much as a page of
+// text, so the panels follow a moment after the last move, and at least a few times a second.
+void TextFace::ScheduleStatus() {
+  if (status_pending_) return;
+  status_pending_ = true;
+  window_.After(kStatusDelayMs, [this] {
+    status_pending_ = false;
+    UpdateStatus();
+  });
+}
+
 void TextFace::UpdateStatus() {
   if (!status_ || !shown_) return;
-  const int widths[kStatusPanels] = {130, 180, 230, 300, -1};
-  SendMessageW(status_, SB_SETPARTS, kStatusPanels, reinterpret_cast<LPARAM>(widths));
+  if (status_texts_.empty()) {
+    const int widths[kStatusPanels] = {130, 180, 230, 300, -1};
+    SendMessageW(status_, SB_SETPARTS, kStatusPanels, reinterpret_cast<LPARAM>(widths));
+    status_texts_.assign(kStatusPanels, "-");
+  }
   for (int i = 0; i < kStatusPanels; ++i) {
-    const std::wstring text = win::Wide(StatusText(i));
-    SendMessageW(status_, SB_SETTEXTW, i, reinterpret_cast<LPARAM>(text.c_str()));
+    std::string text = StatusText(i);
+    if (text == status_texts_[i]) continue;  // every change redraws the bar
+    SendMessageW(status_, SB_SETTEXTW, i, reinterpret_cast<LPARAM>(win::Wide(text).c_str()));
+    status_texts_[i] = std::move(text);
   }
 }
 

@@ -99,6 +99,7 @@ class TextFace final : public TextFaceRole {
   bool OpenText(const std::string& path, bool editing);
   void SetEditing(bool editing);
   void UpdateStatus();
+  void ScheduleStatus();
   void ShowFirstTimeHint();
   void RememberDiskStamp();
   bool ChangedOnDisk() const;
@@ -113,6 +114,8 @@ class TextFace final : public TextFaceRole {
   FileSystem& files_;
   TextFaceWindow window_;
   HWND status_ = nullptr;
+  std::vector<std::string> status_texts_;  // as shown
+  bool status_pending_ = false;
   HMENU menu_ = nullptr;
   HMENU filer_menu_ = nullptr;
   HMENU view_code_menu_ = nullptr;

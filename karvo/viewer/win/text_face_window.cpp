@@ -11,6 +11,7 @@ namespace karvo {
 namespace {
 
 constexpr UINT kPostedMessage = WM_APP + 31;
+constexpr UINT_PTR kDelayTimer = 1;
 constexpr int kBarHeight = 26;
 constexpr int kButtonWidth = 58;
 constexpr int kLabelWidth = 78;
@@ -61,6 +62,11 @@ void TextFaceWindow::SetMode(bool editing) {
 void TextFaceWindow::Post(std::function<void()> action) {
   posted_.push_back(std::move(action));
   PostMessageW(hwnd(), kPostedMessage, 0, 0);
+}
+
+void TextFaceWindow::After(unsigned delay_ms, std::function<void()> action) {
+  delayed_ = std::move(action);
+  SetTimer(hwnd(), kDelayTimer, delay_ms, nullptr);
 }
 
 void TextFaceWindow::Layout() {
@@ -120,6 +126,13 @@ LRESULT TextFaceWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam
       }
       break;
     }
+    case WM_TIMER:
+      if (wparam == kDelayTimer) {
+        KillTimer(hwnd(), kDelayTimer);
+        if (auto action = std::move(delayed_)) action();
+        return 0;
+      }
+      break;
     case kPostedMessage: {
       std::vector<std::function<void()>> actions;
       actions.swap(posted_);

@@ -27,6 +27,8 @@ class TextFaceWindow final : public win::Window {
   void SetMode(bool editing);  // label, hint and the editing-only buttons
   // Runs a function after the current message (a double click must not empty the control under itself).
   void Post(std::function<void()> action);
+  // Runs `action` once after `delay_ms`; a second call before then replaces it.
+  void After(unsigned delay_ms, std::function<void()> action);
 
  protected:
   LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
@@ -40,6 +42,7 @@ class TextFaceWindow final : public win::Window {
   std::vector<Button> buttons_;
   std::vector<HWND> button_windows_;
   std::vector<std::function<void()>> posted_;
+  std::function<void()> delayed_;
   win::UniqueGdiObject font_;
   win::UniqueGdiObject bold_font_;
   bool editing_ = false;
