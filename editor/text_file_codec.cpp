@@ -227,29 +227,67 @@ DecodedJapanese DecodeJapanese(std::string bytes) {
   return result;
 }
 
-LoadedText DecodeTextFile(std::string bytes) {
+namespace {
+
+// A Unicode text, its mark (when it has one) taken off first.
+LoadedText DecodeUnicode(std::string bytes, UnicodeForm form, bool bom) {
   LoadedText loaded;
-  bool bom = false;
-  const UnicodeForm unicode = DetectUnicode(bytes, bom);
-  loaded.encoding.unicode = unicode;
+  loaded.encoding.unicode = form;
   loaded.encoding.bom = bom;
-  if (unicode == UnicodeForm::kNone) {
-    loaded.encoding.line_end = DetectLineEnd(bytes);
-    DecodedJapanese japanese = DecodeJapanese(std::move(bytes));
-    loaded.sjis = std::move(japanese.sjis);
-    loaded.encoding.code = japanese.code;
-    return loaded;
-  }
   std::string utf8;
-  if (unicode == UnicodeForm::kUtf8) {
+  if (form == UnicodeForm::kUtf8) {
     utf8 = bom ? bytes.substr(3) : std::move(bytes);
   } else {
-    utf8 = Utf16ToUtf8(ReadUtf16(std::string_view(bytes).substr(2), unicode == UnicodeForm::kUtf16Be));
+    utf8 = Utf16ToUtf8(ReadUtf16(std::string_view(bytes).substr(bom ? 2 : 0), form == UnicodeForm::kUtf16Be));
   }
   loaded.encoding.line_end = DetectLineEnd(utf8);
   bool lossless = true;
   loaded.sjis = Utf8ToSjis(utf8, &lossless);
   loaded.lossless = lossless;
+  return loaded;
+}
+
+}  // namespace
+
+LoadedText DecodeTextFile(std::string bytes) {
+  bool bom = false;
+  const UnicodeForm unicode = DetectUnicode(bytes, bom);
+  if (unicode != UnicodeForm::kNone) return DecodeUnicode(std::move(bytes), unicode, bom);
+  LoadedText loaded;
+  loaded.encoding.line_end = DetectLineEnd(bytes);
+  DecodedJapanese japanese = DecodeJapanese(std::move(bytes));
+  loaded.sjis = std::move(japanese.sjis);
+  loaded.encoding.code = japanese.code;
+  return loaded;
+}
+
+LoadedText DecodeTextAs(std::string bytes, SaveForm form) {
+  bool bom = false;
+  const UnicodeForm found = DetectUnicode(bytes, bom);
+  if (form == SaveForm::kUtf8)
+    return DecodeUnicode(std::move(bytes), UnicodeForm::kUtf8, found == UnicodeForm::kUtf8 && bom);
+  if (form == SaveForm::kUtf16) {
+    const bool marked = found == UnicodeForm::kUtf16Le || found == UnicodeForm::kUtf16Be;
+    return DecodeUnicode(std::move(bytes),
+                         found == UnicodeForm::kUtf16Be ? UnicodeForm::kUtf16Be : UnicodeForm::kUtf16Le, marked);
+  }
+  LoadedText loaded;
+  loaded.encoding.line_end = DetectLineEnd(bytes);
+  if (form == SaveForm::kSjis) {
+    loaded.encoding.code = ckSjis;
+    loaded.sjis = std::move(bytes);
+    return loaded;
+  }
+  const CodeKind from = form == SaveForm::kEuc ? ckEuc : ckJis83;
+  loaded.encoding.code = from;
+  const std::string_view text = bytes;
+  loaded.sjis.reserve(text.size());
+  for (std::size_t at = 0; at < text.size();) {
+    const LineSpan line = LineAt(text, at);
+    AppendConverted(text.substr(line.begin, line.end - line.begin), from, ckSjis, loaded.sjis);
+    loaded.sjis.append(text.substr(line.end, line.next - line.end));
+    at = line.next;
+  }
   return loaded;
 }
 

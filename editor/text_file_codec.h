@@ -55,6 +55,10 @@ DecodedJapanese DecodeJapanese(std::string bytes);
 // The whole file: Unicode forms first, then the Japanese codes.
 LoadedText DecodeTextFile(std::string bytes);
 
+// The text read as `form` whatever it looks like ("エンコード"): Shift-JIS as it is, EUC-JP and JIS line by
+// line, UTF-8 and UTF-16 (little-endian unless marked big-endian) without their marks.
+LoadedText DecodeTextAs(std::string bytes, SaveForm form);
+
 // The save form that matches a loaded file.
 SaveForm SaveFormFor(const FileEncoding& encoding);
 

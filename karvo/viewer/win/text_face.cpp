@@ -501,22 +501,27 @@ bool TextFace::Save() {
   return SaveTo(file_path_);
 }
 
-bool TextFace::SaveTo(const std::string& path) {
+std::string TextFace::EncodeCurrentText(SaveForm form) {
   edit::TEditor& e = editor();
   SaveOptions options;
-  options.form = save_form_;
+  options.form = form;
   options.line_end = encoding_.line_end;
   options.bom = encoding_.unicode == UnicodeForm::kUtf8 ? encoding_.bom : false;
   options.big_endian = encoding_.unicode == UnicodeForm::kUtf16Be;
   size_t next = 0;
   const size_t count = e.LineCount();
-  const std::string bytes = EncodeTextFile(
+  return EncodeTextFile(
       [&](std::string& line) {
         if (next >= count) return false;
         line = e.Lines().Get(next++);
         return true;
       },
       options);
+}
+
+bool TextFace::SaveTo(const std::string& path) {
+  edit::TEditor& e = editor();
+  const std::string bytes = EncodeCurrentText(save_form_);
   if (!files_.WriteFileAtomic(path, bytes)) {
     const DWORD error = GetLastError();
     wchar_t* system_text = nullptr;
@@ -577,82 +582,26 @@ void TextFace::SetSaveForm(SaveForm form) {
 
 // --- View codes ---
 
-void TextFace::ConvertLines(CodeKind from, CodeKind to) {
-  edit::TEditor& e = editor();
-  std::string converted;
-  for (size_t i = 0; i < e.LineCount(); ++i) {
-    const std::string line = e.Lines().Get(i);
-    converted.clear();
-    AppendConverted(line, from, to, converted);
-    if (converted != line) e.Lines().Put(i, converted);
-  }
-}
-
-bool TextFace::Reload(ViewCode code) {
-  if (file_path_.empty() || editor().Modified()) return false;
-  std::optional<std::string> bytes = files_.ReadFile(file_path_);
-  if (!bytes) return false;
-  const bool utf16 = code == ViewCode::kUtf16;
-  std::string utf8;
-  if (utf16) {
-    const bool big = bytes->size() >= 2 && static_cast<unsigned char>((*bytes)[0]) == 0xFE;
-    const bool bom = bytes->size() >= 2 && (big || static_cast<unsigned char>((*bytes)[0]) == 0xFF);
-    std::u16string text;
-    for (size_t i = bom ? 2 : 0; i + 1 < bytes->size(); i += 2) {
-      const auto a = static_cast<unsigned char>((*bytes)[i]), b = static_cast<unsigned char>((*bytes)[i + 1]);
-      text.push_back(static_cast<char16_t>(big ? (a << 8 | b) : (b << 8 | a)));
-    }
-    utf8 = Utf16ToUtf8(text);
-    encoding_.unicode = big ? UnicodeForm::kUtf16Be : UnicodeForm::kUtf16Le;
-    encoding_.bom = true;
-  } else {
-    const bool bom = bytes->starts_with("\xEF\xBB\xBF");
-    utf8 = bom ? bytes->substr(3) : *bytes;
-    encoding_.unicode = UnicodeForm::kUtf8;
-    encoding_.bom = bom;
-  }
-  encoding_.code = ckAscii;
-  bool lossless = true;
-  std::string sjis = Utf8ToSjis(utf8, &lossless);
-  lossless_ = lossless;
-  editor().Lines().SetText(std::move(sjis));
-  editor().SetModified(false);
-  return true;
-}
-
+// The text read again in another code. The bytes are the file's own while the text is unchanged (so
+// switching there and back gives the same text), else the text as it would be saved in the current code.
 void TextFace::SwitchViewCode(ViewCode code) {
   if (code == view_code_) return;
   edit::TEditor& e = editor();
+  const bool modified = e.Modified();
+  std::optional<std::string> bytes;
+  if (!modified && !file_path_.empty()) bytes = files_.ReadFile(file_path_);
+  if (!bytes) bytes = EncodeCurrentText(SaveFormForView(view_code_));
   EnableWindow(e.view_hwnd(), FALSE);
-  if (code == ViewCode::kUtf8 || code == ViewCode::kUtf16) {
-    if (Reload(code)) view_code_ = code;
-  } else if (view_code_ == ViewCode::kUtf8 || view_code_ == ViewCode::kUtf16) {
-    // Back from a Unicode reading: the file's bytes decoded as the Japanese codes again, then as chosen.
-    if (!file_path_.empty() && !e.Modified()) {
-      if (std::optional<std::string> bytes = files_.ReadFile(file_path_)) {
-        DecodedJapanese japanese = DecodeJapanese(std::move(*bytes));
-        encoding_.unicode = UnicodeForm::kNone;
-        encoding_.bom = false;
-        encoding_.code = japanese.code;
-        lossless_ = true;
-        e.Lines().SetText(std::move(japanese.sjis));
-        e.SetModified(false);
-        view_code_ = ViewCodeFor(encoding_);
-      }
-    }
-    if (view_code_ != code) SwitchViewCode(code);
-  } else {
-    const bool modified = e.Modified();
-    const CodeKind file_code = encoding_.code;
-    const bool convertible = file_code != ckAscii && file_code != ckBinary && file_code != ckUnsure;
-    const CodeKind file_target = file_code == ckJis78 ? ckJis83 : file_code;
-    if (convertible && CodeKindOf(view_code_) != file_target) ConvertLines(CodeKindOf(view_code_), file_code);
-    view_code_ = code;
-    if (convertible && CodeKindOf(code) != file_target) ConvertLines(file_code, CodeKindOf(code));
-    e.SetModified(modified);
-  }
+  LoadedText loaded = DecodeTextAs(std::move(*bytes), SaveFormForView(code));
+  e.Lines().SetText(std::move(loaded.sjis));
+  e.SetModified(modified);
   EnableWindow(e.view_hwnd(), TRUE);
-  save_form_ = SaveFormForView(view_code_);
+  lossless_ = loaded.lossless;
+  encoding_.unicode = loaded.encoding.unicode;
+  encoding_.bom = loaded.encoding.bom;
+  view_code_ = code;
+  save_form_ = SaveFormForView(code);
+  if (!lossless_ && !e.ReadOnly()) SetEditing(false);
   CheckCodeItems();
   UpdateStatus();
 }

@@ -105,8 +105,7 @@ class TextFace final : public TextFaceRole {
   bool ChangedOnDisk() const;
   std::string ProgramFile(std::string_view name) const;
   std::string SaveFileName(const std::string& folder);
-  void ConvertLines(CodeKind from, CodeKind to);
-  bool Reload(ViewCode code);
+  std::string EncodeCurrentText(SaveForm form);
 
   MainContext& form_;
   TextFaceHost& host_;

@@ -15,7 +15,7 @@ using test::Hex;
 
 const std::string kSjis = Hex("93fa967b8cea82cc95b68f91");  // 日本語の文書
 const std::string kEuc = Hex("c6fccbdcb8eca4cecab8bdf1");   // the same in EUC-JP
-const std::string kJis = "\x1b$BF|K\\8l$NJ8=q\x1b(B";        // and in JIS
+const std::string kJis = "\x1b$BF|K\\8l$NJ8=q\x1b(B";       // and in JIS
 const std::string kUtf8 = "日本語の文書";
 const std::string kEucHiragana = Hex("a4a2a4a4a4a6");  // あいう: fits Shift-JIS katakana too
 
@@ -39,8 +39,8 @@ TEST(TextFileCodec, DecidesTheCodeAndDecodesIntoShiftJis) {
       {"JIS", kJis + "\r\n", kSjis + "\r\n", ckJis83, UnicodeForm::kNone, false},
       {"UTF-8 without a mark", kUtf8 + "\n", kSjis + "\n", ckAscii, UnicodeForm::kUtf8, false},
       {"UTF-8 with a mark", "\xEF\xBB\xBF" + kUtf8, kSjis, ckAscii, UnicodeForm::kUtf8, true},
-      {"UTF-16 LE", Hex("fffee5652c67") + Hex("0d000a00"), Hex("93fa967b") + "\r\n", ckAscii,
-       UnicodeForm::kUtf16Le, true},
+      {"UTF-16 LE", Hex("fffee5652c67") + Hex("0d000a00"), Hex("93fa967b") + "\r\n", ckAscii, UnicodeForm::kUtf16Le,
+       true},
       {"UTF-16 BE", Hex("feff65e5672c"), Hex("93fa967b"), ckAscii, UnicodeForm::kUtf16Be, true},
       {"plain ASCII", "abc\r\n", "abc\r\n", ckAscii, UnicodeForm::kNone, false},
       {"EUC hiragana only: undecided, all EUC", kEucHiragana + "\r\n", Hex("82a082a282a4") + "\r\n", ckEuc,
@@ -73,6 +73,16 @@ TEST(TextFileCodec, UnicodeBeyondShiftJisIsReportedAndAnEscapeMeansJis) {
   // Malformed UTF-8 is no UTF-8.
   EXPECT_EQ(DecodeTextFile(kSjis).encoding.unicode, UnicodeForm::kNone);
   EXPECT_EQ(DecodeTextFile("\xC3\xA9 \x1b$B0!\x1b(B").encoding.unicode, UnicodeForm::kNone);
+}
+
+TEST(TextFileCodec, ATextReadAsAChosenCode) {
+  EXPECT_EQ(DecodeTextAs(kEuc + "\n" + kEuc, SaveForm::kEuc).sjis, kSjis + "\n" + kSjis);
+  EXPECT_EQ(DecodeTextAs(kEuc, SaveForm::kSjis).sjis, kEuc) << "Shift-JIS as it is";
+  EXPECT_EQ(DecodeTextAs(kJis + "\r\n", SaveForm::kJis).sjis, kSjis + "\r\n");
+  EXPECT_EQ(DecodeTextAs(kUtf8, SaveForm::kUtf8).sjis, kSjis);
+  const LoadedText utf16 = DecodeTextAs(Hex("e5652c67"), SaveForm::kUtf16);
+  EXPECT_EQ(utf16.sjis, Hex("93fa967b")) << "unmarked UTF-16 is little-endian";
+  EXPECT_FALSE(utf16.encoding.bom);
 }
 
 TEST(TextFileCodec, LineEndStyleIsTheFirstBreak) {
