@@ -206,7 +206,14 @@ DecodedJapanese DecodeJapanese(std::string bytes) {
       if (HasHighByte(bytes_of_line)) from = ckEuc;
     } else {
       const CodeKind verdict = DetectLineCode(bytes_of_line);
-      if (verdict == ckJis83 || verdict == ckJis78 || verdict == ckEuc) from = verdict;
+      if (verdict == ckJis83 || verdict == ckJis78 || verdict == ckEuc) {
+        from = verdict;
+      } else if ((result.code == ckJis83 || result.code == ckJis78) &&
+                 bytes_of_line.find('\x1B') != std::string_view::npos) {
+        // In a JIS text, a line whose escapes the verdict never reached (a control byte before them
+        // judges it binary) is JIS too; outside kanji mode the conversion copies bytes as they are.
+        from = result.code;
+      }
     }
     if (from != ckAscii && !copying) {
       out.reserve(text.size() + text.size() / 8);
