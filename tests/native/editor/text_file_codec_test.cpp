@@ -53,8 +53,8 @@ TEST(TextFileCodec, DecidesTheCodeAndDecodesIntoShiftJis) {
       // Shift-JIS decided; line 150 is still EUC by its own verdict and converted.
       {"an EUC line in a Shift-JIS text", kSjis + "\r\n" + Repeat("x", 149) + kEuc,
        kSjis + "\r\n" + Repeat("x", 149) + kSjis, ckSjis, UnicodeForm::kNone, false},
-      {"a JIS line judged binary by a control byte", kJis + "\r\n\a" + kJis, kSjis + "\r\n\a" + kSjis, ckJis83,
-       UnicodeForm::kNone, false},
+      {"a JIS line judged binary by a control byte", "\a" + kJis + "\r\n" + kJis, "\a" + kSjis + "\r\n" + kSjis,
+       ckJis83, UnicodeForm::kNone, false},
       {"EUC then JIS: EUC wins", "a\r\n" + kEuc + "\r\n" + kJis, "a\r\n" + kSjis + "\r\n" + kJis, ckEuc,
        UnicodeForm::kNone, false},
   };
