@@ -13,7 +13,9 @@
 #include "karvo/settings/settings_service.h"
 #include "karvo/viewer/viewer_texts.h"
 #include "karvo/viewer/win/text_face_ids.h"
+#include "platform/app_locations.h"
 #include "platform/edit/search.h"
+#include "platform/settings/registry_store.h"
 #include "platform/text/codepage.h"
 #include "platform/text/paths.h"
 #include "platform/text/utf.h"
@@ -51,6 +53,7 @@ constexpr std::string_view kReplace = "置換(&R)";
 constexpr std::string_view kView = "表示(&V)";
 constexpr std::string_view kEncoding = "エンコード";
 constexpr std::string_view kSplit = "２つに分割(&D)";
+constexpr std::string_view kFileType = "ファイルタイプ(&F)";
 constexpr std::string_view kCodeNames[] = {"S-JIS", "EUC", "JIS", "UTF-8", "UTF-16"};
 }  // namespace menu
 
@@ -126,7 +129,42 @@ void TextFace::PrepareEditor() {
     ShellExecuteW(nullptr, L"open", target.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
   };
   LoadEditorKeys();
+  LoadTypes();
   BuildMenu();
+  SelectType(0);
+}
+
+// The type file in the program folder, made with the built-in types (and their settings in the
+// registry) when it is missing; each type's settings from the registry.
+void TextFace::LoadTypes() {
+  const std::string path = ProgramFile("KARVOPAD.typ");
+  const std::unique_ptr<ValueStore> store = OpenUserRegistryStore(Locations().editor_registry_root);
+  const std::optional<std::string> bytes = files_.ReadFile(path);
+  type_names_ = bytes ? ReadTypeFile(*bytes) : BuiltInTypeNames();
+  type_settings_.assign(type_names_.size(), edit::TEditorProp{});
+  if (!bytes) {
+    // The DELPHI type's reserved words come from the program folder, never from the current folder.
+    const std::string delphi_words = files_.ReadFile(ProgramFile("Delphi.Def")).value_or("");
+    for (size_t i = 0; i < type_names_.size(); ++i) {
+      type_settings_[i] = BuiltInTypeSettings(type_names_[i], delphi_words);
+      if (store) type_settings_[i].Save(*store, type_names_[i], "property");
+    }
+    files_.WriteFileAtomic(path, WriteTypeFile(type_names_));
+    return;
+  }
+  for (size_t i = 0; i < type_names_.size(); ++i) {
+    if (store) type_settings_[i].Load(*store, type_names_[i], "property");
+  }
+}
+
+void TextFace::SelectType(std::size_t index) {
+  if (index >= type_settings_.size()) return;
+  type_ = index;
+  editor().SetViewSettings(type_settings_[index]);
+  if (type_menu_) {
+    CheckMenuRadioItem(type_menu_, 0, static_cast<UINT>(type_names_.size() - 1), static_cast<UINT>(index),
+                       MF_BYPOSITION);
+  }
 }
 
 std::string TextFace::ProgramFile(std::string_view name) const {
@@ -216,6 +254,8 @@ void TextFace::BuildMenu() {
   for (int i = 0; i < 5; ++i) {
     AddItem(view_code_menu_, std::string(menu::kCodeNames[i]), [this, i] { SwitchViewCode(static_cast<ViewCode>(i)); });
   }
+  type_menu_ = AddPopup(view, menu::kFileType);
+  for (size_t i = 0; i < type_names_.size(); ++i) AddItem(type_menu_, type_names_[i], [this, i] { SelectType(i); });
   AddItem(view, std::string(menu::kSplit), [this] {
     editor().SetSplit(!editor().Split());
     RefreshMenuState();
@@ -413,6 +453,9 @@ bool TextFace::OpenInEditor(std::string path) {
 bool TextFace::OpenText(const std::string& path, bool editing) {
   Show(editing);
   file_path_ = path;
+  // The type first: its settings then apply to an empty text, not to a whole file.
+  editor().Lines().SetText({});
+  SelectType(ChooseType(type_settings_, path));
   if (!LoadText(path)) {
     form_.AppendLog(viewer_texts::kCannotOpen);
     ReturnToFiler();
@@ -436,6 +479,7 @@ void TextFace::NewEdit() {
   disk_known_ = false;
   encoding_ = {};
   lossless_ = true;
+  SelectType(0);
   view_code_ = ViewCode::kSjis;
   save_form_ = SaveForm::kSjis;
   editor().Lines().SetText({});

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "editor/editor_keys.h"
+#include "editor/file_types.h"
 #include "editor/text_file_codec.h"
 #include "karvo/common/command_router.h"
 #include "karvo/common/win/area_roles.h"
@@ -79,6 +80,10 @@ class TextFace final : public TextFaceRole {
   std::string MenuItemCaption(UINT id) const;
   bool MenuItemChecked(std::string_view caption) const;
   const std::vector<EditorKey>& EditorKeys() const { return keys_; }
+  // "ファイルタイプ(&F)": the types in the type file's order and the one applied.
+  const std::vector<std::string>& TypeNames() const { return type_names_; }
+  std::size_t CurrentType() const { return type_; }
+  void SelectType(std::size_t index);
 
  private:
   struct MenuItem {
@@ -94,6 +99,7 @@ class TextFace final : public TextFaceRole {
   void RefreshMenuState();
   void CheckCodeItems();
   void LoadEditorKeys();
+  void LoadTypes();
   bool RunShortcut(unsigned code, UINT shift);
   void Show(bool editing);
   bool OpenText(const std::string& path, bool editing);
@@ -121,6 +127,10 @@ class TextFace final : public TextFaceRole {
   HMENU save_code_menu_ = nullptr;
   std::vector<MenuItem> items_;
   std::vector<EditorKey> keys_;
+  std::vector<std::string> type_names_;
+  std::vector<edit::TEditorProp> type_settings_;
+  std::size_t type_ = 0;
+  HMENU type_menu_ = nullptr;
 
   bool shown_ = false;
   std::string file_path_;

@@ -268,5 +268,24 @@ TEST_F(TextFaceTest, TextBeyondShiftJisOpensReadOnlyWithItsReasonAndNewTextStart
   EXPECT_FALSE(face.Shown());
 }
 
+TEST_F(TextFaceTest, TheTypeFileIsMadeWithTheBuiltInTypesAndAFileOpensWithItsType) {
+  EXPECT_NE(Bytes(installation_.program().File("KARVOPAD.typ")).find("TYPE3=HTML"), std::string::npos);
+  TextFace& face = program_->Subsystems().Text();
+  ASSERT_EQ(face.TypeNames(), (std::vector<std::string>{"DEFAULT", "DELPHI", "HTML"}));
+  Write(Doc("unit1.pas"), "begin end;\r\n");
+  Write(Doc("page.htm"), "<p>\r\n");
+  ViewWithKey("unit1.pas");
+  EXPECT_EQ(face.CurrentType(), 1u);
+  EXPECT_EQ(face.editor().ViewSettings().quotation, "'");
+  Press(VK_RETURN);
+  ViewWithKey("page.htm");
+  EXPECT_EQ(face.CurrentType(), 2u);
+  EXPECT_TRUE(GetMenuState(face.Menu(), face.MenuItemId("HTML"), MF_BYCOMMAND) & MF_CHECKED);
+  Press(VK_RETURN);
+  ViewWithKey("unit1.pas");
+  face.SelectType(0);
+  EXPECT_EQ(face.editor().ViewSettings().quotation, "\"");
+}
+
 }  // namespace
 }  // namespace karvo
