@@ -54,6 +54,11 @@ constexpr std::string_view kView = "表示(&V)";
 constexpr std::string_view kEncoding = "エンコード";
 constexpr std::string_view kSplit = "２つに分割(&D)";
 constexpr std::string_view kFileType = "ファイルタイプ(&F)";
+constexpr std::string_view kTools = "ツール(&T)";
+constexpr std::string_view kMacroRecord = "キー操作の記録・再生(&R)";
+constexpr std::string_view kMacroPlay = "キー操作の再生(&P)";
+constexpr std::string_view kMacroSave = "キー操作の保存(&S)";
+constexpr std::string_view kMacroLoad = "キー操作の読込(&L)";
 constexpr std::string_view kCodeNames[] = {"S-JIS", "EUC", "JIS", "UTF-8", "UTF-16"};
 }  // namespace menu
 
@@ -114,7 +119,15 @@ void TextFace::PrepareEditor() {
   e.events.change = [this] { ScheduleStatus(); };
   e.events.selection_mode_changed = [this] { ScheduleStatus(); };
   e.events.enter = [this] { ScheduleStatus(); };
-  e.events.key_down = [this](UINT vk, UINT shift) { return RunShortcut(vk, shift); };
+  e.events.key_down = [this](UINT vk, UINT shift) {
+    if (RunShortcut(vk, shift)) return true;
+    if (recording_) macro_.push_back({MacroStep::kKey, vk, shift});
+    return false;
+  };
+  e.events.key_press = [this](wchar_t ch) {
+    if (recording_) macro_.push_back({MacroStep::kChar, static_cast<uint32_t>(ch), 0});
+    return false;
+  };
   e.events.double_click = [this] {
     if (!Viewing()) return false;
     window_.Post([this] { ReturnToFiler(); });
@@ -260,6 +273,13 @@ void TextFace::BuildMenu() {
     editor().SetSplit(!editor().Split());
     RefreshMenuState();
   });
+
+  HMENU tools = AddPopup(menu_, menu::kTools);
+  AddItem(tools, std::string(menu::kMacroRecord), [this] { ToggleMacroRecording(); });
+  AddItem(
+      tools, std::string(menu::kMacroPlay), [this] { PlayMacro(); }, true);
+  AddItem(tools, std::string(menu::kMacroSave), [this] { SaveMacro(); });
+  AddItem(tools, std::string(menu::kMacroLoad), [this] { LoadMacro(); });
 }
 
 UINT TextFace::MenuItemId(std::string_view caption) const {
@@ -648,6 +668,45 @@ void TextFace::SwitchViewCode(ViewCode code) {
   if (!lossless_ && !e.ReadOnly()) SetEditing(false);
   CheckCodeItems();
   UpdateStatus();
+}
+
+// --- Key macros ---
+
+void TextFace::ToggleMacroRecording() {
+  if (recording_ || playing_) {
+    recording_ = playing_ = false;
+    win::SetWindowTextUtf8(form_.OwnerWindow(), file_path_ + " - KARVO");
+    return;
+  }
+  macro_.clear();
+  recording_ = true;
+  win::SetWindowTextUtf8(form_.OwnerWindow(), "記録中");
+}
+
+void TextFace::PlayMacro() {
+  if (recording_ || playing_ || editor().ReadOnly()) return;
+  playing_ = true;
+  const std::vector<MacroStep> steps = macro_;
+  for (const MacroStep& step : steps) {
+    if (!playing_) break;  // stopped from within
+    if (step.kind == MacroStep::kKey) {
+      editor().ProcessKey(step.code, step.shift);
+    } else {
+      editor().ProcessChar(static_cast<wchar_t>(step.code));
+    }
+  }
+  playing_ = false;
+}
+
+bool TextFace::SaveMacro() { return files_.WriteFileAtomic(ProgramFile("Key.mac"), WriteKeyMacro(macro_)); }
+
+bool TextFace::LoadMacro() {
+  const std::optional<std::string> text = files_.ReadFile(ProgramFile("Key.mac"));
+  if (!text) return false;
+  std::optional<std::vector<MacroStep>> steps = ReadKeyMacro(*text);
+  if (!steps) return false;
+  macro_ = std::move(*steps);
+  return true;
 }
 
 // --- Find and replace ---

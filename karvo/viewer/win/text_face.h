@@ -11,6 +11,7 @@
 
 #include "editor/editor_keys.h"
 #include "editor/file_types.h"
+#include "editor/key_macro.h"
 #include "editor/text_file_codec.h"
 #include "karvo/common/command_router.h"
 #include "karvo/common/win/area_roles.h"
@@ -84,6 +85,13 @@ class TextFace final : public TextFaceRole {
   const std::vector<std::string>& TypeNames() const { return type_names_; }
   std::size_t CurrentType() const { return type_; }
   void SelectType(std::size_t index);
+  // Key macros: "キー操作の記録・再生" starts recording, or stops recording or playing.
+  void ToggleMacroRecording();
+  void PlayMacro();
+  bool SaveMacro();  // to "Key.mac" in the program folder
+  bool LoadMacro();  // from "Key.mac" in the program folder
+  bool MacroRecording() const { return recording_; }
+  const std::vector<MacroStep>& Macro() const { return macro_; }
 
  private:
   struct MenuItem {
@@ -131,6 +139,9 @@ class TextFace final : public TextFaceRole {
   std::vector<edit::TEditorProp> type_settings_;
   std::size_t type_ = 0;
   HMENU type_menu_ = nullptr;
+  std::vector<MacroStep> macro_;
+  bool recording_ = false;
+  bool playing_ = false;
 
   bool shown_ = false;
   std::string file_path_;

@@ -287,5 +287,31 @@ TEST_F(TextFaceTest, TheTypeFileIsMadeWithTheBuiltInTypesAndAFileOpensWithItsTyp
   EXPECT_EQ(face.editor().ViewSettings().quotation, "\"");
 }
 
+TEST_F(TextFaceTest, AKeyMacroRecordsTypedKeysPlaysThemAndSurvivesSaveAndLoad) {
+  Write(Doc("m.txt"), "\r\n");
+  ViewWithKey("m.txt");
+  TextFace& face = program_->Subsystems().Text();
+  Press('E');
+  Press(VK_F1, true);  // Shift+F1: "キー操作の記録・再生"
+  EXPECT_TRUE(face.MacroRecording());
+  EXPECT_EQ(Caption(), "記録中");
+  Press('A');
+  Press('B');
+  Press(VK_RETURN);
+  Press(VK_F1, true);
+  EXPECT_FALSE(face.MacroRecording());
+  EXPECT_EQ(face.editor().Lines().Get(0), "ab");
+  Press(VK_F2, true);  // Shift+F2: play
+  EXPECT_EQ(face.editor().Lines().Get(1), "ab");
+  ASSERT_TRUE(face.SaveMacro());
+  const std::vector<MacroStep> recorded = face.Macro();
+  face.ToggleMacroRecording();
+  face.ToggleMacroRecording();  // an empty recording
+  EXPECT_TRUE(face.Macro().empty());
+  ASSERT_TRUE(face.LoadMacro());
+  EXPECT_EQ(face.Macro(), recorded);
+  face.editor().SetModified(false);
+}
+
 }  // namespace
 }  // namespace karvo
