@@ -81,6 +81,39 @@ std::optional<EditorKey> ShortcutForItem(const std::vector<EditorKey>& table, st
   return found;
 }
 
+std::vector<std::pair<std::string, uint16_t>> EditorKeyChoices() {
+  std::vector<std::pair<std::string, uint16_t>> keys;
+  for (char c = 'A'; c <= 'Z'; ++c) keys.emplace_back(std::string(1, c), static_cast<uint16_t>(c));
+  for (int f = 1; f <= 12; ++f) {
+    std::string name(1, 'F');
+    name.append(std::to_string(f));
+    keys.emplace_back(std::move(name), static_cast<uint16_t>(kF1 + f - 1));
+  }
+  return keys;
+}
+
+int EntryForKey(const std::vector<EditorKey>& table, uint16_t key, uint8_t shift) {
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    if (!table[i].caption.empty() && table[i].key == key && table[i].shift == shift) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+void AssignEditorKey(std::vector<EditorKey>& table, std::string_view caption, uint16_t key, uint8_t shift) {
+  for (EditorKey& entry : table) {
+    if (entry.caption == caption) entry.key = key, entry.shift = shift;
+  }
+}
+
+std::vector<std::string> EditorKeyCommands(const std::vector<EditorKey>& table) {
+  std::vector<std::string> captions;
+  for (const EditorKey& entry : table) {
+    if (entry.caption.empty()) break;
+    captions.push_back(entry.caption);
+  }
+  return captions;
+}
+
 std::string EditorKeyText(uint16_t key, uint8_t shift) {
   std::string text;
   if (shift & kEditorKeyCtrl) text += "Ctrl+";

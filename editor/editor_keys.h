@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace karvo {
@@ -37,6 +38,15 @@ std::string WriteEditKeyDat(const std::vector<EditorKey>& table);
 // The shortcut of a menu item: the last entry whose caption is part of the item's caption; nullopt
 // when none is, or when that entry has no key.
 std::optional<EditorKey> ShortcutForItem(const std::vector<EditorKey>& table, std::string_view item_caption);
+// The keys the key dialog offers, in its order: "A" to "Z", then "F1" to "F12".
+std::vector<std::pair<std::string, uint16_t>> EditorKeyChoices();
+// The first entry with this key and shift, -1 when none has it.
+int EntryForKey(const std::vector<EditorKey>& table, uint16_t key, uint8_t shift);
+// Gives every entry named `caption` the key and shift.
+void AssignEditorKey(std::vector<EditorKey>& table, std::string_view caption, uint16_t key, uint8_t shift);
+// The captions the dialog lists: those of the entries up to the first empty one.
+std::vector<std::string> EditorKeyCommands(const std::vector<EditorKey>& table);
+
 // "Ctrl+S", "Shift+F3", "F10", "Ctrl+Shift+A".
 std::string EditorKeyText(uint16_t key, uint8_t shift);
 

@@ -12,6 +12,7 @@
 #include "karvo/settings/karvo_settings.h"
 #include "karvo/settings/settings_service.h"
 #include "karvo/viewer/viewer_texts.h"
+#include "karvo/viewer/win/editor_keys_dialog.h"
 #include "karvo/viewer/win/text_face_ids.h"
 #include "platform/app_locations.h"
 #include "platform/edit/search.h"
@@ -59,6 +60,7 @@ constexpr std::string_view kMacroRecord = "キー操作の記録・再生(&R)";
 constexpr std::string_view kMacroPlay = "キー操作の再生(&P)";
 constexpr std::string_view kMacroSave = "キー操作の保存(&S)";
 constexpr std::string_view kMacroLoad = "キー操作の読込(&L)";
+constexpr std::string_view kKeySettings = "キー設定(&K)...";
 constexpr std::string_view kCodeNames[] = {"S-JIS", "EUC", "JIS", "UTF-8", "UTF-16"};
 }  // namespace menu
 
@@ -280,6 +282,8 @@ void TextFace::BuildMenu() {
       tools, std::string(menu::kMacroPlay), [this] { PlayMacro(); }, true);
   AddItem(tools, std::string(menu::kMacroSave), [this] { SaveMacro(); });
   AddItem(tools, std::string(menu::kMacroLoad), [this] { LoadMacro(); });
+  AppendMenuW(tools, MF_SEPARATOR, 0, nullptr);
+  AddItem(tools, std::string(menu::kKeySettings), [this] { EditKeys(); });
 }
 
 UINT TextFace::MenuItemId(std::string_view caption) const {
@@ -668,6 +672,33 @@ void TextFace::SwitchViewCode(ViewCode code) {
   if (!lossless_ && !e.ReadOnly()) SetEditing(false);
   CheckCodeItems();
   UpdateStatus();
+}
+
+// --- Editor keys ---
+
+bool TextFace::EditKeys() {
+  EditorKeysDialog dialog(keys_);
+  if (!dialog.Run(form_.OwnerWindow())) return false;
+  keys_ = dialog.table();
+  ApplyShortcuts();
+  return files_.WriteFileAtomic(ProgramFile("EditKey.Dat"), WriteEditKeyDat(keys_));
+}
+
+// Every item's caption with the shortcut the key table gives it now.
+void TextFace::ApplyShortcuts() {
+  for (const MenuItem& item : items_) {
+    std::string text = item.caption;
+    if (const std::optional<EditorKey> key = ShortcutForItem(keys_, item.caption)) {
+      text += '\t';
+      text.append(EditorKeyText(key->key, key->shift));
+    } else if (item.caption == WithoutShortcut(menu::kReturn)) {
+      text = std::string(menu::kReturn);
+    }
+    ModifyMenuW(menu_, item.id, MF_BYCOMMAND | MF_STRING, item.id, win::Wide(text).c_str());
+  }
+  RefreshMenuState();
+  CheckCodeItems();
+  SelectType(type_);
 }
 
 // --- Key macros ---

@@ -85,6 +85,8 @@ class TextFace final : public TextFaceRole {
   const std::vector<std::string>& TypeNames() const { return type_names_; }
   std::size_t CurrentType() const { return type_; }
   void SelectType(std::size_t index);
+  // "キー設定": the key dialog; on OK the menu shortcuts follow and "EditKey.Dat" is written.
+  bool EditKeys();
   // Key macros: "キー操作の記録・再生" starts recording, or stops recording or playing.
   void ToggleMacroRecording();
   void PlayMacro();
@@ -108,6 +110,7 @@ class TextFace final : public TextFaceRole {
   void CheckCodeItems();
   void LoadEditorKeys();
   void LoadTypes();
+  void ApplyShortcuts();
   bool RunShortcut(unsigned code, UINT shift);
   void Show(bool editing);
   bool OpenText(const std::string& path, bool editing);

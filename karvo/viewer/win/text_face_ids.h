@@ -21,3 +21,10 @@
 #define IDC_EDITBAR_FIRST 2730
 #define IDM_TEXT_FIRST 2750
 #define IDM_TEXT_LAST 2799
+
+// The editor key dialog.
+#define IDD_EDITOR_KEYS 2703
+#define IDC_KEYS_KEY 2722
+#define IDC_KEYS_SHIFT 2723
+#define IDC_KEYS_CTRL 2724
+#define IDC_KEYS_COMMAND 2725

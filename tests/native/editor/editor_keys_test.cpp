@@ -43,6 +43,13 @@ TEST(EditorKeys, AMenuItemTakesTheLastEntryItsCaptionHolds) {
   table[5].key = 'P';
   EXPECT_EQ(ShortcutForItem(table, "検索(&F)")->key, 'P');
   EXPECT_EQ(ShortcutForItem(table, "２つに分割(&D)")->key, 'P');
+  EXPECT_EQ(EntryForKey(table, 'P', kEditorKeyCtrl), 5) << "the first entry with the key";
+  EXPECT_EQ(EntryForKey(table, 'Q', kEditorKeyCtrl), -1);
+  AssignEditorKey(table, "検索", 'Q', kEditorKeyCtrl | kEditorKeyShift);
+  EXPECT_EQ(table[5].shift, kEditorKeyCtrl | kEditorKeyShift);
+  EXPECT_EQ(EditorKeyCommands(table).size(), 23u);
+  EXPECT_EQ(EditorKeyChoices().size(), 38u);
+  EXPECT_EQ(EditorKeyChoices().back(), (std::pair<std::string, uint16_t>{"F12", 0x7B}));
   EXPECT_EQ(EditorKeyText('S', kEditorKeyCtrl), "Ctrl+S");
   EXPECT_EQ(EditorKeyText(0x72, kEditorKeyShift), "Shift+F3");
   EXPECT_EQ(EditorKeyText(0x79, 0), "F10");

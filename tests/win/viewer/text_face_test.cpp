@@ -10,6 +10,7 @@
 
 #include "karvo/main/win/main_form.h"
 #include "karvo/main/win/program_subsystems.h"
+#include "karvo/viewer/win/text_face_ids.h"
 #include "platform/edit/search.h"
 #include "platform/file_system.h"
 #include "platform/text/codepage.h"
@@ -311,6 +312,34 @@ TEST_F(TextFaceTest, AKeyMacroRecordsTypedKeysPlaysThemAndSurvivesSaveAndLoad) {
   ASSERT_TRUE(face.LoadMacro());
   EXPECT_EQ(face.Macro(), recorded);
   face.editor().SetModified(false);
+}
+
+TEST_F(TextFaceTest, TheKeyDialogGivesACommandAKeyAndTheMenuAndEditKeyDatFollow) {
+  Write(Doc("k.txt"), "x\r\n");
+  ViewWithKey("k.txt");
+  TextFace& face = program_->Subsystems().Text();
+  testing::DialogDriver keys;
+  keys.Expect("キー入力設定", [](testing::OpenDialog& dialog) {
+    dialog.Type("Q");  // the key list has the focus
+    dialog.Click(IDC_KEYS_CTRL);
+    const HWND commands = dialog.Item(IDC_KEYS_COMMAND);
+    EXPECT_EQ(SendMessageW(commands, CB_GETCURSEL, 0, 0), 0) << "Ctrl+Q runs nothing yet: なし";
+    SendMessageW(commands, CB_SETCURSEL, 6, 0);  // "検索"
+    SendMessageW(dialog.hwnd(), WM_COMMAND, MAKEWPARAM(IDC_KEYS_COMMAND, CBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(commands));
+    dialog.Click(IDOK);
+  });
+  keys.Run([&] { EXPECT_TRUE(face.EditKeys()); });
+  EXPECT_EQ(face.EditorKeys()[5], (EditorKey{"検索", 'Q', kEditorKeyCtrl}));
+  EXPECT_EQ(face.MenuItemCaption(face.MenuItemId("検索(&F)")), "検索(&F)\tCtrl+Q");
+  const std::string stored = Bytes(installation_.program().File("EditKey.Dat"));
+  ASSERT_EQ(stored.size(), 1320u);
+  EXPECT_EQ(stored[5 * 60 + 56], 'Q');
+
+  // The new key opens the find dialog.
+  testing::DialogDriver find;
+  find.Expect("検索", testing::PressEscape());
+  find.Run([&] { Press('Q', false, true); });
 }
 
 }  // namespace
