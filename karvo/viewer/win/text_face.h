@@ -85,6 +85,8 @@ class TextFace final : public TextFaceRole {
   const std::vector<std::string>& TypeNames() const { return type_names_; }
   std::size_t CurrentType() const { return type_; }
   void SelectType(std::size_t index);
+  // "印刷": the system's print dialog, then the pages; false when cancelled or the printer failed.
+  bool Print();
   // "キー設定": the key dialog; on OK the menu shortcuts follow and "EditKey.Dat" is written.
   bool EditKeys();
   // Key macros: "キー操作の記録・再生" starts recording, or stops recording or playing.
