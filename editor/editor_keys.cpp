@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/settings/ini_document.h"
 #include "platform/text/codepage.h"
 
 namespace karvo {
@@ -70,6 +71,31 @@ std::string WriteEditKeyDat(const std::vector<EditorKey>& table) {
     record[58] = static_cast<char>(table[i].shift);
   }
   return bytes;
+}
+
+bool MoveKeySectionsFrom(IniDocument& settings, std::vector<EditorKey>& table) {
+  auto flag = [](const std::optional<std::string>& value) {
+    return value && (*value == "1" || *value == "True" || *value == "TRUE" || *value == "true");
+  };
+  bool any = false;
+  for (std::size_t i = 0; i < 23 && i < table.size(); ++i) {
+    const std::string section = "KEY" + std::to_string(i + 1);
+    const std::optional<std::string> caption = settings.Get(section, "COMM");
+    if (!caption) break;
+    int key = 0;
+    try {
+      key = std::stoi(settings.Get(section, "Key").value_or("0"));
+    } catch (...) {
+      key = 0;
+    }
+    table[i].caption = *caption;
+    table[i].key = static_cast<uint16_t>(key);
+    table[i].shift = static_cast<uint8_t>((flag(settings.Get(section, "SHIFT")) ? kEditorKeyShift : 0) |
+                                          (flag(settings.Get(section, "CTRL")) ? kEditorKeyCtrl : 0));
+    for (const char* name : {"COMM", "Key", "SHIFT", "CTRL"}) settings.Remove(section, name);
+    any = true;
+  }
+  return any;
 }
 
 std::optional<EditorKey> ShortcutForItem(const std::vector<EditorKey>& table, std::string_view item_caption) {

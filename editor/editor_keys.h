@@ -35,6 +35,12 @@ std::vector<EditorKey> DefaultEditorKeys();
 bool ReadEditKeyDat(std::string_view bytes, std::vector<EditorKey>& table);
 std::string WriteEditKeyDat(const std::vector<EditorKey>& table);
 
+class IniDocument;
+// The older store of the table in the settings file: sections "KEY1" to "KEY23" ("COMM" caption, "Key"
+// code, "SHIFT" and "CTRL" booleans), read over the table's entries up to the first section without
+// "COMM"; each section's four keys are removed once read. True when any section was read.
+bool MoveKeySectionsFrom(IniDocument& settings, std::vector<EditorKey>& table);
+
 // The shortcut of a menu item: the last entry whose caption is part of the item's caption; nullopt
 // when none is, or when that entry has no key.
 std::optional<EditorKey> ShortcutForItem(const std::vector<EditorKey>& table, std::string_view item_caption);

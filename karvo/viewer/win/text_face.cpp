@@ -17,6 +17,7 @@
 #include "karvo/viewer/win/text_face_ids.h"
 #include "platform/app_locations.h"
 #include "platform/edit/search.h"
+#include "platform/settings/ini_document.h"
 #include "platform/settings/registry_store.h"
 #include "platform/text/codepage.h"
 #include "platform/text/paths.h"
@@ -188,10 +189,22 @@ std::string TextFace::ProgramFile(std::string_view name) const {
   return JoinPath(form_.SettingsAccess().program_folder, name);
 }
 
+// "EditKey.Dat" when it exists; else the key sections an older version kept in the settings file, moved
+// into a new "EditKey.Dat"; else the defaults.
 void TextFace::LoadEditorKeys() {
   keys_ = DefaultEditorKeys();
   const std::string path = ProgramFile("EditKey.Dat");
-  if (std::optional<std::string> bytes = files_.ReadFile(path)) ReadEditKeyDat(*bytes, keys_);
+  if (std::optional<std::string> bytes = files_.ReadFile(path)) {
+    ReadEditKeyDat(*bytes, keys_);
+    return;
+  }
+  const std::string& settings_path = form_.SettingsAccess().settings_path;
+  const std::optional<std::string> settings_bytes = files_.ReadFile(settings_path);
+  if (!settings_bytes) return;
+  IniDocument settings = IniDocument::Parse(*settings_bytes);
+  if (!MoveKeySectionsFrom(settings, keys_)) return;
+  files_.WriteFileAtomic(settings_path, settings.Serialize());
+  files_.WriteFileAtomic(path, WriteEditKeyDat(keys_));
 }
 
 HMENU TextFace::AddPopup(HMENU bar, std::string_view caption) {

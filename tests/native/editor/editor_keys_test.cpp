@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/settings/ini_document.h"
 #include "platform/text/codepage.h"
 
 namespace karvo {
@@ -32,6 +33,18 @@ TEST(EditorKeys, DefaultsAndTheirFileRoundTripInSixtyByteRecords) {
   EXPECT_EQ(read[2].key, 'S') << "stored entries are read back";
   EXPECT_EQ(read[22].key, 'Q') << "entry 23 is not stored";
   EXPECT_FALSE(ReadEditKeyDat(bytes.substr(0, 100), read)) << "not whole records";
+}
+
+TEST(EditorKeys, TheOlderKeySectionsAreMovedOutOfTheSettingsFile) {
+  IniDocument settings = IniDocument::Parse(
+      Utf8ToSjis("[KEY1]\r\nCOMM=開く\r\nKey=80\r\nSHIFT=1\r\nCTRL=1\r\n[KEY2]\r\nKey=1\r\n[KEY3]\r\nCOMM=x\r\n"));
+  std::vector<EditorKey> table = DefaultEditorKeys();
+  ASSERT_TRUE(MoveKeySectionsFrom(settings, table));
+  EXPECT_EQ(table[0], (EditorKey{"開く", 'P', kEditorKeyShift | kEditorKeyCtrl}));
+  EXPECT_EQ(table[2].caption, "上書き保存") << "reading stops at the first section without COMM";
+  EXPECT_FALSE(settings.Get("KEY1", "COMM"));
+  EXPECT_TRUE(settings.Get("KEY3", "COMM"));
+  EXPECT_FALSE(MoveKeySectionsFrom(settings, table)) << "nothing left to move";
 }
 
 TEST(EditorKeys, AMenuItemTakesTheLastEntryItsCaptionHolds) {
