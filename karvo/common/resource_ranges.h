@@ -20,6 +20,7 @@ inline constexpr std::array kResourceRanges = {
     ResourceRange{"karvo/main/win/key_assign_ids.h", 2400, 2499},
     ResourceRange{"karvo/main/win/point_dialog_ids.h", 2500, 2599},
     ResourceRange{"karvo/fileops/win/attr_dialog_ids.h", 2600, 2699},
+    ResourceRange{"karvo/viewer/win/text_face_ids.h", 2700, 2799},
 };
 
 }  // namespace karvo

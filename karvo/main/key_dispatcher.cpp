@@ -72,6 +72,12 @@ bool KeyDispatcher::KeyDown(unsigned code, const Modifiers& modifiers) {
     navigation_key_held_ = true;
   }
   const bool enter = IsEnter(code);
+  if (code == vk::kEscape && !modifiers.alt) return EscapeKey();
+  if (host_.EditorPanelShown() && host_.EditorEditable()) {
+    if (code != 'Y' || !modifiers.ctrl) return false;
+    host_.EditorDeleteLine();
+    return true;
+  }
   if (enter && host_.ActivePane().Count() == 0) return true;
   if (modifiers.alt) {
     if (!enter) return false;
@@ -80,19 +86,14 @@ bool KeyDispatcher::KeyDown(unsigned code, const Modifiers& modifiers) {
     return true;
   }
   if (code == vk::kEscape) return EscapeKey();
-  if (host_.EditorPanelShown() && host_.EditorEditable()) {
-    if (code != 'Y' || !modifiers.ctrl) return false;
-    host_.EditorDeleteLine();
-    return true;
-  }
-
+  // The viewer and the picture face take their keys before anything acts on the panes under them.
+  if (!host_.FileViewShown()) return host_.ViewerKey(code, modifiers) || enter;
   if (modifiers.shift) shift_held_ = true;
   if (enter && modifiers.shift) {
     ShiftEnter();
     return true;
   }
   if (enter && host_.OpenCursorItem() == 1) return true;
-  if (!host_.FileViewShown()) return host_.ViewerKey(code, modifiers) || enter;
   if (enter) {
     EnterInFileView();
     return true;
@@ -114,6 +115,8 @@ bool KeyDispatcher::LauncherKey(unsigned code, const Modifiers& modifiers) {
 }
 
 bool KeyDispatcher::EscapeKey() {
+  // Esc in the text face returns to the filer through its own questions.
+  if (host_.EditorPanelShown() && host_.ViewerKey(vk::kEscape, {})) return true;
   if (host_.LeaveArchive()) return true;
   if (!host_.FileViewShown()) {
     host_.ShowFilerView();

@@ -73,6 +73,8 @@ class TextFaceRole {
   virtual bool EditorEditable() = 0;
   virtual void EditorDeleteLine() = 0;
   virtual bool ViewerKey(unsigned code, const Modifiers& modifiers) = 0;  // true when the viewer took it
+  // A command of the text face's menu (WM_COMMAND of the main window); true when it was one.
+  virtual bool MenuCommand(unsigned id) = 0;
   virtual bool GrepRunning() = 0;
   virtual void StopGrep() = 0;
 };

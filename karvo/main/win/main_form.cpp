@@ -310,9 +310,13 @@ LRESULT TKVFORM::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
       if (LOWORD(wparam) != WA_INACTIVE) {
         SwitchInputMethodOff(hwnd());
         if (FirstShow) PostMessageW(hwnd(), kFirstActivationMessage, 0, 0);
-        SetFocus(AreasOf(ActiveList()).list.hwnd());
+        // The text face's window passes the focus on to its editor.
+        SetFocus(editor_panel_visible_ ? GetWindow(edit_panel_.hwnd(), GW_CHILD) : AreasOf(ActiveList()).list.hwnd());
       }
       return 0;
+    case WM_COMMAND:
+      if (roles_.text_face->MenuCommand(LOWORD(wparam))) return 0;
+      break;
     case kFirstActivationMessage: RunFirstActivation(); return 0;
     case WM_CLOSE: RequestClose(); return 0;
     case WM_ENDSESSION:

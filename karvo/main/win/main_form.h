@@ -11,6 +11,7 @@
 
 #include "karvo/alias/win/rireki_edit.h"
 #include "karvo/common/command_router.h"
+#include "karvo/common/win/text_face_host.h"
 #include "karvo/main/main_layout.h"
 #include "karvo/main/win/main_areas.h"
 #include "karvo/main/win/main_roles.h"
@@ -47,7 +48,7 @@ struct MainFormOptions {
   std::function<bool(HWND owner, int page, bool show_next_time)> show_tips;
 };
 
-class TKVFORM final : public win::Window, public MainAreas, private PaneEvents {
+class TKVFORM final : public win::Window, public MainAreas, public TextFaceHost, private PaneEvents {
  public:
   static constexpr wchar_t kClassName[] = L"TKVForm";
   static constexpr int kLastStartStep = 15;
@@ -93,6 +94,13 @@ class TKVFORM final : public win::Window, public MainAreas, private PaneEvents {
   void SetSplit(SplitMove move) override;
   void WideActiveAdjust() override;
   bool LeaveArchive() override;
+
+  // --- TextFaceHost ---
+  HWND TextArea() override { return edit_panel_.hwnd(); }
+  HWND TextStatusArea() override { return editor_status_.hwnd(); }
+  void SetTextContent(HWND area_content, HWND status_content) override;
+  void ShowTextFace() override;
+  void ShowFilerFace() override { ShowFilerView(); }
 
   // --- Panes and faces ---
   int LeftPaneWidth() const;

@@ -11,6 +11,7 @@
 #include "karvo/main/win/unbuilt_areas.h"
 #include "karvo/navigation/win/selection_commands.h"
 #include "karvo/resident/win/resident_subsystem.h"
+#include "karvo/viewer/win/text_face.h"
 
 namespace karvo {
 
@@ -24,6 +25,7 @@ class ProgramSubsystems {
   MainKeyHandling& Keys() { return keys_; }
   StatusSubsystem& Status() { return status_; }
   ResidentSubsystem& Resident() { return resident_; }
+  TextFace& Text() { return text_face_; }
 
  private:
   UnbuiltAreas unbuilt_;
@@ -33,6 +35,7 @@ class ProgramSubsystems {
   CommandLineCommands command_line_;
   FileOpsCommands file_ops_;
   SelectionCommands selection_;
+  TextFace text_face_;
 };
 
 }  // namespace karvo

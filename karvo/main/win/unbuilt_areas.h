@@ -10,7 +10,6 @@ namespace karvo {
 
 class UnbuiltAreas final : public AliasesRole,
                            public LauncherRole,
-                           public TextFaceRole,
                            public PictureFaceRole,
                            public ShellRole,
                            public ResidentRole,
@@ -35,15 +34,6 @@ class UnbuiltAreas final : public AliasesRole,
   bool LauncherHasItems() override { return false; }
   bool LauncherHasContent() override { return false; }
   void StartLauncherMode() override {}
-  // Text face: never shown, nothing modified, no grep.
-  void PrepareEditor() override {}
-  bool EditorModified() override { return false; }
-  void ResetEditor() override {}
-  bool EditorEditable() override { return false; }
-  void EditorDeleteLine() override {}
-  bool ViewerKey(unsigned, const Modifiers&) override { return false; }
-  bool GrepRunning() override { return false; }
-  void StopGrep() override {}
   // Picture face: no plug-ins, never shown.
   std::vector<std::string> LoadImagePlugins(const std::string&) override { return {}; }
   bool PictureShown() override { return false; }

@@ -96,6 +96,7 @@ class TestRoles final : public DriveBarsRole,
   bool EditorEditable() override { return false; }
   void EditorDeleteLine() override {}
   bool ViewerKey(unsigned, const Modifiers&) override { return false; }
+  bool MenuCommand(unsigned) override { return false; }
   bool GrepRunning() override { return false; }
   void StopGrep() override {}
 
