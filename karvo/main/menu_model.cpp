@@ -2,6 +2,7 @@
 #include "karvo/main/menu_model.h"
 
 #include "karvo/common/commands.h"
+#include "karvo/main/menu_texts.h"
 
 namespace karvo {
 namespace {
@@ -158,7 +159,7 @@ constexpr MenuItemDef kColorMenu[] = {
 
 constexpr MenuItemDef kOptionsMenu[] = {
     {"環境設定(&S)...", 0},
-    {"ツールバー(&T)...", 0},
+    {menu_texts::kToolBarDialogItem, 0},
     {"キー割り当て(&K)...", 0},
     {"エイリアス登録(&A)", 0, c::kRegisterAlias},
     {"エイリアス編集(&Z)...", 0},
@@ -174,9 +175,9 @@ constexpr MenuItemDef kOptionsMenu[] = {
 
 constexpr MenuItemDef kHelpMenu[] = {
     {"目次(&C)", 0, c::kHelp},
-    {"最新バージョンを取得(&W)", 0},
+    {menu_texts::kWebPageItem, 0},
     kSeparator,
-    {"バージョン情報(&A)...", 0},
+    {menu_texts::kVersionItem, 0},
 };
 
 constexpr MenuItemDef kMainMenu[] = {

@@ -4,6 +4,7 @@
 
 #include "karvo/alias/win/command_line_commands.h"
 #include "karvo/fileops/win/file_ops_commands.h"
+#include "karvo/main/win/command_menus.h"
 #include "karvo/main/win/key_handling.h"
 #include "karvo/main/win/main_form.h"
 #include "karvo/main/win/main_roles.h"
@@ -22,6 +23,7 @@ class ProgramSubsystems {
 
   MainKeyHandling& Keys() { return keys_; }
   StatusSubsystem& Status() { return status_; }
+  CommandMenus& Menus() { return menus_; }
 
  private:
   UnbuiltAreas unbuilt_;
@@ -30,6 +32,7 @@ class ProgramSubsystems {
   CommandLineCommands command_line_;
   FileOpsCommands file_ops_;
   SelectionCommands selection_;
+  CommandMenus menus_;
 };
 
 }  // namespace karvo

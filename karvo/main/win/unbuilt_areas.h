@@ -58,6 +58,8 @@ class UnbuiltAreas final : public AliasesRole,
   void OnTimer(MainTimer) override {}
   void RefreshUnwatched() override;
   // Tool bar, menus and help.
+  void AttachMenus() override {}
+  bool OnFormMessage(UINT, WPARAM, LPARAM) override { return false; }
   void BuildToolBar() override {}
   void RefreshToggleChecks() override {}
   void SetHelpFile(const std::string&) override {}
