@@ -311,6 +311,7 @@ LRESULT TKVFORM::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
       SetWindowPos(hwnd(), nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
                    suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
       Relayout();
+      roles_.tool_bar->BuildToolBar();  // the glyphs of the new scale
       return 0;
     }
     default: break;
