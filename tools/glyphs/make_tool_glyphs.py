@@ -119,10 +119,10 @@ def sort_size():
     return sort_mark(bars(Glyph(), (200, 130, 30), 0))
 
 
-def calendar(g, x0=1, x1=15):
-    g.frame(x0, 2, x1, 15, PAPER, DARK)
-    g.rect(x0 + 1, 3, x1 - 1, 6, RED)
-    for row in (8, 11):
+def calendar(g, x0=1, x1=15, y0=2):
+    g.frame(x0, y0, x1, 15, PAPER, DARK)
+    g.rect(x0 + 1, y0 + 1, x1 - 1, y0 + 4, RED)
+    for row in ((8, 11) if y0 < 4 else (10, 12.5)):
         for col in range(x0 + 2, x1 - 2, 3):
             g.rect(col, row, col + 2, row + 2, GREY)
     return g
@@ -147,8 +147,7 @@ def size_column():
 
 def date_column():
     g = column(Glyph())
-    g.rect(4, 5, 12, 13, (250, 250, 250))
-    return calendar(g, 4, 12)
+    return calendar(g, 4, 12, 4)
 
 
 def time_column():
