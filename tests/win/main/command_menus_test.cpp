@@ -269,6 +269,29 @@ TEST_F(CommandMenusTest, BarsLogPaneAndTheResidentExitItem) {
   EXPECT_TRUE(Checked("状況表示"));
   EXPECT_EQ(form_->Layout().copy_panel.height, ScaleToDpi(120, WindowDpi(form_->hwnd())));
 
+  // Dragging the splitter above the log pane down stops at 70 pixels, and that height is kept: off and
+  // on again, the log pane has it.
+  const HWND splitter = FindWindowExW(form_->hwnd(), nullptr, L"TKVSplitterH", nullptr);
+  ASSERT_NE(splitter, nullptr);
+  const auto drag = [&](int by) {
+    RECT rect{};
+    GetWindowRect(splitter, &rect);
+    SetCursorPos((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+    SendMessageW(splitter, WM_LBUTTONDOWN, MK_LBUTTON, 0);
+    SetCursorPos((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2 + by);
+    SendMessageW(splitter, WM_MOUSEMOVE, MK_LBUTTON, 0);
+    SendMessageW(splitter, WM_LBUTTONUP, 0, 0);
+  };
+  const int dpi = WindowDpi(form_->hwnd());
+  drag(ScaleToDpi(100, dpi));
+  EXPECT_EQ(form_->Settings().info.command_bar_size, 70);
+  EXPECT_EQ(form_->Layout().copy_panel.height, ScaleToDpi(70, dpi));
+  drag(-ScaleToDpi(30, dpi));
+  EXPECT_EQ(form_->Settings().info.command_bar_size, 100);
+  Choose("状況表示");
+  Choose("状況表示");
+  EXPECT_EQ(form_->Layout().copy_panel.height, ScaleToDpi(100, dpi));
+
   // The resident exit is in the file menu only while resident mode is on, with its shortcut.
   const UINT id = menus_->MainItemId("KARVOの常駐終了(&Q)");
   OpenMenus();
