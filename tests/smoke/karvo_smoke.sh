@@ -155,6 +155,13 @@ for name in sub.d.txt readme.txt 写真.txt; do  # a folder's body is its whole 
 done
 echo "smoke: Ctrl+A, I and A marked what the extension change then renamed"
 
+# A file made outside Karvo appears in the pane without a key: Ctrl+Down then finds it last.
+touch "$work/左のフォルダ/龍.txt"
+sleep 2
+press ctrl+Down 龍.txt
+import -window root "$shots/karvo_smoke_monitor.png"
+echo "smoke: a file made by another program appeared by itself (screenshot $shots/karvo_smoke_monitor.png)"
+
 wine "$work/karvo.exe" >/dev/null 2>&1 </dev/null &
 second=$!
 for _ in $(seq 1 50); do

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "karvo/common/modifiers.h"
+#include "karvo/common/pane_side.h"
 
 namespace karvo {
 
@@ -103,6 +104,12 @@ class ResidentRole {
   virtual void OnTimer(MainTimer timer) = 0;  // ScreenEdge, UpdateLeft, UpdateRight
   // Re-reads the panes whose folders cannot be watched, after an operation changed files.
   virtual void RefreshUnwatched() = 0;
+  // The pane's folder changed: its watcher follows.
+  virtual void RestartMonitor(PaneSide side) = 0;
+  // Around an operation that changes files: re-reads wait for its end, then each pane that had notices
+  // is re-read once, and the unwatched ones too.
+  virtual void BeginFileOperation() = 0;
+  virtual void EndFileOperation() = 0;
 };
 
 // The main menu, the pane pop-up menu, the command tool bar, the menus' check marks and the help window.

@@ -193,6 +193,8 @@ void TKVFORM::RegisterOwnCommands() {
   commands_.Register(command::kCallUp, [this] { CallUp(); });
   commands_.Register(command::kShutDown, [this] { ShutDownWindows(); });
   commands_.Register(command::kExitResident, [this] { ExitResident(); });
+  commands_.Register(command::kResident, [this] { SetResident(true); });
+  commands_.Register(command::kLeaveResident, [this] { SetResident(false); });
   commands_.RegisterItem(main_texts::kLogPaneToggle, [this] { ToggleLogPane(); });
   RegisterPaneViewCommands();
 }

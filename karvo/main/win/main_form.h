@@ -111,6 +111,8 @@ class TKVFORM final : public win::Window, public MainAreas, private PaneEvents {
   // --- Timers, life ---
   void ExitProgram();
   void ExitResident();
+  // Resident mode on or off, with the tray icon that goes with it.
+  void SetResident(bool on);
   // A close request, as the close box, Alt+F4 and the exit commands make it.
   void RequestClose();
   // Shows the window in its normal state and brings it to the front (hot keys, a second start).

@@ -72,7 +72,10 @@ void TKVFORM::RefreshPaneStatus(TKVFLIST& pane) {
   UpdateCaption();
 }
 
-void TKVFORM::OnChangeFolda(TKVFLIST& sender) { AreasOf(sender).header.SetText(sender.Directory()); }
+void TKVFORM::OnChangeFolda(TKVFLIST& sender) {
+  AreasOf(sender).header.SetText(sender.Directory());
+  roles_.resident->RestartMonitor(SideOf(*this, sender));
+}
 
 // A column boundary was dragged: the column checks follow the active pane's widths.
 void TKVFORM::OnSectionChange(TKVFLIST&) { roles_.tool_bar->RefreshToggleChecks(); }

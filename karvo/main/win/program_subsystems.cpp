@@ -7,16 +7,18 @@ ProgramSubsystems::ProgramSubsystems(TKVFORM& form, MainRoles& roles, FileSystem
                                      DriveService& drives, FolderService& folders, FileOpsService& file_ops,
                                      Clock& clock)
     : unbuilt_(form),
+      resident_(form, folders, prompter, [&roles] { return roles.file_operations->OperationBusy(); }),
       status_(form, roles, drives, folders),
       keys_(form, roles, files, prompter, ProgramKeyFilePaths()),
       command_line_(form, prompter),
-      file_ops_(form, unbuilt_, unbuilt_, prompter, file_ops, clock),
+      file_ops_(form, unbuilt_, resident_, prompter, file_ops, clock),
       selection_(form),
       menus_(form, roles, keys_, prompter) {
   unbuilt_.FillRoles(roles);
   roles.drive_bars = &status_;
   roles.keys = &keys_;
   roles.file_operations = &file_ops_;
+  roles.resident = &resident_;
   roles.tool_bar = &menus_;
   command_line_.RegisterCommands(form.Commands());
   file_ops_.RegisterCommands(form.Commands());

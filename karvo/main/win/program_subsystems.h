@@ -11,6 +11,7 @@
 #include "karvo/main/win/status_subsystem.h"
 #include "karvo/main/win/unbuilt_areas.h"
 #include "karvo/navigation/win/selection_commands.h"
+#include "karvo/resident/win/resident_subsystem.h"
 
 namespace karvo {
 
@@ -23,10 +24,12 @@ class ProgramSubsystems {
 
   MainKeyHandling& Keys() { return keys_; }
   StatusSubsystem& Status() { return status_; }
+  ResidentSubsystem& Resident() { return resident_; }
   CommandMenus& Menus() { return menus_; }
 
  private:
   UnbuiltAreas unbuilt_;
+  ResidentSubsystem resident_;
   StatusSubsystem status_;
   MainKeyHandling keys_;
   CommandLineCommands command_line_;

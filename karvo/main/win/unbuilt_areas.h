@@ -57,6 +57,9 @@ class UnbuiltAreas final : public AliasesRole,
   void StopMonitors() override {}
   void OnTimer(MainTimer) override {}
   void RefreshUnwatched() override;
+  void RestartMonitor(PaneSide) override {}
+  void BeginFileOperation() override {}
+  void EndFileOperation() override { RefreshUnwatched(); }
   // Tool bar, menus and help.
   void AttachMenus() override {}
   bool OnFormMessage(UINT, WPARAM, LPARAM) override { return false; }

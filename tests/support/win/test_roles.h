@@ -86,6 +86,9 @@ class TestRoles final : public DriveBarsRole,
   void StopMonitors() override { calls.push_back("StopMonitors"); }
   void OnTimer(MainTimer timer) override { timers.push_back(timer); }
   void RefreshUnwatched() override { unbuilt_->RefreshUnwatched(); }
+  void RestartMonitor(PaneSide) override {}
+  void BeginFileOperation() override {}
+  void EndFileOperation() override {}
   // TextFaceRole: never shown; only whether its text is modified.
   void PrepareEditor() override {}
   bool EditorModified() override { return editor_modified; }
