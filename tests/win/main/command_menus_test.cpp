@@ -8,6 +8,7 @@
 #include <windows.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -176,6 +177,65 @@ TEST_F(CommandMenusTest, ShortcutTextsComeFromTheKeySlotsAndPopupItemsRunTheirCo
     SendMessageW(form_->hwnd(), WM_COMMAND, MAKEWPARAM(menus_->PopupItemId(caption), 0), 0);
   EXPECT_EQ(ran, (std::vector<int>{command::kRename, command::kMarkAll}));
   EXPECT_NE(GetMenuState(menus_->PopupMenu(), menus_->PopupItemId("ﾌｧｲﾙ分割"), MF_BYCOMMAND) & MF_GRAYED, 0u);
+}
+
+// The shell's context menu as a test sees it: where it was asked for.
+class RecordingShell final : public ShellRole {
+ public:
+  void InstallDropTargets(HWND) override {}
+  void ShowProperties() override {}
+  void ShowContextMenu(int x, int y) override { asked.push_back({x, y}); }
+  std::vector<POINT> asked;
+};
+
+bool popup_menu_shown = false;
+
+void CALLBACK CloseShownPopupMenu(HWND, UINT, UINT_PTR, DWORD) {
+  const HWND menu = FindWindowW(L"#32768", nullptr);
+  if (menu && IsWindowVisible(menu)) {
+    popup_menu_shown = true;
+    EndMenu();
+  }
+}
+
+// Whether a pop-up menu showed while `action` ran; the menu is closed as soon as it shows.
+bool PopupMenuShown(const std::function<void()>& action) {
+  popup_menu_shown = false;
+  const UINT_PTR timer = SetTimer(nullptr, 0, 100, CloseShownPopupMenu);
+  action();
+  KillTimer(nullptr, timer);
+  return popup_menu_shown;
+}
+
+TEST_F(CommandMenusTest, ARightClickOnAPaneOpensThePopupMenuOrTheShellsContextMenu) {
+  RecordingShell shell;
+  ShellRole* const program_shell = program_->roles().shell;
+  program_->roles().shell = &shell;
+  PaneWindow& list = form_->ListWindow(form_->ActiveList());
+  RECT area{};
+  GetWindowRect(list.LineArea(), &area);
+  const POINT at{area.left + 20, area.top + 30};
+  const auto right_click = [&] {
+    SendMessageW(form_->hwnd(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(list.LineArea()), MAKELPARAM(at.x, at.y));
+  };
+  // "Context" on, but no shell context menu yet: the pop-up menu.
+  form_->Settings().key_info.context_menu = true;
+  EXPECT_TRUE(PopupMenuShown(right_click));
+  // With the shell's menu there, it is asked for at the point in the line area.
+  form_->Commands().Register(command::kContextMenu, [] {});
+  EXPECT_FALSE(PopupMenuShown(right_click));
+  ASSERT_EQ(shell.asked.size(), 1u);
+  EXPECT_EQ(shell.asked[0].x, 20);
+  EXPECT_EQ(shell.asked[0].y, 30);
+  // "Context" off: the pop-up menu again.
+  form_->Settings().key_info.context_menu = false;
+  EXPECT_TRUE(PopupMenuShown(right_click));
+  EXPECT_EQ(shell.asked.size(), 1u);
+  // Not on a pane: nothing.
+  EXPECT_FALSE(PopupMenuShown([&] {
+    SendMessageW(form_->hwnd(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(form_->hwnd()), MAKELPARAM(at.x, at.y));
+  }));
+  program_->roles().shell = program_shell;
 }
 
 TEST_F(CommandMenusTest, ColumnAndSortChecksFollowTheActivePaneInTheMenuAndOnTheButtons) {
