@@ -210,28 +210,21 @@ void CommandMenus::RefreshMenus() {
   }
 }
 
-// The resident-exit item is in the file menu only while resident mode is on; out of it, it keeps its
-// text (with the shortcut the keys gave it) for its return.
+// The resident-exit item is in the file menu only while resident mode is on; back in it, it gets the
+// shortcut its slot gives it.
 void CommandMenus::ShowResidentExit(bool shown) {
-  UINT id = 0;
+  const MenuEntry* exit = nullptr;
   for (const MenuEntry& entry : main_entries_)
-    if (entry.item->state == MenuState::kResidentOnly) id = static_cast<UINT>(entry.id);
+    if (entry.item->state == MenuState::kResidentOnly) exit = &entry;
+  const auto id = static_cast<UINT>(exit->id);
   const bool present = GetMenuState(file_menu_, id, MF_BYCOMMAND) != static_cast<UINT>(-1);
   if (shown == present) return;
   if (!shown) {
-    wchar_t text[256] = {};
-    GetMenuStringW(file_menu_, id, text, 256, MF_BYCOMMAND);
-    resident_exit_text_ = text;
     RemoveMenu(file_menu_, id, MF_BYCOMMAND);
     return;
   }
-  MENUITEMINFOW info{sizeof info};
-  info.fMask = MIIM_FTYPE | MIIM_DATA | MIIM_STRING | MIIM_ID;
-  info.fType = MFT_STRING;
-  info.dwItemData = kKeepShortcutTag;
-  info.dwTypeData = resident_exit_text_.data();
-  info.wID = id;
-  InsertMenuItemW(file_menu_, static_cast<UINT>(GetMenuItemCount(file_menu_)), TRUE, &info);
+  AppendItem(file_menu_, *exit->item, id, nullptr);
+  keys_.ReapplyMenuShortcuts();
   EnableMenuItem(file_menu_, id,
                  MF_BYCOMMAND | (form_.Commands().Has(command::kExitResident) ? MF_ENABLED : MF_GRAYED));
 }

@@ -86,7 +86,6 @@ class CommandMenus final : public ToolBarRole {
   std::vector<MenuEntry> main_entries_;
   std::vector<MenuEntry> popup_entries_;
   std::vector<std::string> alias_names_;
-  std::wstring resident_exit_text_;  // the item's text while it is out of the menu
   ToolBarWindow tool_bar_;
   std::string help_file_;
   bool help_opened_ = false;

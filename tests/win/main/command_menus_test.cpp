@@ -359,7 +359,7 @@ TEST_F(CommandMenusTest, BarsLogPaneAndTheResidentExitItem) {
   form_->Resident = true;
   OpenMenus();
   EXPECT_NE(GetMenuState(menus_->MainMenu(), id, MF_BYCOMMAND), static_cast<UINT>(-1));
-  EXPECT_EQ(ItemText(menus_->MainMenu(), id).substr(0, 24), "KARVOの常駐終了(&Q)");
+  EXPECT_EQ(ItemText(menus_->MainMenu(), id), "KARVOの常駐終了(&Q)\tCtrl+Q");  // the default keys' binding
   form_->Resident = false;
   OpenMenus();
   EXPECT_EQ(GetMenuState(menus_->MainMenu(), id, MF_BYCOMMAND), static_cast<UINT>(-1));
