@@ -44,8 +44,8 @@ std::vector<std::wstring> FileOperationCaptions() {
 
 StatusSubsystem::StatusSubsystem(MainAreas& form, MainRoles& roles, DriveService& drives, FolderService& folders)
     : form_(form), roles_(roles), drives_(drives), folders_(folders) {
-  choose_drive = [](HWND owner, const std::vector<std::string>& captions, int selected) {
-    return TDriveDlg(captions, selected).RunModal(owner);
+  choose_drive = [](HWND owner, std::string_view caption, const std::vector<std::string>& captions, int selected) {
+    return TDriveDlg(captions, selected, std::string(caption)).RunModal(owner);
   };
   RegisterCommands();
 }
@@ -82,6 +82,8 @@ void StatusSubsystem::RegisterCommands() {
   router.Register(command::kConnectNetworkDrive, [this] { ConnectNetworkDrive(); });
   router.Register(command::kDisconnectNetworkDrive, [this] { DisconnectNetworkDrive(); });
   router.Register(command::kRefreshDrives, [this] { DriveUpdateClick(); });
+  router.Register(command::kFormatDisk, [this] { FormatDisk(); });
+  router.Register(command::kCopyDisk, [this] { CopyDisk(); });
 }
 
 StatusFormats StatusSubsystem::Formats() const {

@@ -1,5 +1,7 @@
 #include "karvo/resident/win/resident_subsystem.h"
 
+#include <algorithm>
+
 #include "karvo/common/win/main_context.h"
 #include "karvo/panes/kvflist.h"
 #include "karvo/resident/win/monitor_directory.h"
@@ -91,12 +93,14 @@ void ResidentSubsystem::StopMonitors() {
 }
 
 // The re-read follows when the folder has been quiet for 500 ms: each notice of a burst moves it on,
-// so a flood of changes costs one re-read at its end. A folder that never rests is still re-read every
-// few seconds.
+// so a flood of changes costs one re-read at its end. A folder that never rests is still re-read, after
+// 5 seconds, then after 10, 20 and 40 while the storm goes on (each re-read of a busy folder costs).
 void ResidentSubsystem::OnFolderChanged(PaneSide side) {
   const size_t index = Index(side);
   const ULONGLONG now = GetTickCount64();
-  if (timer_running_[index] && now - burst_started_[index] >= kLongestWaitMs) return;
+  last_notice_[index] = now;
+  const ULONGLONG longest = kLongestWaitMs << std::min(storm_[index], 3);
+  if (timer_running_[index] && now - burst_started_[index] >= longest) return;
   if (!timer_running_[index]) burst_started_[index] = now;
   timer_running_[index] = true;
   SetTimer(window_, TimerOf(side), kRefreshDelayMs, nullptr);  // (re)starts the quiet period
@@ -113,6 +117,9 @@ void ResidentSubsystem::DelayedRefresh(PaneSide side) {
   deferred_bits_ |= side == PaneSide::kRight ? 2 : 1;
   // While files change the timer keeps ticking; the operation's end re-reads.
   if (operation_ || (operation_running_ && operation_running_())) return;
+  // Notices still coming: the storm goes on and the next wait is longer.
+  const size_t index = Index(side);
+  storm_[index] = GetTickCount64() - last_notice_[index] < kRefreshDelayMs ? storm_[index] + 1 : 0;
   TKVFLIST& pane = form_.Pane(side);
   TKVFLIST& other = form_.Pane(OtherSide(side));
   pane.RefreshKeepMarks();

@@ -26,7 +26,7 @@ class ResidentSubsystem final : public ResidentRole {
   // The message a watcher posts (LParam: 0 left pane, 1 right pane).
   static constexpr UINT kFolderChangedMessage = WM_USER + 256;
   static constexpr UINT kRefreshDelayMs = 500;
-  // The longest a re-read waits while notices keep coming.
+  // The longest a re-read waits while notices keep coming (doubled for each such re-read of one storm).
   static constexpr ULONGLONG kLongestWaitMs = 5000;
 
   // operation_running: whether a file operation is changing files now.
@@ -68,6 +68,8 @@ class ResidentSubsystem final : public ResidentRole {
   std::array<bool, 2> unwatched_{};  // the pane's folder cannot be watched
   std::array<bool, 2> timer_running_{};
   std::array<ULONGLONG, 2> burst_started_{};
+  std::array<ULONGLONG, 2> last_notice_{};
+  std::array<int, 2> storm_{};  // re-reads forced while notices kept coming
   std::array<int, 2> rereads_{};
   int deferred_bits_ = 0;  // 1 left, 2 right: a re-read waits for the operation's end
   bool operation_ = false;

@@ -32,7 +32,7 @@ bool Lists(const TKVFLIST& pane, const std::string& name) {
 
 // Made by another process, as a user's other program would.
 void CreateByAnotherProcess(const std::string& path) {
-  std::wstring line = L"cmd.exe /c echo made> \"" + win::WidePath(path) + L"\"";
+  std::wstring line = L"cmd.exe /c type nul > \"" + win::WidePath(path) + L"\"";
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process{};
