@@ -21,6 +21,8 @@ inline constexpr std::array kResourceRanges = {
     ResourceRange{"karvo/main/win/point_dialog_ids.h", 2500, 2599},
     ResourceRange{"karvo/fileops/win/attr_dialog_ids.h", 2600, 2699},
     ResourceRange{"karvo/viewer/win/text_face_ids.h", 2700, 2799},
+    ResourceRange{"karvo/main/win/menu_dialogs_ids.h", 2800, 2899},
+    ResourceRange{"karvo/main/win/menu_ids.h", 3000, 3999},
 };
 
 }  // namespace karvo

@@ -114,10 +114,14 @@ class ResidentRole {
   virtual void EndFileOperation() = 0;
 };
 
-// The command tool bar, the menus' check marks and the help window.
+// The main menu, the pane pop-up menu, the command tool bar, the menus' check marks and the help window.
 class ToolBarRole {
  public:
   virtual ~ToolBarRole() = default;
+  // The creation step after the window exists: the main menu goes on it.
+  virtual void AttachMenus() = 0;
+  // WM_COMMAND, WM_INITMENUPOPUP and WM_CONTEXTMENU of the main window; true when handled.
+  virtual bool OnFormMessage(UINT message, WPARAM wparam, LPARAM lparam) = 0;
   virtual void BuildToolBar() = 0;
   virtual void RefreshToggleChecks() = 0;
   virtual void SetHelpFile(const std::string& path) = 0;

@@ -88,6 +88,10 @@ class TKVFORM final : public win::Window, public MainAreas, public TextFaceHost,
   PanelWindow& DriveBarPanel(const TKVFLIST& pane) override { return AreasOf(pane).drive_bar; }
   PanelWindow& HeaderPanel(const TKVFLIST& pane) override { return AreasOf(pane).header; }
   PanelWindow& StatusPanel(const TKVFLIST& pane) override { return AreasOf(pane).status; }
+  PanelWindow& ToolBandPanel() override { return tool_band_; }
+  PaneWindow& ListWindow(const TKVFLIST& pane) override { return AreasOf(pane).list; }
+  void RelayoutAreas() override { Relayout(); }
+  bool ResidentMode() const override { return Resident; }
   bool EditorPanelVisible() const override { return editor_panel_visible_; }
   bool CopyBarShown() const override { return copy_bar_shown_; }
   void ShowFilerView() override;
@@ -183,6 +187,7 @@ class TKVFORM final : public win::Window, public MainAreas, public TextFaceHost,
   void OnChangeFolda(TKVFLIST& sender) override;
   void OnMarkChange(TKVFLIST& sender) override;
   void OnSortChange(TKVFLIST& sender) override;
+  void OnSectionChange(TKVFLIST& sender) override;
   PaneAreas& AreasOf(const TKVFLIST& pane) { return &pane == &KVFLIST1 ? left_ : right_; }
   const PaneAreas& AreasOf(const TKVFLIST& pane) const { return &pane == &KVFLIST1 ? left_ : right_; }
   // main_form_close.cpp: close sequence

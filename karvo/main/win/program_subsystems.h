@@ -4,6 +4,7 @@
 
 #include "karvo/alias/win/command_line_commands.h"
 #include "karvo/fileops/win/file_ops_commands.h"
+#include "karvo/main/win/command_menus.h"
 #include "karvo/main/win/key_handling.h"
 #include "karvo/main/win/main_form.h"
 #include "karvo/main/win/main_roles.h"
@@ -26,6 +27,7 @@ class ProgramSubsystems {
   StatusSubsystem& Status() { return status_; }
   ResidentSubsystem& Resident() { return resident_; }
   TextFace& Text() { return text_face_; }
+  CommandMenus& Menus() { return menus_; }
 
  private:
   UnbuiltAreas unbuilt_;
@@ -36,6 +38,7 @@ class ProgramSubsystems {
   FileOpsCommands file_ops_;
   SelectionCommands selection_;
   TextFace text_face_;
+  CommandMenus menus_;
 };
 
 }  // namespace karvo

@@ -21,7 +21,10 @@ void EnableMenuItemsByCaption(HMENU menu, const std::vector<std::wstring>& capti
     info.dwTypeData = text;
     info.cch = 127;
     if (!GetMenuItemInfoW(menu, static_cast<UINT>(i), TRUE, &info)) continue;
-    if (info.hSubMenu) EnableMenuItemsByCaption(info.hSubMenu, captions, enabled);
+    if (info.hSubMenu) {  // a submenu ("マーク") stays open whatever its items say
+      EnableMenuItemsByCaption(info.hSubMenu, captions, enabled);
+      continue;
+    }
     std::wstring caption(text);
     caption = caption.substr(0, caption.find(L'\t'));  // without its shortcut text
     for (const std::wstring& wanted : captions) {

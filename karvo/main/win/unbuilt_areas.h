@@ -51,6 +51,8 @@ class UnbuiltAreas final : public AliasesRole,
   void BeginFileOperation() override {}
   void EndFileOperation() override { RefreshUnwatched(); }
   // Tool bar, menus and help.
+  void AttachMenus() override {}
+  bool OnFormMessage(UINT, WPARAM, LPARAM) override { return false; }
   void BuildToolBar() override {}
   void RefreshToggleChecks() override {}
   void SetHelpFile(const std::string&) override {}

@@ -53,7 +53,6 @@ const std::vector<std::string_view> kNotBuiltYet = {
     "その他２",
     "コンテキストメニュー",
     "エイリアス登録",
-    "ヘルプ",
     "GREP（ファイルから文字列検索）",
     "フォルダの同期",
     "プロパティ",
