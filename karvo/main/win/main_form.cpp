@@ -276,6 +276,9 @@ void TKVFORM::RunFirstActivation() {
 LRESULT TKVFORM::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
     case WM_COMMAND:
+      // The viewer's own menu first (it replaces the main menu while it shows).
+      if (roles_.text_face->MenuCommand(LOWORD(wparam))) return 0;
+      [[fallthrough]];
     case WM_INITMENUPOPUP:
     case WM_CONTEXTMENU:
       if (roles_.tool_bar->OnFormMessage(message, wparam, lparam)) return 0;
@@ -292,9 +295,6 @@ LRESULT TKVFORM::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
         SetFocus(editor_panel_visible_ ? GetWindow(edit_panel_.hwnd(), GW_CHILD) : AreasOf(ActiveList()).list.hwnd());
       }
       return 0;
-    case WM_COMMAND:
-      if (roles_.text_face->MenuCommand(LOWORD(wparam))) return 0;
-      break;
     case kFirstActivationMessage: RunFirstActivation(); return 0;
     case WM_CLOSE: RequestClose(); return 0;
     case WM_ENDSESSION:
