@@ -59,6 +59,11 @@ bool KeyDispatcher::IsEnter(unsigned code) const {
 }
 
 bool KeyDispatcher::KeyDown(unsigned code, const Modifiers& modifiers) {
+  // The status refresh also sets which menu items the cursor entry allows: it comes before a menu
+  // shortcut is looked up, or a shortcut would meet the state of an earlier cursor entry.
+  const bool refresh = host_.PaneListsShown() && !host_.EditorPanelShown() && !modifiers.ctrl && !modifiers.alt &&
+                       !host_.LauncherMode() && !host_.GrepRunning();
+  if (refresh) host_.RefreshActiveStatus();
   if (!modifiers.alt && host_.RunMenuShortcut({static_cast<uint8_t>(code), modifiers.shift, modifiers.ctrl})) {
     return true;
   }
@@ -66,7 +71,6 @@ bool KeyDispatcher::KeyDown(unsigned code, const Modifiers& modifiers) {
   if (host_.LauncherMode()) return LauncherKey(code, modifiers);
   if (host_.GrepRunning()) return false;
 
-  if (!host_.EditorPanelShown() && !modifiers.ctrl) host_.RefreshActiveStatus();
   if (IsNavigationKey(code)) {
     host_.ImeOff();
     navigation_key_held_ = true;
