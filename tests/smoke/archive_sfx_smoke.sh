@@ -24,16 +24,19 @@ wait_window() {
 (cd "$work" && wine data.exe >/dev/null 2>&1) &
 runner=$!
 asked=$(wait_window "自己解凍書庫") || { echo "smoke: no folder question"; exit 1; }
-xdotool windowactivate --sync "$asked" 2>/dev/null || true
-xdotool key --window "$asked" ctrl+a
+# Keys go through the focus, as a user's do (keys sent to a window directly can leave Wine's key state
+# behind for the next program).
+xdotool windowfocus --sync "$asked" 2>/dev/null || true
+xdotool key --clearmodifiers ctrl+a
 xdotool type --delay 20 "$(winepath -w "$work/out")"
-xdotool key Return
+xdotool key --clearmodifiers Return
 for _ in $(seq 1 100); do [ -f "$work/out/sub/numbers.txt" ] && break; sleep 0.2; done
 [ "$(cat "$work/out/hello.txt")" = "$(printf 'hello\r')" ] || { echo "smoke: hello.txt was not extracted"; exit 1; }
 cmp -s "$work/out/sub/numbers.txt" "$work/src/sub/numbers.txt" || { echo "smoke: numbers.txt differs"; exit 1; }
 # The closing message; Enter ends the program.
 sleep 0.5
 done_box=$(wait_window "自己解凍書庫") || { echo "smoke: no closing message"; exit 1; }
-xdotool key --window "$done_box" Return
+xdotool windowfocus --sync "$done_box" 2>/dev/null || true
+xdotool key --clearmodifiers Return
 wait "$runner"
 echo "smoke: the self-extracting archive extracted into the folder typed"
