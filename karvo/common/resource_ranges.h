@@ -20,6 +20,8 @@ inline constexpr std::array kResourceRanges = {
     ResourceRange{"karvo/main/win/key_assign_ids.h", 2400, 2499},
     ResourceRange{"karvo/main/win/point_dialog_ids.h", 2500, 2599},
     ResourceRange{"karvo/fileops/win/attr_dialog_ids.h", 2600, 2699},
+    ResourceRange{"karvo/fileops/win/conflict_dialog_ids.h", 3500, 3599},
+    ResourceRange{"karvo/fileops/win/win_sel_dialog_ids.h", 3600, 3699},
 };
 
 }  // namespace karvo

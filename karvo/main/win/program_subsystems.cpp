@@ -11,13 +11,15 @@ ProgramSubsystems::ProgramSubsystems(TKVFORM& form, MainRoles& roles, FileSystem
       keys_(form, roles, files, prompter, ProgramKeyFilePaths()),
       command_line_(form, prompter),
       file_ops_(form, unbuilt_, unbuilt_, prompter, file_ops, clock),
+      file_operations_(form, file_ops_, prompter, file_ops, clock),
       selection_(form) {
   unbuilt_.FillRoles(roles);
   roles.drive_bars = &status_;
   roles.keys = &keys_;
-  roles.file_operations = &file_ops_;
+  roles.file_operations = &file_operations_;
   command_line_.RegisterCommands(form.Commands());
   file_ops_.RegisterCommands(form.Commands());
+  file_operations_.RegisterCommands(form.Commands());
   selection_.RegisterCommands(form.Commands());
 }
 

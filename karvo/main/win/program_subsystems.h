@@ -3,6 +3,7 @@
 #pragma once
 
 #include "karvo/alias/win/command_line_commands.h"
+#include "karvo/fileops/win/file_operation.h"
 #include "karvo/fileops/win/file_ops_commands.h"
 #include "karvo/main/win/key_handling.h"
 #include "karvo/main/win/main_form.h"
@@ -29,6 +30,7 @@ class ProgramSubsystems {
   MainKeyHandling keys_;
   CommandLineCommands command_line_;
   FileOpsCommands file_ops_;
+  FileOperationCommands file_operations_;
   SelectionCommands selection_;
 };
 

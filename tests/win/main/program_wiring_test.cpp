@@ -23,10 +23,6 @@ namespace {
 
 // The commands of the table whose areas are not built yet.
 const std::vector<std::string_view> kNotBuiltYet = {
-    "ファイルのコピー",
-    "ファイルの移動",
-    "ごみ箱へ削除",
-    "ファイルの削除",
     "他アプリへのドロップ",
     "ファイル閲覧",
     "ディスクフォーマット",
@@ -62,7 +58,6 @@ const std::vector<std::string_view> kNotBuiltYet = {
     "ヘルプ",
     "GREP（ファイルから文字列検索）",
     "新規テキストファイル作成",
-    "フォルダの同期",
     "プロパティ",
     "Tree表示切替",
     "エイリアスランチャーへ",

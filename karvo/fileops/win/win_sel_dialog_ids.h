@@ -1,0 +1,13 @@
+// Control IDs of the destination dialog TWinSel ("処理").
+#pragma once
+
+#define IDD_WINSEL_DLG 3600
+#define IDC_WINSEL_DEST0 3601
+#define IDC_WINSEL_DEST2 3603
+#define IDC_WINSEL_DEFAULT 3610
+#define IDC_WINSEL_MODE_GROUP 3611
+#define IDC_WINSEL_MODE0 3612
+#define IDC_WINSEL_MODE3 3615
+#define IDC_WINSEL_DATE_CHECK 3620
+#define IDC_WINSEL_DATE 3621
+#define IDC_WINSEL_EXCLUDE 3622
