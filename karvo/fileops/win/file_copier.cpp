@@ -53,8 +53,10 @@ CopyResult Pump(HANDLE from, HANDLE to, const CopyBuffer& buffer, CopyProgress& 
     if (progress.cancel.load(std::memory_order_relaxed)) return CopyResult::kCancelled;
     progress.writing.store(false, std::memory_order_relaxed);
     DWORD read = 0;
-    if (!ReadFile(from, buffer.data(), static_cast<DWORD>(buffer.size()), &read, nullptr))
+    if (!ReadFile(from, buffer.data(), static_cast<DWORD>(buffer.size()), &read, nullptr)) {
+      if (GetLastError() == ERROR_BROKEN_PIPE) return CopyResult::kCopied;  // a pipe's writer has finished
       return CopyResult::kReadFailed;
+    }
     if (read == 0) return CopyResult::kCopied;  // the end of the file, not a short block, ends the copy
     progress.writing.store(true, std::memory_order_relaxed);
     if (!WriteAll(to, buffer.data(), read)) return CopyResult::kWriteFailed;
@@ -87,6 +89,14 @@ bool SameContents(HANDLE a, HANDLE b, const CopyBuffer& buffer, CopyProgress& pr
     if (std::memcmp(first, second, read_a) != 0) return false;
   }
 }
+
+}  // namespace
+
+CopyResult CopyStream(HANDLE from, HANDLE to, const CopyBuffer& buffer, CopyProgress& progress) {
+  return Pump(from, to, buffer, progress);
+}
+
+namespace {
 
 uint64_t SizeOf(HANDLE file) {
   LARGE_INTEGER size{};

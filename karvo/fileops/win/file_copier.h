@@ -69,6 +69,10 @@ CopyResult CopyFileData(const std::string& source, const std::string& target, co
 CopyResult AppendFileData(const std::string& source, const std::string& target, const CopyBuffer& buffer,
                           CopyProgress& progress);
 
+// Appends everything `from` gives until its end to `to`, whatever the length of each read (a network
+// drive or a pipe may answer with less than asked before the end).
+CopyResult CopyStream(HANDLE from, HANDLE to, const CopyBuffer& buffer, CopyProgress& progress);
+
 // The source's size, time and attributes; false when it cannot be read.
 bool ReadSourceFile(const std::string& path, SourceFile& file);
 
