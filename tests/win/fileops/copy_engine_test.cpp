@@ -326,33 +326,45 @@ TEST_F(CopyEngineTest, ACancelDuringALargeFileLeavesNoPartialTargetAndKeepsTheOl
   EXPECT_EQ(Engine().Panel()->CancelCaption(), "中止");
 }
 
-TEST_F(CopyEngineTest, AFailedReadRemovesTheIncompleteCopyAndAMoveKeepsThatSource) {
+TEST(CopyFileDataTest, AFailedReadLeavesNoPartialTargetAndTheOldFileWhole) {
+  // The process's own memory file: it opens, and reading its first page fails.
+  const std::string unreadable = "Z:\\proc\\self\\mem";
+  ASSERT_TRUE(Exists(unreadable));
+  testing::TempFolder folder;
+  CopyBuffer buffer(1 << 20);
+  CopyProgress progress;
+  EXPECT_EQ(CopyFileData(unreadable, folder.File("new.bin"), buffer, progress), CopyResult::kReadFailed);
+  EXPECT_FALSE(Exists(folder.File("new.bin")));
+  MakeFile(folder.File("old.bin"), "old");
+  EXPECT_EQ(CopyFileData(unreadable, folder.File("old.bin"), buffer, progress), CopyResult::kReadFailed);
+  EXPECT_EQ(AppendFileData(unreadable, folder.File("old.bin"), buffer, progress), CopyResult::kReadFailed);
+  EXPECT_EQ(Read(folder.File("old.bin")), "old");
+  EXPECT_EQ(Names(folder.path()), std::vector<std::string>{"old.bin"});
+}
+
+TEST_F(CopyEngineTest, AMoveKeepsTheSourceOfAnElementThatFailedAndTheFolderHoldingIt) {
   const std::string other = OtherVolume();
   MakeFolder(Src("tree"));
   MakeFile(Src("tree\\ok.txt"), "ok");
-  MakeLargeFile(Src("tree\\locked.bin"), 8 << 20, "end");
+  MakeFile(Src("tree\\blocked.txt"), "blocked");
+  // A folder of that name at the destination: the file cannot be made there.
   MakeFolder(other + "\\tree");
-  MakeFile(other + "\\tree\\locked.bin", "old locked");
-  // A region of the file that another handle holds locked cannot be read.
-  HANDLE holder = CreateFileW(W(Src("tree\\locked.bin")).c_str(), GENERIC_READ | GENERIC_WRITE,
-                              FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
-  ASSERT_TRUE(LockFile(holder, 6 << 20, 0, 1 << 20, 0));
+  MakeFolder(other + "\\tree\\blocked.txt");
+  MakeFile(other + "\\tree\\blocked.txt\\inside.txt", "inside");
   Start(other);
-  form_->Settings().set.copy_default = true;
+  form_->Settings().set.copy_default = true;  // overwrite without asking
   form_->Settings().set.copy_default_mode = 1;
   Mark({"tree"});
   RunCommand("ファイルの移動");
-  UnlockFile(holder, 6 << 20, 0, 1 << 20, 0);
-  CloseHandle(holder);
 
   EXPECT_EQ(Read(other + "\\tree\\ok.txt"), "ok");
-  EXPECT_FALSE(Exists(Src("tree\\ok.txt")));  // copied whole: its source went
-  EXPECT_EQ(Read(other + "\\tree\\locked.bin"), "old locked");
-  EXPECT_EQ(Names(other + "\\tree"), (std::vector<std::string>{"locked.bin", "ok.txt"}));
-  EXPECT_EQ(SizeOf(Src("tree\\locked.bin")), 8u << 20);  // failed: its source and folder stay
-  EXPECT_TRUE(Logged("[:移動:] tree\\locked.bin ... [失敗]"));
+  EXPECT_FALSE(Exists(Src("tree\\ok.txt")));             // copied whole: its source went
+  EXPECT_EQ(Read(Src("tree\\blocked.txt")), "blocked");  // failed: its source and folder stay
+  EXPECT_EQ(Read(other + "\\tree\\blocked.txt\\inside.txt"), "inside");
+  EXPECT_TRUE(Logged("[:移動:] tree\\blocked.txt ... [失敗]"));
   ASSERT_FALSE(prompter_.asked().empty());
-  EXPECT_EQ(prompter_.asked().back().text, "locked.binのコピーに失敗しました。");
+  EXPECT_EQ(prompter_.asked().back().text, "blocked.txtのコピーに失敗しました。");
+  EXPECT_TRUE(Logged("1　個のファイルを移動しました。"));
 }
 
 TEST_F(CopyEngineTest, MovesWithinOneVolumeRenameAndAcrossVolumesCopyThenDelete) {
