@@ -151,10 +151,10 @@ class Program {
     MainFormOptions options;
     options.arguments = {folder, folder};
     options.quit_on_destroy = false;
-    form_ = std::make_unique<TKVFORM>(MainFormServices{prompter_, SystemFileSystem(), *registry_,
-                                                       UserSecretProtector(), SystemFolders(), SystemDrives(),
-                                                       SystemNetwork(), SystemClock(), roles_},
-                                      std::move(options));
+    form_ = std::make_unique<TKVFORM>(
+        MainFormServices{prompter_, SystemFileSystem(), *registry_, UserSecretProtector(), SystemFolders(),
+                         SystemDrives(), SystemNetwork(), SystemClock(), roles_},
+        std::move(options));
     subsystems_ = std::make_unique<ProgramSubsystems>(*form_, roles_, SystemFileSystem(), prompter_, SystemDrives(),
                                                       SystemFolders(), SystemFileOps(), SystemClock());
     form_->Create();
@@ -193,7 +193,7 @@ class Program {
 
 }  // namespace
 
-int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+int main() {
   win::InitialiseProcess();
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
   InitCommonControlsEx(&controls);
@@ -214,17 +214,20 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     const std::string target = JoinPath(out, "run");
     RemoveTree(target);
     CreateDirectoryW(W(target).c_str(), nullptr);
-    system_big = std::min(system_big, Seconds([&] {
-                            CopyFileW(W(JoinPath(data, "big\\big.bin")).c_str(),
-                                      W(JoinPath(target, "big.bin")).c_str(), FALSE);
-                          }));
+    system_big =
+        std::min(system_big, Seconds([&] {
+                   CopyFileW(W(JoinPath(data, "big\\big.bin")).c_str(), W(JoinPath(target, "big.bin")).c_str(), FALSE);
+                 }));
     DeleteFileW(W(JoinPath(target, "big.bin")).c_str());
     engine_big = std::min(engine_big, Seconds([&] { program.Copy(JoinPath(data, "big"), target, "big.bin", false); }));
     DeleteFileW(W(JoinPath(target, "big.bin")).c_str());
-    system_small = std::min(system_small, Seconds([&] { SystemCopyTree(JoinPath(data, "small"), JoinPath(target, "small")); }));
+    system_small =
+        std::min(system_small, Seconds([&] { SystemCopyTree(JoinPath(data, "small"), JoinPath(target, "small")); }));
     RemoveTree(JoinPath(target, "small"));
     engine_small = std::min(engine_small, Seconds([&] { program.Copy(data, target, "small", true); }));
     RemoveTree(target);
+    fprintf(stderr, "copy benchmark: best so far: big %.2f s (CopyFileW %.2f s), small %.2f s (loop %.2f s)\n",
+            engine_big, system_big, engine_small, system_small);
   }
   const double files = kFolders * kFilesPerFolder;
   printf("copy_big_ratio %.3f\n", system_big / engine_big);

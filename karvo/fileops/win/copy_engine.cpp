@@ -23,7 +23,9 @@ namespace {
 using copying::Conflict;
 using log_line::Result;
 
-constexpr uint64_t kPumpIntervalMs = 30;
+constexpr uint64_t kPumpIntervalMs = 50;
+constexpr uint64_t kShowIntervalMs = 500;
+constexpr uint64_t kProgressIntervalMs = 200;
 constexpr uint64_t kMegabyte = 1048576;
 constexpr uint64_t kShowMegabytesFrom = 10 * kMegabyte;
 
@@ -141,7 +143,7 @@ void CopyEngine::RunElements(const copying::CopyJob& job, const std::vector<std:
       files_.CreateFolder(folder);
       Log(log_line::MakeFolder(folder));
     }
-    panel_->SetJobProgress(++state.position);
+    show_.position = ++state.position;
   }
 }
 
@@ -164,13 +166,14 @@ bool CopyEngine::CopyElement(const copying::CopyJob& job, const std::string& ele
       return false;
     }
     if (*state.answer == Conflict::kSkip) {
-      panel_->SetJobProgress(++state.position);
+      show_.position = ++state.position;
       return true;
     }
   }
-  panel_->SetJobProgress(++state.position);
+  show_.position = ++state.position;
   const std::string start = job.copy ? log_line::CopyStart(element) : log_line::MoveStart(element);
   Log(start);
+  line_open_ = true;
   const auto finish = [&](Result result) { FinishLine(log_line::WithResult(start, result)); };
 
   SourceFile file;
@@ -200,8 +203,8 @@ bool CopyEngine::CopyElement(const copying::CopyJob& job, const std::string& ele
     finish(Result::kSkipSame);
     return true;
   }
-  panel_->SetFile(FileNamePart(element));
-  panel_->SetFolder(RelativeFolder(element));
+  show_.file = FileNamePart(element);
+  show_.folder = RelativeFolder(element);
 
   CopyResult result = CopyResult::kTargetFailed;
   bool moved_in_place = false;
@@ -230,7 +233,10 @@ bool CopyEngine::CopyElement(const copying::CopyJob& job, const std::string& ele
     } else {
       CopyFileOptions options;
       options.verify = form_.Settings().set.verify_copy;
-      result = OnWorker(file.size, [&] { return CopyFileData(source, to, *state.buffer, progress_, options); });
+      std::optional<CopyResult> quick;
+      if (!exists && !options.verify && file.size < kWorkerThreshold) quick = CopyToFreeName(source, to, file.size);
+      result = quick ? *quick
+                     : OnWorker(file.size, [&] { return CopyFileData(source, to, *state.buffer, progress_, options); });
     }
   }
   switch (result) {
@@ -265,7 +271,7 @@ bool CopyEngine::ShellMoveAll(const copying::CopyJob& job, JobState& state) {
     const bool moved = !files_.Attributes(job.source + entry.name) && files_.Attributes(job.destination + entry.name);
     Log(log_line::Move(entry.name, moved ? Result::kDone : Result::kFailed));
     if (moved) ++state.count;
-    panel_->SetJobProgress(++state.position);
+    show_.position = ++state.position;
   }
   return true;
 }
@@ -316,6 +322,8 @@ void CopyEngine::FinishJob(const copying::CopyJob& job, const JobState& state) {
   if (form_.RecordAliasCommand(copying::JobRecord(job.copy, option_text_, opposite)))
     Log(copying::JobRecordEcho(job.copy, option_text_, opposite));
   Log(job.copy ? log_line::CopyCount(state.count) : log_line::MoveCount(state.count));
+  FlushLog();
+  show_ = {};
   panel_->Reset();
 }
 
@@ -332,9 +340,17 @@ CopyResult CopyEngine::OnWorker(uint64_t size, const std::function<CopyResult()>
     SetEvent(finished.get());
   });
   HANDLE handle = finished.get();
-  while (MsgWaitForMultipleObjects(1, &handle, FALSE, 100, QS_ALLINPUT) != WAIT_OBJECT_0) {
+  uint64_t last_progress = 0;
+  while (MsgWaitForMultipleObjects(1, &handle, FALSE, static_cast<DWORD>(kProgressIntervalMs), QS_ALLINPUT) !=
+         WAIT_OBJECT_0) {
     ProcessMessages();
-    ShowFileProgress();
+    // The bars follow a few times a second: each change repaints them, which would otherwise wake
+    // this loop again at once and take the processor from the copy.
+    const uint64_t now = GetTickCount64();
+    if (now - last_progress >= kProgressIntervalMs) {
+      ShowFileProgress();
+      last_progress = now;
+    }
     if (cancel_ && panel_->CancelCaption() == kCancelCaption) panel_->SetCancelCaption(kCancellingCaption);
   }
   worker.join();
@@ -356,7 +372,21 @@ void CopyEngine::ProcessMessages() {
     TranslateMessage(&message);
     DispatchMessageW(&message);
   }
-  last_pump_ = GetTickCount64();
+  const uint64_t now = GetTickCount64();
+  if (now - last_shown_ >= kShowIntervalMs) {
+    ShowElement();
+    last_shown_ = now;
+  }
+  last_pump_ = now;
+}
+
+void CopyEngine::ShowElement() {
+  if (!panel_) return;
+  FlushLog();
+  if (show_.position != shown_.position) panel_->SetJobProgress(show_.position);
+  if (show_.file != shown_.file) panel_->SetFile(show_.file);
+  if (show_.folder != shown_.folder) panel_->SetFolder(show_.folder);
+  shown_ = show_;
 }
 
 void CopyEngine::ProcessMessagesIfDue() {
@@ -379,6 +409,7 @@ void CopyEngine::ShowPanel(bool shown, int elements) {
     form_.SetCopyBarContent(panel_->hwnd());
   }
   if (shown) {
+    show_ = shown_ = {};
     panel_->Reset();
     panel_->SetJobRange(elements);
     panel_->SetQueue(stock_.Label());
@@ -398,11 +429,29 @@ void CopyEngine::RefreshPanes(const copying::CopyJob& job) {
   }
 }
 
-void CopyEngine::Log(std::string_view line) { form_.AppendLog(line); }
+// A job's lines reach the log in batches, each time the copy bar is brought up to date: the log control
+// lays itself out once per batch, not once per line.
+void CopyEngine::Log(std::string_view line) { pending_lines_.emplace_back(line); }
 
+// The element's line is finished before it reaches the log: another command may write to the log
+// meanwhile, so the last line of the log need not be this one.
 void CopyEngine::FinishLine(std::string_view line) {
-  form_.Log().LogReplaceLast(line);
-  form_.Log().LogScrollEnd();
+  pending_lines_.back() = std::string(line);
+  line_open_ = false;
+}
+
+void CopyEngine::FlushLog() {
+  std::string open_line;
+  if (line_open_) {
+    open_line = std::move(pending_lines_.back());
+    pending_lines_.pop_back();
+  }
+  if (!pending_lines_.empty()) {
+    form_.Log().LogAddLines(pending_lines_);
+    pending_lines_.clear();
+    form_.Log().LogScrollEnd();
+  }
+  if (line_open_) pending_lines_.push_back(std::move(open_line));
 }
 
 }  // namespace karvo

@@ -67,10 +67,13 @@ class CopyEngine {
   void ProcessMessages();
   void ProcessMessagesIfDue();
   void ShowFileProgress();
+  // The element the copy bar shows, brought up to date when the messages are looked at.
+  void ShowElement();
   void ShowPanel(bool shown, int elements = 0);
   void RefreshPanes(const copying::CopyJob& job);
   void Log(std::string_view line);
   void FinishLine(std::string_view line);
+  void FlushLog();
 
   MainContext& form_;
   Prompter& prompter_;
@@ -82,6 +85,16 @@ class CopyEngine {
   bool cancel_ = false;
   std::string option_text_;
   uint64_t last_pump_ = 0;
+  struct Shown {
+    std::string file;
+    std::string folder;
+    int position = 0;
+  };
+  Shown show_;                              // what the copy bar should show
+  Shown shown_;                             // what it shows
+  std::vector<std::string> pending_lines_;  // log lines not yet in the log
+  bool line_open_ = false;                  // the last of them waits for its element's result
+  uint64_t last_shown_ = 0;
 };
 
 }  // namespace karvo

@@ -17,6 +17,8 @@ namespace {
 constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
                                   FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
 constexpr size_t kAlignment = 4096;
+constexpr uint64_t kSmallRead = 65536;
+constexpr uint64_t kLargestRead = 4 * 1048576;
 
 // A name of our own in the target's folder, for the copy that will replace an existing file.
 std::wstring TemporaryBeside(const std::string& target) {
@@ -52,8 +54,15 @@ CopyResult Pump(HANDLE from, HANDLE to, const CopyBuffer& buffer, CopyProgress& 
   for (;;) {
     if (progress.cancel.load(std::memory_order_relaxed)) return CopyResult::kCancelled;
     progress.writing.store(false, std::memory_order_relaxed);
+    // A read asks for what the file still holds (the system checks the whole buffer it is handed, which
+    // for a small file in a large buffer costs more than the copy), and never less than a small block.
+    const uint64_t total = progress.total.load(std::memory_order_relaxed);
+    const uint64_t done = progress.done.load(std::memory_order_relaxed);
+    const uint64_t remaining = total > done ? total - done : 0;
+    const DWORD request = static_cast<DWORD>(
+        std::min<uint64_t>(std::min<uint64_t>(buffer.size(), kLargestRead), std::max<uint64_t>(remaining, kSmallRead)));
     DWORD read = 0;
-    if (!ReadFile(from, buffer.data(), static_cast<DWORD>(buffer.size()), &read, nullptr)) {
+    if (!ReadFile(from, buffer.data(), request, &read, nullptr)) {
       if (GetLastError() == ERROR_BROKEN_PIPE) return CopyResult::kCopied;  // a pipe's writer has finished
       return CopyResult::kReadFailed;
     }
@@ -170,16 +179,10 @@ CopyResult CopyFileData(const std::string& source, const std::string& target, co
     return result;
   };
 
-  if (progress.total > buffer.size()) {
-    // Reserving the whole size at once keeps a large copy in one piece and fails early on a full disk.
-    FILE_ALLOCATION_INFO allocation{};
-    allocation.AllocationSize.QuadPart = static_cast<LONGLONG>(progress.total);
-    SetFileInformationByHandle(to.get(), FileAllocationInfo, &allocation, sizeof(allocation));
-  }
   const CopyResult pumped = Pump(from.get(), to.get(), buffer, progress);
   if (pumped != CopyResult::kCopied) return discard(pumped);
   // The size is checked against what the source holds now: a copy that came out short never counts.
-  if (SizeOf(to.get()) != SizeOf(from.get())) return discard(CopyResult::kReadFailed);
+  if (progress.done != SizeOf(from.get())) return discard(CopyResult::kReadFailed);
   if (options.verify && !SameContents(from.get(), to.get(), buffer, progress))
     return discard(progress.cancel ? CopyResult::kCancelled : CopyResult::kVerifyFailed);
   if (!SetFileTime(to.get(), nullptr, nullptr, &info.ftLastWriteTime)) return discard(CopyResult::kWriteFailed);
@@ -190,6 +193,29 @@ CopyResult CopyFileData(const std::string& source, const std::string& target, co
   }
   ApplyAttributes(target_path, info.dwFileAttributes);
   return CopyResult::kCopied;
+}
+
+std::optional<CopyResult> CopyToFreeName(const std::string& source, const std::string& target, uint64_t size) {
+  const std::wstring target_path = win::WidePath(target);
+  if (!CopyFileExW(win::WidePath(source).c_str(), target_path.c_str(), nullptr, nullptr, nullptr,
+                   COPY_FILE_FAIL_IF_EXISTS)) {
+    const DWORD error = GetLastError();
+    if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) return std::nullopt;
+    if (GetFileAttributesW(target_path.c_str()) != INVALID_FILE_ATTRIBUTES) {
+      SetFileAttributesW(target_path.c_str(), FILE_ATTRIBUTE_NORMAL);
+      DeleteFileW(target_path.c_str());
+    }
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION
+               ? CopyResult::kSourceFailed
+               : CopyResult::kWriteFailed;
+  }
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  const bool whole = GetFileAttributesExW(target_path.c_str(), GetFileExInfoStandard, &data) &&
+                     ((static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow) == size;
+  if (whole) return CopyResult::kCopied;
+  SetFileAttributesW(target_path.c_str(), FILE_ATTRIBUTE_NORMAL);
+  DeleteFileW(target_path.c_str());
+  return CopyResult::kReadFailed;
 }
 
 CopyResult AppendFileData(const std::string& source, const std::string& target, const CopyBuffer& buffer,

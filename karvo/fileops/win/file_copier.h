@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,11 @@ struct CopyFileOptions {
 // read-only and hidden bits do not stop that).
 CopyResult CopyFileData(const std::string& source, const std::string& target, const CopyBuffer& buffer,
                         CopyProgress& progress, const CopyFileOptions& options = {});
+
+// A small file to a name that is free: the system's own copy (the fastest under Wine), which keeps the
+// time and attributes. A copy that fails or comes out shorter than `size` is removed; nullopt when the
+// name was taken after all (then CopyFileData replaces it the safe way).
+std::optional<CopyResult> CopyToFreeName(const std::string& source, const std::string& target, uint64_t size);
 
 // "結合": `target` becomes its own bytes followed by the source's. The joined file is written beside
 // the target and replaces it only when the whole append succeeded.

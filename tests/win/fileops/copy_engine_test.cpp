@@ -315,7 +315,7 @@ TEST_F(CopyEngineTest, ACancelDuringALargeFileLeavesNoPartialTargetAndKeepsTheOl
   TickAction cancel([&] {
     CopyPanel* panel = Engine().Panel();
     if (!panel || panel->FileProgress() < 5) return false;
-    operations_->RequestCopyCancel();
+    testing::PressKey(VK_ESCAPE, false, false, form_->hwnd(), program_->Preview());  // Esc cancels a running copy
     return true;
   });
   RunCommand("ファイルのコピー");
@@ -508,6 +508,18 @@ TEST(CopyStreamTest, ReadsThatComeShortBeforeTheEndDoNotEndTheCopy) {
   CloseHandle(read_end);
   EXPECT_EQ(Read(folder.File("out.bin")), expected);
   EXPECT_EQ(progress.done, expected.size());
+}
+
+TEST_F(CopyEngineTest, WithVerificationOnEachCopyIsComparedWithItsSource) {
+  MakeFile(Src("a.txt"), "checked");
+  MakeLargeFile(Src("big.bin"), 5 << 20, "tail");
+  Start();
+  form_->Settings().set.verify_copy = true;
+  Mark({"a.txt", "big.bin"});
+  RunCommand("ファイルのコピー");
+  EXPECT_EQ(Read(Dst("a.txt")), "checked");
+  EXPECT_EQ(SizeOf(Dst("big.bin")), 5u << 20);
+  EXPECT_TRUE(Logged("[:複写:] big.bin ... [完了]"));
 }
 
 TEST_F(CopyEngineTest, AFolderIsNeverCopiedIntoItself) {
