@@ -78,6 +78,9 @@ class EngineFs {
   // Replaces an existing file at `to`.
   virtual bool Rename(const std::string& from, const std::string& to) = 0;
   virtual bool SetTimeAndAttributes(const std::string& path, int64_t mtime, uint32_t attributes) = 0;
+  // The path of a file shipped beside the engine (the self-extracting program); empty where there are
+  // none.
+  virtual std::string CompanionFile(std::string_view) { return {}; }
 };
 
 // The real file system of this build.

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/text/wildcard.h"
+
 namespace karvo::arc {
 
 enum class PathVerdict {
@@ -30,8 +32,6 @@ SafePath MakeSafePath(std::string_view entry_name);
 // Whether one component is a Windows device name (before any extension, any case, trailing blanks).
 bool IsDeviceName(std::string_view component);
 
-// Case-insensitive (ASCII) wildcard match: '*' any run, '?' one character (a UTF-8 sequence), "[...]"
-// a set ("[[]" is a literal '['). '/' and '\\' compare equal. "*.*" matches every name.
-bool WildcardMatch(std::string_view pattern, std::string_view name);
+using karvo::WildcardMatch;
 
 }  // namespace karvo::arc

@@ -2,7 +2,10 @@
 // EUC-JP and JIS.
 #include "editor/jconvert.h"
 
+#include <algorithm>
 #include <cstdint>
+
+#include "editor/jis0212_sjis.h"
 
 namespace karvo {
 namespace {
@@ -109,6 +112,15 @@ class Output {
     Put(static_cast<Byte>(sjis >> 8), static_cast<Byte>(sjis & 0xFF));
   }
   void PutSjisGeta() { PutSjisOfJis(kGetaRow, kGetaCell); }
+  // A JIS X 0212 character: its code page 932 form where it has one, else the geta mark.
+  void PutSjisOf0212(Byte row, Byte cell) {
+    const std::uint16_t jis = static_cast<std::uint16_t>(row << 8 | cell);
+    const auto* end = std::end(jis0212::kSjisOf0212);
+    const auto* it = std::lower_bound(std::begin(jis0212::kSjisOf0212), end, jis,
+                                      [](const jis0212::SjisOf0212& e, std::uint16_t key) { return e.jis < key; });
+    if (it == end || it->jis != jis) return PutSjisGeta();
+    Put(static_cast<Byte>(it->sjis >> 8), static_cast<Byte>(it->sjis & 0xFF));
+  }
   void PutEucGeta() { Put(kGetaRow | 0x80, kGetaCell | 0x80); }
 
  private:
@@ -375,7 +387,13 @@ void AppendEucToSjis(std::string_view line, std::string& out) {
       case Char::kSingle:
       case Char::kHalfKana: o.Put(ch.byte); break;
       case Char::kPair: o.PutSjisOfJis(ch.row, ch.cell); break;
-      case Char::kNone: o.PutSjisGeta(); break;
+      case Char::kNone:
+        if (ch.length == 3) {
+          o.PutSjisOf0212(s[i + 1] & 0x7F, s[i + 2] & 0x7F);
+        } else {
+          o.PutSjisGeta();
+        }
+        break;
     }
     i += ch.length;
   }

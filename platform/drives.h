@@ -35,6 +35,10 @@ class DriveService {
   // handle. They answer when the dialog has closed.
   virtual void ConnectNetworkDrive(void* /*owner*/) {}
   virtual void DisconnectNetworkDrive(void* /*owner*/) {}
+  // The system's format dialog for drive `number` (0 is A:), and its disk-copy dialog for drive A:,
+  // which runs on its own (not waited for).
+  virtual void FormatDrive(void* /*owner*/, int /*number*/) {}
+  virtual void CopyDisk() {}
 };
 
 // The real drives (Win32 in the programs).

@@ -10,6 +10,7 @@ KARVO_PACKAGES=(
   libz-mingw-w64-dev zlib1g-dev zip unzip libarchive-tools lhasa jlha-utils gcab
   wine wine64 fonts-wine xvfb xauth xdotool x11-utils imagemagick fonts-ipafont-gothic locales
   nkf python3-pyftpdlib python3-openssl curl
+  vim-runtime gnupg-l10n
 )
 
 log() { printf '== %s\n' "$*" >&2; }

@@ -16,16 +16,19 @@ int OpenLzh(EngineFs& fs, const std::string& archive, std::unique_ptr<lzh::LzhRe
   return lzh::LzhReader::Open(std::move(file), reader);
 }
 
+constexpr char kSfxProgram[] = "LZHSFX.EXE";
+
 class LhaEngine final : public Engine {
  public:
   const CommandRules& Rules() const override {
-    static const CommandRules rules{{"x", "e", "t", "l", "v", "a", "u", "f", "d"}, {}};
+    static const CommandRules rules{{"x", "e", "t", "l", "v", "a", "u", "f", "d", "s"}, {}};
     return rules;
   }
 
   int Run(EngineFs& fs, const CommandLine& command, Progress* progress, std::string& output) override {
     const std::string& word = command.command.empty() ? std::string("x") : command.command;
     if (word == "a" || word == "u" || word == "f" || word == "d") return Change(fs, command, progress, output);
+    if (word == "s") return MakeSelfExtracting(fs, command, output);
     std::unique_ptr<lzh::LzhReader> reader;
     if (const int error = OpenLzh(fs, command.archive, reader); error != kOk) return error;
     if (word == "l" || word == "v") {
@@ -55,6 +58,41 @@ class LhaEngine final : public Engine {
   }
 
  private:
+  // The self-extracting program shipped beside this engine, followed by the archive: "name.exe" beside
+  // the archive, or in the folder given.
+  int MakeSelfExtracting(EngineFs& fs, const CommandLine& command, std::string& output) {
+    std::unique_ptr<lzh::LzhReader> reader;
+    if (const int error = OpenLzh(fs, command.archive, reader); error != kOk) return error;
+    reader.reset();
+    const std::string stub = fs.CompanionFile(kSfxProgram);
+    std::unique_ptr<InFile> program = stub.empty() ? nullptr : fs.OpenRead(stub);
+    if (!program) return kErrorNotSupport;
+    std::unique_ptr<InFile> archive = fs.OpenRead(command.archive);
+    if (!archive) return kErrorArcFileOpen;
+    const std::size_t slash = command.archive.find_last_of("\\/");
+    const std::string beside = slash == std::string::npos ? std::string() : command.archive.substr(0, slash + 1);
+    std::string name = command.archive.substr(beside.size());
+    name = name.substr(0, name.rfind('.')) + ".exe";
+    const std::string target = command.folder.empty() ? beside + name : JoinFsPath(FolderOf(command.folder), name);
+    const std::string temporary = PartFileName(target);
+    std::unique_ptr<OutFile> out = fs.Create(temporary);
+    if (!out) return kErrorTmpOpen;
+    int result = kOk;
+    std::vector<char> buffer(1 << 20);
+    for (InFile* part : {program.get(), archive.get()}) {
+      for (uint64_t at = 0; result == kOk && at < part->Size();) {
+        const std::size_t n = part->ReadSome(at, buffer.data(), buffer.size());
+        if (n == 0)
+          result = kErrorCannotRead;
+        else if (!out->Write(buffer.data(), n))
+          result = kErrorCannotWrite;
+        at += n;
+      }
+    }
+    output += target + "\r\n";
+    return CommitArchive(fs, std::move(out), temporary, target, result);
+  }
+
   int Change(EngineFs& fs, const CommandLine& command, Progress* progress, std::string& output) {
     const std::string& word = command.command;
     const bool remove = word == "d";

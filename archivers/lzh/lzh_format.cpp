@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "archivers/lzh/lzh_codec.h"
 #include "platform/text/codepage.h"
@@ -90,6 +91,32 @@ bool ParseExtension(const unsigned char* e, std::size_t size, std::size_t offset
 
 }  // namespace
 
+std::optional<uint64_t> ProgramImageEnd(InFile& file) {
+  unsigned char dos[64];
+  if (!file.ReadAt(0, dos, sizeof dos) || dos[0] != 'M' || dos[1] != 'Z') return std::nullopt;
+  const uint32_t pe = Get32(dos + 60);
+  unsigned char header[24];
+  if (pe > file.Size() || !file.ReadAt(pe, header, sizeof header) || std::memcmp(header, "PE\0\0", 4) != 0)
+    return std::nullopt;
+  const unsigned sections = Get16(header + 6);
+  const unsigned optional_size = Get16(header + 20);
+  uint64_t end = 0;
+  for (unsigned i = 0; i < sections && i < 96; ++i) {
+    unsigned char section[40];
+    if (!file.ReadAt(pe + 24 + optional_size + uint64_t{i} * 40, section, sizeof section)) return std::nullopt;
+    const uint64_t raw_end = uint64_t{Get32(section + 20)} + Get32(section + 16);
+    end = std::max(end, raw_end);
+  }
+  // A symbol table (and its string table) may follow the sections.
+  const uint32_t symbols_at = Get32(header + 12), symbols = Get32(header + 16);
+  if (symbols_at != 0) {
+    const uint64_t strings_at = uint64_t{symbols_at} + uint64_t{symbols} * 18;
+    unsigned char size[4];
+    if (file.ReadAt(strings_at, size, sizeof size)) end = std::max(end, strings_at + Get32(size));
+  }
+  return end;
+}
+
 bool LooksLikeLzh(InFile& file) {
   unsigned char head[22];
   if (!file.ReadAt(0, head, sizeof head)) return false;
@@ -108,15 +135,19 @@ int LzhReader::Open(std::unique_ptr<InFile> file, std::unique_ptr<LzhReader>& re
 int LzhReader::ReadHeaders() {
   const uint64_t file_size = file_->Size();
   uint64_t at = 0;
-  // A self-extracting archive: the first header after the program's code.
-  if (!LooksLikeLzh(*file_)) {
-    std::string head(static_cast<std::size_t>(std::min<uint64_t>(file_size, kMaxSearch)), '\0');
-    if (!file_->ReadAt(0, head.data(), head.size())) return kErrorNotArcFile;
+  // A self-extracting archive: the archive follows the program's image (a program with nothing after
+  // it is no archive, whatever its code holds); headers of other files are looked for near the start.
+  const std::optional<uint64_t> image_end = ProgramImageEnd(*file_);
+  if (image_end || !LooksLikeLzh(*file_)) {
+    const uint64_t from = image_end.value_or(0);
+    if (from >= file_size) return kErrorNotArcFile;
+    std::string head(static_cast<std::size_t>(std::min<uint64_t>(file_size - from, kMaxSearch)), '\0');
+    if (!file_->ReadAt(from, head.data(), head.size())) return kErrorNotArcFile;
     const auto* h = reinterpret_cast<const unsigned char*>(head.data());
     bool found = false;
     for (std::size_t i = 0; i + 22 <= head.size(); ++i) {
       if (IsMethod(h + i + 2) && h[i + 20] <= 2 && h[i] >= 21) {
-        at = i;
+        at = from + i;
         found = true;
         break;
       }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,10 @@ class LzhReader final : public ArchiveReader {
 
 // Whether the file holds an LZH header at its start (or after a self-extracting program's code).
 bool LooksLikeLzh(InFile& file);
+
+// Where the data appended to a Windows program starts (the end of its last section; the file's size
+// when nothing is appended); nothing when the file is no Windows program.
+std::optional<uint64_t> ProgramImageEnd(InFile& file);
 
 // Appends one entry with a level 2 header.
 int WriteFileEntry(EngineFs& fs, OutFile& out, const std::string& path, const std::string& name,

@@ -55,12 +55,13 @@ int main() {
   }
   TArchiverDll tar(loader, "tar/tgz/taz/bz2 形式書庫", "Tar", "TAR32.DLL");
   if (mode == L"list-tar") return List(tar, archive, "tar_list_seconds");
-  if (mode == L"extract-tgz") {
+  if (mode == L"extract-tgz" || mode == L"test-tgz") {
     tar.CheckArchive("", 0);
-    const std::string line = "x -f \"" + archive + "\" -o \"" + folder + "\\\"";
+    const std::string word = mode == L"test-tgz" ? "t" : "x";
+    const std::string line = word + " -f \"" + archive + "\" -o \"" + folder + "\\\"";
     const auto start = Clock::now();
     const int result = tar.Command(nullptr, line.c_str(), nullptr, 0);
-    std::printf("tgz_extract_seconds %.3f\n", Seconds(start));
+    std::printf("tgz_%s_seconds %.3f\n", word == "t" ? "test" : "extract", Seconds(start));
     return result == 0 ? 0 : 1;
   }
   if (mode == L"pack-zip") {

@@ -13,4 +13,8 @@ EEntryNotFound EEntryNotFound::InAnyZipDll(std::string_view entry) {
   return EEntryNotFound(std::string(entry) + " のエントリが DLL に見つかりませんでした。");
 }
 
+ESfxNoRequiredFile::ESfxNoRequiredFile(std::string_view format, std::string_view kind, std::string_view file)
+    : EArchiver(std::string(format) + " 書庫からの" + std::string(kind) + "自己解凍書庫の作成には '" +
+                std::string(file) + "' ファイルが必要です。") {}
+
 }  // namespace karvo::archive

@@ -30,4 +30,10 @@ class EEntryNotFound : public EArchiver {
   explicit EEntryNotFound(const std::string& message) : EArchiver(message) {}
 };
 
+// A module a self-extracting archive needs is missing. kind: "Win32" or "DOS".
+class ESfxNoRequiredFile : public EArchiver {
+ public:
+  ESfxNoRequiredFile(std::string_view format, std::string_view kind, std::string_view file);
+};
+
 }  // namespace karvo::archive

@@ -59,6 +59,11 @@ bool KeyDispatcher::IsEnter(unsigned code) const {
 }
 
 bool KeyDispatcher::KeyDown(unsigned code, const Modifiers& modifiers) {
+  // The status refresh also sets which menu items the cursor entry allows: it comes before a menu
+  // shortcut is looked up, or a shortcut would meet the state of an earlier cursor entry.
+  const bool refresh = host_.PaneListsShown() && !host_.EditorPanelShown() && !modifiers.ctrl && !modifiers.alt &&
+                       !host_.LauncherMode() && !host_.GrepRunning();
+  if (refresh) host_.RefreshActiveStatus();
   if (!modifiers.alt && host_.RunMenuShortcut({static_cast<uint8_t>(code), modifiers.shift, modifiers.ctrl})) {
     return true;
   }
@@ -66,12 +71,17 @@ bool KeyDispatcher::KeyDown(unsigned code, const Modifiers& modifiers) {
   if (host_.LauncherMode()) return LauncherKey(code, modifiers);
   if (host_.GrepRunning()) return false;
 
-  if (!host_.EditorPanelShown() && !modifiers.ctrl) host_.RefreshActiveStatus();
   if (IsNavigationKey(code)) {
     host_.ImeOff();
     navigation_key_held_ = true;
   }
   const bool enter = IsEnter(code);
+  if (code == vk::kEscape && !modifiers.alt) return EscapeKey();
+  if (host_.EditorPanelShown() && host_.EditorEditable()) {
+    if (code != 'Y' || !modifiers.ctrl) return false;
+    host_.EditorDeleteLine();
+    return true;
+  }
   if (enter && host_.ActivePane().Count() == 0) return true;
   if (modifiers.alt) {
     if (!enter) return false;
@@ -80,19 +90,14 @@ bool KeyDispatcher::KeyDown(unsigned code, const Modifiers& modifiers) {
     return true;
   }
   if (code == vk::kEscape) return EscapeKey();
-  if (host_.EditorPanelShown() && host_.EditorEditable()) {
-    if (code != 'Y' || !modifiers.ctrl) return false;
-    host_.EditorDeleteLine();
-    return true;
-  }
-
+  // The viewer and the picture face take their keys before anything acts on the panes under them.
+  if (!host_.FileViewShown()) return host_.ViewerKey(code, modifiers) || enter;
   if (modifiers.shift) shift_held_ = true;
   if (enter && modifiers.shift) {
     ShiftEnter();
     return true;
   }
   if (enter && host_.OpenCursorItem() == 1) return true;
-  if (!host_.FileViewShown()) return host_.ViewerKey(code, modifiers) || enter;
   if (enter) {
     EnterInFileView();
     return true;
@@ -114,6 +119,8 @@ bool KeyDispatcher::LauncherKey(unsigned code, const Modifiers& modifiers) {
 }
 
 bool KeyDispatcher::EscapeKey() {
+  // Esc in the text face returns to the filer through its own questions.
+  if (host_.EditorPanelShown() && host_.ViewerKey(vk::kEscape, {})) return true;
   if (host_.LeaveArchive()) return true;
   if (!host_.FileViewShown()) {
     host_.ShowFilerView();

@@ -37,6 +37,7 @@ inline constexpr std::string_view kDriveUpdateMenu = "ドライブ最新情報�
 
 // The drive dialog.
 inline constexpr std::string_view kDriveDialogCaption = "ドライブ変更";
+inline constexpr std::string_view kFormatDialogCaption = "フォーマット";
 inline constexpr std::string_view kCancel = "ｷｬﾝｾﾙ";
 
 // The disk-usage view.

@@ -1,6 +1,9 @@
 // Drives through GetLogicalDrives, GetDriveTypeW and GetDiskFreeSpaceExW, with critical-error boxes
 // off, and the network drive dialogs of the system.
 #include <windows.h>
+#include <shlobj.h>
+
+#include <string>
 
 #include "platform/drives.h"
 #include "platform/win/error_mode.h"
@@ -58,6 +61,24 @@ class Win32Drives final : public DriveService {
   void ConnectNetworkDrive(void* owner) override { WNetConnectionDialog(static_cast<HWND>(owner), RESOURCETYPE_DISK); }
   void DisconnectNetworkDrive(void* owner) override {
     WNetDisconnectDialog(static_cast<HWND>(owner), RESOURCETYPE_DISK);
+  }
+
+  // The shell's own dialogs report their errors themselves.
+  void FormatDrive(void* owner, int number) override {
+    constexpr UINT kDefaultFormat = 0xFFFF, kFullFormat = 0;
+    SHFormatDrive(static_cast<HWND>(owner), static_cast<UINT>(number), kDefaultFormat, kFullFormat);
+  }
+  void CopyDisk() override {
+    wchar_t system[MAX_PATH] = {};
+    GetSystemDirectoryW(system, MAX_PATH);
+    std::wstring line = L"\"" + std::wstring(system) + L"\\rundll32.exe\" diskcopy.dll,DiskCopyRunDll 0";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
+      CloseHandle(process.hThread);
+      CloseHandle(process.hProcess);
+    }
   }
 };
 

@@ -156,6 +156,13 @@ for name in sub.d.txt readme.txt 写真.txt; do  # a folder's body is its whole 
 done
 echo "smoke: Ctrl+A, I and A marked what the extension change then renamed"
 
+# A file made outside Karvo appears in the pane without a key: Ctrl+Down then finds it last.
+touch "$work/左のフォルダ/龍.txt"
+sleep 2
+press ctrl+Down 龍.txt
+import -window root "$shots/karvo_smoke_monitor.png"
+echo "smoke: a file made by another program appeared by itself (screenshot $shots/karvo_smoke_monitor.png)"
+
 # The file operations through the keyboard: Space marks, C copies to the opposite pane (the destination
 # dialog answered with Enter), M moves, D sends to the recycle bin (the shell's question answered with
 # Enter); each is checked on disk and in the log.
@@ -181,7 +188,7 @@ press Home ..
 press Down sub.d.txt
 press Down readme.txt
 press Down 写真.txt
-press space 写真.txt
+press space 龍.txt
 xdotool key --clearmodifiers m
 answer_dialog 'ファイルの移動' '' karvo_smoke_move_dialog.png
 wait_for_log "1　個のファイルを移動しました。"
@@ -191,7 +198,7 @@ echo "smoke: Space, M, Enter moved 写真.txt"
 press Home ..
 press Down sub.d.txt
 press Down readme.txt
-press space readme.txt
+press space 龍.txt
 xdotool key --clearmodifiers d
 answer_dialog 'ファイルの削除の確認' '' karvo_smoke_delete_dialog.png
 wait_for_log "readme.txt ...[完了]"

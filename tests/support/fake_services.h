@@ -57,8 +57,12 @@ class FakeDrives final : public DriveService {
 
   void ConnectNetworkDrive(void* /*owner*/) override { ++connect_dialogs; }
   void DisconnectNetworkDrive(void* /*owner*/) override { ++disconnect_dialogs; }
+  void FormatDrive(void* /*owner*/, int number) override { formatted.push_back(number); }
+  void CopyDisk() override { ++disk_copies; }
   int connect_dialogs = 0;
   int disconnect_dialogs = 0;
+  std::vector<int> formatted;  // drive numbers given to the format dialog
+  int disk_copies = 0;
 
  private:
   std::string ready_;

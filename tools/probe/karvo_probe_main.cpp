@@ -6,6 +6,8 @@
 //                                      inside that window, for instance the log pane's lines
 //   karvo_probe widths CLASS CHILD     prints the widths of that window's child windows of class CHILD,
 //                                      in creation order, separated by blanks
+//   karvo_probe heights CLASS CHILD    the same with their heights, 0 for a child that is not shown
+//   karvo_probe shown CLASS            exit code 0 while a window of that class is shown (a menu: #32768)
 // Exit code 0 when the window was found, 1 when not, 2 on a usage error.
 #include <windows.h>
 
@@ -43,20 +45,35 @@ BOOL CALLBACK PrintChildText(HWND child, LPARAM child_class) {
 
 struct ChildSearch {
   const wchar_t* class_name;
-  std::string widths;
+  bool heights;
+  std::string sizes;
 };
 
-BOOL CALLBACK AddChildWidth(HWND child, LPARAM data) {
+BOOL CALLBACK AddChildSize(HWND child, LPARAM data) {
   auto& search = *reinterpret_cast<ChildSearch*>(data);
   wchar_t name[128] = {};
   GetClassNameW(child, name, 128);
   if (std::wstring(name) == search.class_name) {
     RECT rect{};
     GetWindowRect(child, &rect);
-    if (!search.widths.empty()) search.widths += ' ';
-    search.widths += std::to_string(rect.right - rect.left);
+    if (!search.sizes.empty()) search.sizes += ' ';
+    const long size = search.heights ? (IsWindowVisible(child) ? rect.bottom - rect.top : 0) : rect.right - rect.left;
+    search.sizes += std::to_string(size);
   }
   return TRUE;
+}
+
+struct ShownSearch {
+  const wchar_t* class_name;
+  bool found;
+};
+
+BOOL CALLBACK FindShown(HWND window, LPARAM data) {
+  auto& search = *reinterpret_cast<ShownSearch*>(data);
+  wchar_t name[128] = {};
+  GetClassNameW(window, name, 128);
+  if (std::wstring(name) == search.class_name && IsWindowVisible(window)) search.found = true;
+  return !search.found;
 }
 
 }  // namespace
@@ -83,13 +100,18 @@ int wmain(int argc, wchar_t** argv) {
     PostMessageW(window, WM_CLOSE, 0, 0);
     return 0;
   }
-  if (verb == L"widths" && argc >= 4) {
+  if ((verb == L"widths" || verb == L"heights") && argc >= 4) {
     const HWND window = FindWindowW(class_name, nullptr);
     if (!window) return 1;
-    ChildSearch search{argv[3], {}};
-    EnumChildWindows(window, AddChildWidth, reinterpret_cast<LPARAM>(&search));
-    std::printf("%s\n", search.widths.c_str());
-    return search.widths.empty() ? 1 : 0;
+    ChildSearch search{argv[3], verb == L"heights", {}};
+    EnumChildWindows(window, AddChildSize, reinterpret_cast<LPARAM>(&search));
+    std::printf("%s\n", search.sizes.c_str());
+    return search.sizes.empty() ? 1 : 0;
+  }
+  if (verb == L"shown") {
+    ShownSearch search{class_name, false};
+    EnumWindows(FindShown, reinterpret_cast<LPARAM>(&search));
+    return search.found ? 0 : 1;
   }
   if (verb == L"text" && argc >= 4) {
     const HWND window = FindWindowW(class_name, nullptr);

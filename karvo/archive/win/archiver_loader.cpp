@@ -86,6 +86,19 @@ void SystemArchiverLoader::Free(ModuleHandle module) {
 
 std::string SystemArchiverLoader::PathOf(ModuleHandle module) { return karvo::win::ModuleFilePath(module); }
 
+std::string FindOnSearchPath(std::string_view name) {
+  if (!IsBareName(name)) return {};
+  const std::wstring wide = karvo::win::Wide(name);
+  for (std::wstring path : SearchFolders()) {
+    if (!path.empty() && path.back() != L'\\' && path.back() != L'/') path += L'\\';
+    path += wide;
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY))
+      return karvo::win::Utf8(path);
+  }
+  return {};
+}
+
 std::shared_ptr<ArchiverModuleLoader> SharedArchiverLoader() {
   static const std::shared_ptr<ArchiverModuleLoader> loader = std::make_shared<SystemArchiverLoader>();
   return loader;

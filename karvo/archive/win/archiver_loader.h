@@ -26,6 +26,10 @@ class SystemArchiverLoader final : public ArchiverModuleLoader {
   std::string fallback_folder_;
 };
 
+// The full path of a file (a bare name) in the folders DLLs are loaded from, in that order; never the
+// current folder. Empty when there is none.
+std::string FindOnSearchPath(std::string_view name);
+
 // The loader every binding of the program shares.
 std::shared_ptr<ArchiverModuleLoader> SharedArchiverLoader();
 

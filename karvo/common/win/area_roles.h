@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "karvo/common/modifiers.h"
+#include "karvo/common/pane_side.h"
 
 namespace karvo {
 
@@ -72,6 +73,8 @@ class TextFaceRole {
   virtual bool EditorEditable() = 0;
   virtual void EditorDeleteLine() = 0;
   virtual bool ViewerKey(unsigned code, const Modifiers& modifiers) = 0;  // true when the viewer took it
+  // A command of the text face's menu (WM_COMMAND of the main window); true when it was one.
+  virtual bool MenuCommand(unsigned id) = 0;
   virtual bool GrepRunning() = 0;
   virtual void StopGrep() = 0;
 };
@@ -103,12 +106,22 @@ class ResidentRole {
   virtual void OnTimer(MainTimer timer) = 0;  // ScreenEdge, UpdateLeft, UpdateRight
   // Re-reads the panes whose folders cannot be watched, after an operation changed files.
   virtual void RefreshUnwatched() = 0;
+  // The pane's folder changed: its watcher follows.
+  virtual void RestartMonitor(PaneSide side) = 0;
+  // Around an operation that changes files: re-reads wait for its end, then each pane that had notices
+  // is re-read once, and the unwatched ones too.
+  virtual void BeginFileOperation() = 0;
+  virtual void EndFileOperation() = 0;
 };
 
-// The command tool bar, the menus' check marks and the help window.
+// The main menu, the pane pop-up menu, the command tool bar, the menus' check marks and the help window.
 class ToolBarRole {
  public:
   virtual ~ToolBarRole() = default;
+  // The creation step after the window exists: the main menu goes on it.
+  virtual void AttachMenus() = 0;
+  // WM_COMMAND, WM_INITMENUPOPUP and WM_CONTEXTMENU of the main window; true when handled.
+  virtual bool OnFormMessage(UINT message, WPARAM wparam, LPARAM lparam) = 0;
   virtual void BuildToolBar() = 0;
   virtual void RefreshToggleChecks() = 0;
   virtual void SetHelpFile(const std::string& path) = 0;

@@ -8,8 +8,8 @@
 
 namespace karvo {
 
-TDriveDlg::TDriveDlg(std::vector<std::string> captions, int selected)
-    : Dialog(IDD_DRIVE_DLG), captions_(std::move(captions)), selected_(selected) {}
+TDriveDlg::TDriveDlg(std::vector<std::string> captions, int selected, std::string caption)
+    : Dialog(IDD_DRIVE_DLG), captions_(std::move(captions)), caption_(std::move(caption)), selected_(selected) {}
 
 std::optional<int> TDriveDlg::RunModal(HWND owner) {
   chosen_.reset();
@@ -18,7 +18,7 @@ std::optional<int> TDriveDlg::RunModal(HWND owner) {
 }
 
 void TDriveDlg::OnInit() {
-  win::SetWindowTextUtf8(hwnd(), status_texts::kDriveDialogCaption);
+  win::SetWindowTextUtf8(hwnd(), caption_);
   SetItemText(IDCANCEL, status_texts::kCancel);
   for (const std::string& caption : captions_)
     SendItem(IDC_DRIVE_LIST, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(win::Wide(caption).c_str()));

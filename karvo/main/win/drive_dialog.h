@@ -12,7 +12,8 @@ namespace karvo {
 
 class TDriveDlg final : public win::Dialog {
  public:
-  TDriveDlg(std::vector<std::string> captions, int selected);
+  // caption: the title ("ドライブ変更", or "フォーマット" when it chooses the drive to format).
+  TDriveDlg(std::vector<std::string> captions, int selected, std::string caption = "ドライブ変更");
 
   // The chosen index, or nothing after Cancel.
   std::optional<int> RunModal(HWND owner);
@@ -24,6 +25,7 @@ class TDriveDlg final : public win::Dialog {
 
  private:
   std::vector<std::string> captions_;
+  std::string caption_;
   int selected_;
   std::optional<int> chosen_;
 };

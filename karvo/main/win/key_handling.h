@@ -27,6 +27,8 @@ class MainKeyHandling final : public KeysRole, private KeyDispatchHost {
   MainKeyHandling(MainAreas& form, MainRoles& roles, FileSystem& files, Prompter& prompter, KeyFilePaths paths);
   // The main menu whose items get the shortcuts (call before loading the keys).
   void SetMenu(HMENU menu);
+  // The shortcuts of the slots as they are, given to the menu again (an item came back into it).
+  void ReapplyMenuShortcuts() { target_.ApplyMenuShortcuts(bindings_.Slots()); }
 
   // --- KeysRole ---
   bool LoadKeyTable() override { return bindings_.LoadAtFirstShow(prompter_); }

@@ -77,7 +77,12 @@ void MenuShortcuts::Apply(HMENU menu, const KeySlots& slots) {
     const std::wstring text = ItemText(owner, position);
     const std::string caption = win::Utf8(text.substr(0, text.find(L'\t')));
     places.push_back({owner, position, info.wID, caption});
-    items.push_back({caption, static_cast<int>(info.dwItemData), std::nullopt});
+    // The shortcut the item has now: a tagged item keeps it unless a slot names the item.
+    std::optional<KeyChord> current;
+    for (const Entry& entry : entries_) {
+      if (entry.id == info.wID) current = entry.chord;
+    }
+    items.push_back({caption, static_cast<int>(info.dwItemData), current});
   });
   AssignMenuShortcuts(items, slots);
   entries_.clear();
@@ -87,7 +92,7 @@ void MenuShortcuts::Apply(HMENU menu, const KeySlots& slots) {
       text += L"\t" + win::Wide(ShortcutText(*items[i].shortcut));
       entries_.push_back({*items[i].shortcut, places[i].id});
     } else if (items[i].tag != 0) {
-      text = ItemText(places[i].menu, places[i].position);  // a tagged item keeps its own shortcut
+      text = ItemText(places[i].menu, places[i].position);  // a shortcut text of the item's own
     }
     SetItemText(places[i].menu, places[i].position, text);
   }

@@ -7,6 +7,7 @@
 #include "karvo/common/win/main_context.h"
 #include "karvo/main/pane_split.h"
 #include "karvo/main/win/panel_window.h"
+#include "karvo/panes/win/pane_window.h"
 
 namespace karvo {
 
@@ -19,6 +20,13 @@ class MainAreas : public MainContext {
   virtual PanelWindow& DriveBarPanel(const TKVFLIST& pane) = 0;
   virtual PanelWindow& HeaderPanel(const TKVFLIST& pane) = 0;
   virtual PanelWindow& StatusPanel(const TKVFLIST& pane) = 0;
+  // The band at the top that holds the command tool bar, and the window of each pane.
+  virtual PanelWindow& ToolBandPanel() = 0;
+  virtual PaneWindow& ListWindow(const TKVFLIST& pane) = 0;
+  // The areas placed again after a bar was shown or hidden.
+  virtual void RelayoutAreas() = 0;
+  // Resident mode: closing only hides the window.
+  virtual bool ResidentMode() const = 0;
 
   // Faces: the editor panel over the panes, the copy progress bar, back to the panes.
   virtual bool EditorPanelVisible() const = 0;

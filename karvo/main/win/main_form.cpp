@@ -6,6 +6,7 @@
 #include "karvo/common/log_lines.h"
 #include "karvo/main/lifecycle_rules.h"
 #include "karvo/main/main_texts.h"
+#include "karvo/main/win/program_version.h"
 #include "platform/app_locations.h"
 #include "platform/dpi_scale.h"
 #include "platform/win/process_setup.h"
@@ -38,35 +39,6 @@ std::optional<std::string> CurrentFolder() {
   if (length == 0 || length >= buffer.size()) return std::nullopt;
   buffer.resize(length);
   return win::Utf8(buffer);
-}
-
-// The version text of the running program's version resource (language 0411, code page 03A4); empty
-// without one. The version functions are looked up in the system folder's DLL.
-std::string ProgramFileVersion() {
-  using SizeFunction = DWORD(WINAPI*)(LPCWSTR, LPDWORD);
-  using InfoFunction = BOOL(WINAPI*)(LPCWSTR, DWORD, DWORD, LPVOID);
-  using QueryFunction = BOOL(WINAPI*)(LPCVOID, LPCWSTR, LPVOID*, PUINT);
-  static const HMODULE version = LoadLibraryExW(L"version.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-  if (!version) return {};
-  const auto size_of =
-      reinterpret_cast<SizeFunction>(reinterpret_cast<void*>(GetProcAddress(version, "GetFileVersionInfoSizeW")));
-  const auto info_of =
-      reinterpret_cast<InfoFunction>(reinterpret_cast<void*>(GetProcAddress(version, "GetFileVersionInfoW")));
-  const auto query =
-      reinterpret_cast<QueryFunction>(reinterpret_cast<void*>(GetProcAddress(version, "VerQueryValueW")));
-  if (!size_of || !info_of || !query) return {};
-  const std::wstring path = win::Wide(win::ModulePath());
-  DWORD ignored = 0;
-  const DWORD size = size_of(path.c_str(), &ignored);
-  if (size == 0) return {};
-  std::string block(size, '\0');
-  if (!info_of(path.c_str(), 0, size, block.data())) return {};
-  void* text = nullptr;
-  UINT length = 0;
-  if (!query(block.data(), L"\\StringFileInfo\\041103a4\\FileVersion", &text, &length) || !text || length == 0)
-    return {};
-  const auto* chars = static_cast<const wchar_t*>(text);
-  return win::Utf8(std::wstring_view(chars, wcsnlen(chars, length)));
 }
 
 // The input method is off whenever the window is activated: keys are commands here.
@@ -134,6 +106,7 @@ bool TKVFORM::Create() {
   ApplyPaneProperties();
   AdvanceStartStep();
   if (!CreateMainWindow()) return false;
+  roles_.tool_bar->AttachMenus();
   AdvanceStartStep();
   ApplyWindowPlacement();
   AdvanceStartStep();
@@ -220,6 +193,8 @@ void TKVFORM::RegisterOwnCommands() {
   commands_.Register(command::kCallUp, [this] { CallUp(); });
   commands_.Register(command::kShutDown, [this] { ShutDownWindows(); });
   commands_.Register(command::kExitResident, [this] { ExitResident(); });
+  commands_.Register(command::kResident, [this] { SetResident(true); });
+  commands_.Register(command::kLeaveResident, [this] { SetResident(false); });
   commands_.RegisterItem(main_texts::kLogPaneToggle, [this] { ToggleLogPane(); });
   RegisterPaneViewCommands();
 }
@@ -300,6 +275,14 @@ void TKVFORM::RunFirstActivation() {
 
 LRESULT TKVFORM::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
+    case WM_COMMAND:
+      // The viewer's own menu first (it replaces the main menu while it shows).
+      if (roles_.text_face->MenuCommand(LOWORD(wparam))) return 0;
+      [[fallthrough]];
+    case WM_INITMENUPOPUP:
+    case WM_CONTEXTMENU:
+      if (roles_.tool_bar->OnFormMessage(message, wparam, lparam)) return 0;
+      break;
     case WM_SIZE:
       Relayout();
       if (!FirstShow) SetSplit(SplitMove::kNone);
@@ -308,7 +291,8 @@ LRESULT TKVFORM::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
       if (LOWORD(wparam) != WA_INACTIVE) {
         SwitchInputMethodOff(hwnd());
         if (FirstShow) PostMessageW(hwnd(), kFirstActivationMessage, 0, 0);
-        SetFocus(AreasOf(ActiveList()).list.hwnd());
+        // The text face's window passes the focus on to its editor.
+        SetFocus(editor_panel_visible_ ? GetWindow(edit_panel_.hwnd(), GW_CHILD) : AreasOf(ActiveList()).list.hwnd());
       }
       return 0;
     case kFirstActivationMessage: RunFirstActivation(); return 0;
@@ -340,6 +324,7 @@ LRESULT TKVFORM::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
       SetWindowPos(hwnd(), nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
                    suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
       Relayout();
+      roles_.tool_bar->BuildToolBar();  // the glyphs of the new scale
       return 0;
     }
     default: break;

@@ -11,6 +11,7 @@
 
 #include "karvo/alias/win/rireki_edit.h"
 #include "karvo/common/command_router.h"
+#include "karvo/common/win/text_face_host.h"
 #include "karvo/main/main_layout.h"
 #include "karvo/main/win/main_areas.h"
 #include "karvo/main/win/main_roles.h"
@@ -47,7 +48,7 @@ struct MainFormOptions {
   std::function<bool(HWND owner, int page, bool show_next_time)> show_tips;
 };
 
-class TKVFORM final : public win::Window, public MainAreas, private PaneEvents {
+class TKVFORM final : public win::Window, public MainAreas, public TextFaceHost, private PaneEvents {
  public:
   static constexpr wchar_t kClassName[] = L"TKVForm";
   static constexpr int kLastStartStep = 15;
@@ -89,12 +90,23 @@ class TKVFORM final : public win::Window, public MainAreas, private PaneEvents {
   PanelWindow& DriveBarPanel(const TKVFLIST& pane) override { return AreasOf(pane).drive_bar; }
   PanelWindow& HeaderPanel(const TKVFLIST& pane) override { return AreasOf(pane).header; }
   PanelWindow& StatusPanel(const TKVFLIST& pane) override { return AreasOf(pane).status; }
+  PanelWindow& ToolBandPanel() override { return tool_band_; }
+  PaneWindow& ListWindow(const TKVFLIST& pane) override { return AreasOf(pane).list; }
+  void RelayoutAreas() override { Relayout(); }
+  bool ResidentMode() const override { return Resident; }
   bool EditorPanelVisible() const override { return editor_panel_visible_; }
   bool CopyBarShown() const override { return copy_bar_shown_; }
   void ShowFilerView() override;
   void SetSplit(SplitMove move) override;
   void WideActiveAdjust() override;
   bool LeaveArchive() override;
+
+  // --- TextFaceHost ---
+  HWND TextArea() override { return edit_panel_.hwnd(); }
+  HWND TextStatusArea() override { return editor_status_.hwnd(); }
+  void SetTextContent(HWND area_content, HWND status_content) override;
+  void ShowTextFace() override;
+  void ShowFilerFace() override { ShowFilerView(); }
 
   // --- Panes and faces ---
   int LeftPaneWidth() const;
@@ -109,6 +121,8 @@ class TKVFORM final : public win::Window, public MainAreas, private PaneEvents {
   // --- Timers, life ---
   void ExitProgram();
   void ExitResident();
+  // Resident mode on or off, with the tray icon that goes with it.
+  void SetResident(bool on);
   // A close request, as the close box, Alt+F4 and the exit commands make it.
   void RequestClose();
   // Shows the window in its normal state and brings it to the front (hot keys, a second start).
@@ -175,6 +189,7 @@ class TKVFORM final : public win::Window, public MainAreas, private PaneEvents {
   void OnChangeFolda(TKVFLIST& sender) override;
   void OnMarkChange(TKVFLIST& sender) override;
   void OnSortChange(TKVFLIST& sender) override;
+  void OnSectionChange(TKVFLIST& sender) override;
   PaneAreas& AreasOf(const TKVFLIST& pane) { return &pane == &KVFLIST1 ? left_ : right_; }
   const PaneAreas& AreasOf(const TKVFLIST& pane) const { return &pane == &KVFLIST1 ? left_ : right_; }
   // main_form_close.cpp: close sequence

@@ -27,6 +27,11 @@ void TKVFORM::ExitProgram() {
   if (ExitMayClose()) RequestClose();
 }
 
+void TKVFORM::SetResident(bool on) {
+  Resident = on;
+  roles_.resident->SetTrayIcon(on);
+}
+
 void TKVFORM::ExitResident() {
   if (!ExitMayClose()) return;
   ResidentSaved = Resident;

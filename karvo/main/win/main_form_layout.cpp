@@ -46,7 +46,9 @@ bool TKVFORM::CreateAreas() {
   if (!created) return false;
   if (!rireki_edit_.Create(form, 0, 0, 0, 0)) return false;
   // After the log pane scrolls, the keys go back to the active pane.
-  rireki_edit_.return_focus = [this] { SetFocus(AreasOf(ActiveList()).list.hwnd()); };
+  rireki_edit_.return_focus = [this] {
+    SetFocus(editor_panel_visible_ ? GetWindow(edit_panel_.hwnd(), GW_CHILD) : AreasOf(ActiveList()).list.hwnd());
+  };
   ShowWindow(edit_panel_.hwnd(), SW_HIDE);
   ShowWindow(view_box_.hwnd(), SW_HIDE);
   ShowWindow(editor_status_.hwnd(), SW_HIDE);
@@ -107,14 +109,15 @@ LayoutInput TKVFORM::CurrentLayoutInput() const {
   in.client_width = client.right;
   in.client_height = client.bottom;
   in.dpi = Dpi();
-  in.tool_band = info.tool_bar != 0;
+  in.tool_band = info.tool_bar != 0 && !editor_panel_visible_;
   in.editor_band = editor_band_visible_;
   in.launcher = info.launcher_view && roles_.launcher->LauncherHasContent();
   in.launcher_width = info.launcher_width;
   in.common_drive_strip = drive_bars && settings_.set.drive_tool == 1;
   in.pane_drive_bars = drive_bars && settings_.set.drive_tool != 1;
   in.header_font_height = path_font_height_;
-  in.log_pane = info.command_bar || copy_bar_shown_;  // a running copy shows the bottom panel
+  // A running copy shows the bottom panel.
+  in.log_pane = (info.command_bar && !editor_panel_visible_) || copy_bar_shown_;
   in.log_height = info.command_bar_size;
   in.copy_bar = copy_bar_shown_;
   in.editor_status = editor_panel_visible_;
@@ -130,7 +133,7 @@ void TKVFORM::Relayout() {
   Place(tool_band_.hwnd(), layout_.tool_band);
   Place(launcher_.hwnd(), layout_.launcher);
   Place(alias_splitter_.hwnd(), layout_.alias_splitter);
-  Place(drive_strip_.hwnd(), layout_.drive_strip);
+  Place(drive_strip_.hwnd(), panes_shown ? layout_.drive_strip : none);
   for (auto [areas, pane] : {std::pair{&left_, &layout_.left}, std::pair{&right_, &layout_.right}}) {
     Place(areas->drive_bar.hwnd(), panes_shown ? pane->drive_bar : none);
     Place(areas->header.hwnd(), panes_shown ? pane->header : none);
@@ -192,6 +195,17 @@ void TKVFORM::ShowFilerView() {
   roles_.text_face->ResetEditor();
   Relayout();
   SetFocus(AreasOf(ActiveList()).list.hwnd());
+}
+
+void TKVFORM::SetTextContent(HWND area_content, HWND status_content) {
+  edit_panel_.SetContent(area_content);
+  editor_status_.SetContent(status_content);
+}
+
+void TKVFORM::ShowTextFace() {
+  editor_panel_visible_ = true;
+  editor_band_visible_ = false;  // the text face's bar is part of its own window
+  Relayout();
 }
 
 void TKVFORM::SetEditorPanelVisible(bool visible) {

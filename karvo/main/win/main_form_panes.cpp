@@ -19,6 +19,7 @@ void TKVFORM::ActivatePane(PaneSide side) {
   const std::string_view command = right ? "rightwindow" : "leftwindow";
   if (roles_.aliases->RecordAliasCommand(command)) AppendLog(log_line::AliasEcho(std::string(command)));
   roles_.drive_bars->OnPaneActivated(chosen);
+  roles_.tool_bar->RefreshToggleChecks();
   AreasOf(chosen).list.Paint();
   AreasOf(other).list.Paint();
   if (hwnd() && GetForegroundWindow() == hwnd()) SetFocus(AreasOf(chosen).list.hwnd());
@@ -71,7 +72,13 @@ void TKVFORM::RefreshPaneStatus(TKVFLIST& pane) {
   UpdateCaption();
 }
 
-void TKVFORM::OnChangeFolda(TKVFLIST& sender) { AreasOf(sender).header.SetText(sender.Directory()); }
+void TKVFORM::OnChangeFolda(TKVFLIST& sender) {
+  AreasOf(sender).header.SetText(sender.Directory());
+  roles_.resident->RestartMonitor(SideOf(*this, sender));
+}
+
+// A column boundary was dragged: the column checks follow the active pane's widths.
+void TKVFORM::OnSectionChange(TKVFLIST&) { roles_.tool_bar->RefreshToggleChecks(); }
 
 void TKVFORM::OnMarkChange(TKVFLIST& sender) {
   if (!sender.Initialising) RefreshPaneStatus(sender);

@@ -31,7 +31,6 @@ std::vector<std::string_view> MainRoles::Missing() const {
 void UnbuiltAreas::FillRoles(MainRoles& roles) {
   roles.aliases = this;
   roles.launcher = this;
-  roles.text_face = this;
   roles.picture_face = this;
   roles.shell = this;
   roles.resident = this;

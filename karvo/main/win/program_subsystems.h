@@ -5,12 +5,15 @@
 #include "karvo/alias/win/command_line_commands.h"
 #include "karvo/fileops/win/file_operation.h"
 #include "karvo/fileops/win/file_ops_commands.h"
+#include "karvo/main/win/command_menus.h"
 #include "karvo/main/win/key_handling.h"
 #include "karvo/main/win/main_form.h"
 #include "karvo/main/win/main_roles.h"
 #include "karvo/main/win/status_subsystem.h"
 #include "karvo/main/win/unbuilt_areas.h"
 #include "karvo/navigation/win/selection_commands.h"
+#include "karvo/resident/win/resident_subsystem.h"
+#include "karvo/viewer/win/text_face.h"
 
 namespace karvo {
 
@@ -23,15 +26,21 @@ class ProgramSubsystems {
 
   MainKeyHandling& Keys() { return keys_; }
   StatusSubsystem& Status() { return status_; }
+  ResidentSubsystem& Resident() { return resident_; }
+  TextFace& Text() { return text_face_; }
+  CommandMenus& Menus() { return menus_; }
 
  private:
   UnbuiltAreas unbuilt_;
+  ResidentSubsystem resident_;
   StatusSubsystem status_;
   MainKeyHandling keys_;
   CommandLineCommands command_line_;
   FileOpsCommands file_ops_;
   FileOperationCommands file_operations_;
   SelectionCommands selection_;
+  TextFace text_face_;
+  CommandMenus menus_;
 };
 
 }  // namespace karvo

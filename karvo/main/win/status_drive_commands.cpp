@@ -1,6 +1,7 @@
 // The drive bars and drive commands: building and pressing the buttons, clicks, the synchronisation
 // with the panes' folders, the drive dialog, network drives, hidden drives and the disk-usage view
 // (see status_subsystem.h).
+#include "karvo/main/status_texts.h"
 #include "karvo/main/win/disk_usage_dialog.h"
 #include "karvo/main/win/status_subsystem.h"
 #include "karvo/panes/pane_path.h"
@@ -108,7 +109,8 @@ void StatusSubsystem::SyncDriveBars() {
 void StatusSubsystem::ChooseDrive() {
   std::vector<std::string> captions;
   for (const DriveButtonInfo& button : buttons_) captions.push_back(button.caption);
-  const std::optional<int> chosen = choose_drive(form_.OwnerWindow(), captions, PressedInActiveBar());
+  const std::optional<int> chosen =
+      choose_drive(form_.OwnerWindow(), status_texts::kDriveDialogCaption, captions, PressedInActiveBar());
   if (!chosen || *chosen < 0 || *chosen >= static_cast<int>(buttons_.size())) return;
   TKVFLIST& pane = form_.ActiveList();
   roles_.navigation->RecordPreviousFolder(pane.Directory());
@@ -118,6 +120,27 @@ void StatusSubsystem::ChooseDrive() {
   PressInActiveBar(*chosen);
   form_.RefreshPaneStatus(pane);
 }
+
+// The drive buttons but the network one; the drive goes to the format dialog by its number (A: is 0).
+void StatusSubsystem::FormatDisk() {
+  std::vector<std::string> captions;
+  for (const DriveButtonInfo& button : buttons_) {
+    if (button.caption != kNetworkButtonCaption) captions.push_back(button.caption);
+  }
+  if (captions.empty()) return;
+  const int pressed = PressedInActiveBar();
+  const int selected = pressed >= 0 && pressed < static_cast<int>(captions.size()) ? pressed : 0;
+  const std::optional<int> chosen =
+      choose_drive(form_.OwnerWindow(), status_texts::kFormatDialogCaption, captions, selected);
+  if (!chosen || *chosen < 0 || *chosen >= static_cast<int>(captions.size())) return;
+  const std::string& folder = buttons_[static_cast<size_t>(*chosen)].last_folder;
+  const char letter = folder.empty() ? captions[static_cast<size_t>(*chosen)][0] : folder[0];
+  const int number = (letter >= 'a' && letter <= 'z' ? letter - 'a' : letter - 'A');
+  if (number < 0 || number >= 26) return;
+  drives_.FormatDrive(form_.OwnerWindow(), number);
+}
+
+void StatusSubsystem::CopyDisk() { drives_.CopyDisk(); }
 
 void StatusSubsystem::ConnectNetworkDrive() {
   drives_.ConnectNetworkDrive(form_.OwnerWindow());

@@ -21,7 +21,10 @@ void EnableMenuItemsByCaption(HMENU menu, const std::vector<std::wstring>& capti
     info.dwTypeData = text;
     info.cch = 127;
     if (!GetMenuItemInfoW(menu, static_cast<UINT>(i), TRUE, &info)) continue;
-    if (info.hSubMenu) EnableMenuItemsByCaption(info.hSubMenu, captions, enabled);
+    if (info.hSubMenu) {  // a submenu ("マーク") stays open whatever its items say
+      EnableMenuItemsByCaption(info.hSubMenu, captions, enabled);
+      continue;
+    }
     std::wstring caption(text);
     caption = caption.substr(0, caption.find(L'\t'));  // without its shortcut text
     for (const std::wstring& wanted : captions) {
@@ -41,8 +44,8 @@ std::vector<std::wstring> FileOperationCaptions() {
 
 StatusSubsystem::StatusSubsystem(MainAreas& form, MainRoles& roles, DriveService& drives, FolderService& folders)
     : form_(form), roles_(roles), drives_(drives), folders_(folders) {
-  choose_drive = [](HWND owner, const std::vector<std::string>& captions, int selected) {
-    return TDriveDlg(captions, selected).RunModal(owner);
+  choose_drive = [](HWND owner, std::string_view caption, const std::vector<std::string>& captions, int selected) {
+    return TDriveDlg(captions, selected, std::string(caption)).RunModal(owner);
   };
   RegisterCommands();
 }
@@ -79,6 +82,8 @@ void StatusSubsystem::RegisterCommands() {
   router.Register(command::kConnectNetworkDrive, [this] { ConnectNetworkDrive(); });
   router.Register(command::kDisconnectNetworkDrive, [this] { DisconnectNetworkDrive(); });
   router.Register(command::kRefreshDrives, [this] { DriveUpdateClick(); });
+  router.Register(command::kFormatDisk, [this] { FormatDisk(); });
+  router.Register(command::kCopyDisk, [this] { CopyDisk(); });
 }
 
 StatusFormats StatusSubsystem::Formats() const {

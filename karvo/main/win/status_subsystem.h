@@ -54,6 +54,8 @@ class StatusSubsystem final : public DriveBarsRole {
   void ShowNearbyComputers();     // NetDrvClick
   void HideActiveDrive();         // HideDriveClick
   void ShowDiskUsage();           // DiskSizeInfo
+  void FormatDisk();              // the shell's format dialog for a drive chosen in the drive dialog
+  void CopyDisk();                // the system's disk-copy dialog
   // Size and free space of the volume of `folder`; zeros when the query fails.
   DiskSpaceFigures DiskSpace(const std::string& folder);
 
@@ -69,7 +71,9 @@ class StatusSubsystem final : public DriveBarsRole {
   PaneHeaderWindow& HeaderOf(const TKVFLIST& pane) { return IsLeft(pane) ? left_header_ : right_header_; }
 
   // The drive dialog: the chosen index or nothing; TDriveDlg by default.
-  std::function<std::optional<int>(HWND owner, const std::vector<std::string>& captions, int selected)> choose_drive;
+  std::function<std::optional<int>(HWND owner, std::string_view caption, const std::vector<std::string>& captions,
+                                   int selected)>
+      choose_drive;
 
  private:
   // Creates the bars and header boxes inside the form's panels.

@@ -10,7 +10,6 @@ namespace karvo {
 
 class UnbuiltAreas final : public AliasesRole,
                            public LauncherRole,
-                           public TextFaceRole,
                            public PictureFaceRole,
                            public ShellRole,
                            public ResidentRole,
@@ -35,15 +34,6 @@ class UnbuiltAreas final : public AliasesRole,
   bool LauncherHasItems() override { return false; }
   bool LauncherHasContent() override { return false; }
   void StartLauncherMode() override {}
-  // Text face: never shown, nothing modified, no grep.
-  void PrepareEditor() override {}
-  bool EditorModified() override { return false; }
-  void ResetEditor() override {}
-  bool EditorEditable() override { return false; }
-  void EditorDeleteLine() override {}
-  bool ViewerKey(unsigned, const Modifiers&) override { return false; }
-  bool GrepRunning() override { return false; }
-  void StopGrep() override {}
   // Picture face: no plug-ins, never shown.
   std::vector<std::string> LoadImagePlugins(const std::string&) override { return {}; }
   bool PictureShown() override { return false; }
@@ -57,7 +47,12 @@ class UnbuiltAreas final : public AliasesRole,
   void StopMonitors() override {}
   void OnTimer(MainTimer) override {}
   void RefreshUnwatched() override;
+  void RestartMonitor(PaneSide) override {}
+  void BeginFileOperation() override {}
+  void EndFileOperation() override { RefreshUnwatched(); }
   // Tool bar, menus and help.
+  void AttachMenus() override {}
+  bool OnFormMessage(UINT, WPARAM, LPARAM) override { return false; }
   void BuildToolBar() override {}
   void RefreshToggleChecks() override {}
   void SetHelpFile(const std::string&) override {}

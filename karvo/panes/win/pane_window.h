@@ -34,6 +34,7 @@ class PaneWindow final : public win::Window, public PaneView {
 
   // --- Options ---
   void SetFont(HFONT font, int height_px);  // the list font, not owned
+  HFONT Font() const { return font_; }
   // Colours, cursor style, grey inactive pane, separators, fitted columns, fixed icons, scroll bars and
   // the column widths (96-DPI pixels, as stored).
   void ApplySettings(const KarvoSettings& settings, const ColumnWidths& widths);

@@ -69,6 +69,16 @@ struct Segment {
 
 }  // namespace
 
+void EditorPane::UseFont(HDC dc, HFONT font) {
+  if (font != painted_.font) SelectObject(dc, painted_.font = font);
+}
+void EditorPane::UseFore(HDC dc, COLORREF color) {
+  if (color != painted_.fore) SetTextColor(dc, painted_.fore = color);
+}
+void EditorPane::UseBack(HDC dc, COLORREF color) {
+  if (color != painted_.back) SetBkColor(dc, painted_.back = color);
+}
+
 void EditorPane::PaintText(HDC dc, std::string_view text, size_t& column, int y, const TextStyle& style,
                            COLORREF back) {
   const TEditorProp& p = owner_.prop_;
@@ -78,14 +88,15 @@ void EditorPane::PaintText(HDC dc, std::string_view text, size_t& column, int y,
   if (glyphs.text.empty()) return;
   const int cell = owner_.char_width_;
   const int x = TextLeft() + (static_cast<int>(start_column) - static_cast<int>(left_column_)) * cell;
-  RECT client;
-  GetClientRect(hwnd(), &client);
+  const RECT client = TextRect();
   RECT box{std::max(x, TextLeft()), y,
            std::min<int>(x + (static_cast<int>(column - start_column)) * cell, client.right), y + owner_.line_height_};
   if (box.right <= box.left) return;
-  SelectObject(dc, owner_.font_[(style.bold ? 1 : 0) | (style.underline ? 2 : 0)].get());
-  SetTextColor(dc, style.fore);
-  SetBkColor(dc, back);
+  // Selecting a font and setting colours are not free: only changes are passed on.
+  HFONT font = static_cast<HFONT>(owner_.font_[(style.bold ? 1 : 0) | (style.underline ? 2 : 0)].get());
+  UseFont(dc, font);
+  UseFore(dc, style.fore);
+  UseBack(dc, back);
   ExtTextOutW(dc, x, y, ETO_OPAQUE | ETO_CLIPPED, &box, glyphs.text.data(), static_cast<UINT>(glyphs.text.size()),
               glyphs.dx.data());
 }
@@ -93,12 +104,12 @@ void EditorPane::PaintText(HDC dc, std::string_view text, size_t& column, int y,
 void EditorPane::PaintLineNumber(HDC dc, const RowSpan& row, int y) {
   const TEditorProp& p = owner_.prop_;
   RECT gutter{0, y, GutterWidth(), y + owner_.line_height_};
-  SetBkColor(dc, Color(p.line_number.back, p.background));
+  UseBack(dc, Color(p.line_number.back, p.background));
   ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &gutter, nullptr, 0, nullptr);
   if (row.begin != 0) return;
   const std::wstring number = std::to_wstring(row.line + 1);
-  SelectObject(dc, owner_.font_[0].get());
-  SetTextColor(dc, p.line_number.fore);
+  UseFont(dc, static_cast<HFONT>(owner_.font_[0].get()));
+  UseFore(dc, p.line_number.fore);
   SetTextAlign(dc, TA_RIGHT);
   ExtTextOutW(dc, GutterWidth() - owner_.char_width_ / 2, y, 0, nullptr, number.c_str(),
               static_cast<UINT>(number.size()), nullptr);
@@ -156,7 +167,7 @@ void EditorPane::PaintRow(HDC dc, size_t screen_row, int y, int width) {
   if (has_break && selected && view_.selection_mode() == SelectionMode::kNormal &&
       view_.SelectionEnd().row > row.line) {
     RECT r{std::max(end_x, TextLeft()), y, std::max(end_x + cell, TextLeft()), y + owner_.line_height_};
-    SetBkColor(dc, p.selection.back);
+    UseBack(dc, p.selection.back);
     ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &r, nullptr, 0, nullptr);
   }
   const wchar_t* mark = nullptr;
@@ -167,8 +178,8 @@ void EditorPane::PaintRow(HDC dc, size_t screen_row, int y, int width) {
   else if (row.last_of_line && row.line + 1 == owner_.document_.LineCount() && p.mark_end_of_file)
     mark = L"[EOF]";
   if (mark && end_x >= TextLeft() && end_x < width) {
-    SelectObject(dc, owner_.font_[0].get());
-    SetTextColor(dc, p.marks.fore);
+    UseFont(dc, static_cast<HFONT>(owner_.font_[0].get()));
+    UseFore(dc, p.marks.fore);
     SetBkMode(dc, TRANSPARENT);
     ExtTextOutW(dc, end_x, y, 0, nullptr, mark, static_cast<UINT>(wcslen(mark)), nullptr);
     SetBkMode(dc, OPAQUE);
@@ -179,14 +190,14 @@ void EditorPane::PaintRuler(HDC dc, int width) {
   const TEditorProp& p = owner_.prop_;
   const int height = owner_.line_height_, cell = owner_.char_width_;
   RECT band{0, 0, width, height};
-  SetBkColor(dc, Color(p.ruler.back, p.background));
+  UseBack(dc, Color(p.ruler.back, p.background));
   ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &band, nullptr, 0, nullptr);
   win::UniqueGdiObject pen(CreatePen(PS_SOLID, 1, p.ruler.fore));
   HGDIOBJ old_pen = SelectObject(dc, pen.get());
   MoveToEx(dc, 0, height - 1, nullptr);
   LineTo(dc, width, height - 1);
-  SelectObject(dc, owner_.font_[0].get());
-  SetTextColor(dc, p.ruler.fore);
+  UseFont(dc, static_cast<HFONT>(owner_.font_[0].get()));
+  UseFore(dc, p.ruler.fore);
   SetBkMode(dc, TRANSPARENT);
   for (size_t c = left_column_;; ++c) {
     const int x = TextLeft() + static_cast<int>(c - left_column_) * cell;
@@ -202,27 +213,39 @@ void EditorPane::PaintRuler(HDC dc, int width) {
   // The caret's column on the ruler.
   const int caret_x = TextLeft() + (static_cast<int>(view_.CaretColumn()) - static_cast<int>(left_column_)) * cell;
   RECT mark{caret_x, 0, caret_x + cell, 3};
-  SetBkColor(dc, p.ruler.fore);
+  UseBack(dc, p.ruler.fore);
   ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &mark, nullptr, 0, nullptr);
   SetBkMode(dc, OPAQUE);
   SelectObject(dc, old_pen);
 }
 
 void EditorPane::Paint(HDC target, const RECT&) {
-  RECT client;
-  GetClientRect(hwnd(), &client);
+  // The corner between the two scroll bars.
+  RECT full;
+  GetClientRect(hwnd(), &full);
+  const RECT client = TextRect();
+  if (client.right < full.right && client.bottom < full.bottom) {
+    RECT corner{client.right, client.bottom, full.right, full.bottom};
+    FillRect(target, &corner, GetSysColorBrush(COLOR_BTNFACE));
+  }
   const int width = std::max<int>(client.right, 1), height = std::max<int>(client.bottom, 1);
   HDC dc = CreateCompatibleDC(target);
-  win::UniqueGdiObject bitmap(CreateCompatibleBitmap(target, width, height));
-  HGDIOBJ old_bitmap = SelectObject(dc, bitmap.get());
+  if (!back_buffer_ || back_width_ != width || back_height_ != height) {
+    if (back_buffer_) DeleteObject(back_buffer_);
+    back_buffer_ = CreateCompatibleBitmap(target, width, height);
+    back_width_ = width;
+    back_height_ = height;
+  }
+  HGDIOBJ old_bitmap = SelectObject(dc, back_buffer_);
   HGDIOBJ old_font = SelectObject(dc, owner_.font_[0].get());
+  painted_ = {static_cast<HFONT>(owner_.font_[0].get()), GetTextColor(dc), GetBkColor(dc)};
   const TEditorProp& p = owner_.prop_;
-  SetBkColor(dc, p.background);
+  UseBack(dc, p.background);
   RECT all{0, 0, width, height};
   ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &all, nullptr, 0, nullptr);
   if (p.line_numbers) {
     RECT gutter{0, 0, GutterWidth(), height};
-    SetBkColor(dc, Color(p.line_number.back, p.background));
+    UseBack(dc, Color(p.line_number.back, p.background));
     ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &gutter, nullptr, 0, nullptr);
   }
   if (p.ruler_visible) PaintRuler(dc, width);

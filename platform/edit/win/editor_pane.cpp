@@ -27,15 +27,25 @@ EditorPane::EditorPane(TEditor& owner) : owner_(owner), view_(owner.document_) {
   };
 }
 
+EditorPane::~EditorPane() {
+  if (back_buffer_) DeleteObject(back_buffer_);
+}
+
 bool EditorPane::Create(HWND parent) {
   CreateParams params;
   params.class_name = L"KarvoEditorView";
-  params.style = WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL;
+  // The scroll bars are child controls, not the window's own: those redraw the whole frame on every change,
+  // which costs more than painting a page under some systems.
+  params.style = WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN;
   params.parent = parent;
   params.x = params.y = 0;
   params.width = params.height = 10;
   params.background = nullptr;
   const bool ok = Window::Create(params);
+  if (ok) {
+    vbar_ = CreateWindowExW(0, L"SCROLLBAR", L"", WS_CHILD | SBS_VERT, 0, 0, 0, 0, hwnd(), nullptr, nullptr, nullptr);
+    hbar_ = CreateWindowExW(0, L"SCROLLBAR", L"", WS_CHILD | SBS_HORZ, 0, 0, 0, 0, hwnd(), nullptr, nullptr, nullptr);
+  }
   ApplyScrollBarChoice();
   return ok;
 }
@@ -52,15 +62,32 @@ int EditorPane::GutterWidth() const {
 int EditorPane::LeftMargin() const { return std::max(owner_.prop_.left_margin, 0); }
 int EditorPane::TopMargin() const { return owner_.prop_.ruler_visible ? owner_.line_height_ : 0; }
 
-size_t EditorPane::VisibleRows() const {
+RECT EditorPane::TextRect() const {
   RECT r{};
   GetClientRect(hwnd(), &r);
+  if (vbar_ && owner_.vertical_bar_) r.right = std::max<LONG>(r.right - GetSystemMetrics(SM_CXVSCROLL), 0);
+  if (hbar_ && owner_.horizontal_bar_) r.bottom = std::max<LONG>(r.bottom - GetSystemMetrics(SM_CYHSCROLL), 0);
+  return r;
+}
+
+void EditorPane::PlaceScrollBars() {
+  RECT client{};
+  GetClientRect(hwnd(), &client);
+  const RECT text = TextRect();
+  if (vbar_)
+    SetWindowPos(vbar_, nullptr, text.right, 0, client.right - text.right, text.bottom, SWP_NOZORDER | SWP_NOACTIVATE);
+  if (hbar_)
+    SetWindowPos(hbar_, nullptr, 0, text.bottom, text.right, client.bottom - text.bottom,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+size_t EditorPane::VisibleRows() const {
+  const RECT r = TextRect();
   return static_cast<size_t>(std::max<long>((r.bottom - TopMargin()) / owner_.line_height_, 1));
 }
 
 size_t EditorPane::VisibleColumns() const {
-  RECT r{};
-  GetClientRect(hwnd(), &r);
+  const RECT r = TextRect();
   return static_cast<size_t>(std::max<long>((r.right - TextLeft()) / owner_.char_width_, 1));
 }
 
@@ -95,8 +122,9 @@ void EditorPane::UpdateScrollBars() {
 
 void EditorPane::ApplyScrollBarChoice() {
   if (!hwnd()) return;
-  ShowScrollBar(hwnd(), SB_HORZ, owner_.horizontal_bar_);
-  ShowScrollBar(hwnd(), SB_VERT, owner_.vertical_bar_);
+  ShowWindow(hbar_, owner_.horizontal_bar_ ? SW_SHOWNA : SW_HIDE);
+  ShowWindow(vbar_, owner_.vertical_bar_ ? SW_SHOWNA : SW_HIDE);
+  PlaceScrollBars();
   last_vertical_ = last_horizontal_ = SCROLLINFO{};
   UpdateScrollBars();
 }
@@ -113,7 +141,15 @@ void EditorPane::SetScrollBar(int bar, size_t max, size_t page, size_t pos) {
   SCROLLINFO& last = bar == SB_VERT ? last_vertical_ : last_horizontal_;
   if (last.nMax == si.nMax && last.nPage == si.nPage && last.nPos == si.nPos && last.cbSize) return;
   last = si;
-  SetScrollInfo(hwnd(), bar, &si, TRUE);
+  // Redrawn with the next paint, not at once: an immediate redraw costs more than a page of text under
+  // some systems.
+  // A burst of changes (keys held down) redraws the bar a few times a second, not once per change.
+  const HWND control = bar == SB_VERT ? vbar_ : hbar_;
+  SetScrollInfo(control, SB_CTL, &si, FALSE);
+  if (!bar_redraw_pending_) {
+    bar_redraw_pending_ = true;
+    SetTimer(hwnd(), kScrollBarTimer, kScrollBarDelayMs, nullptr);
+  }
 }
 
 void EditorPane::ScrollTo(size_t top_row, size_t left_column) {
@@ -154,11 +190,25 @@ void EditorPane::UpdateCaret() {
   const long y = (static_cast<long>(row) - static_cast<long>(top_row_)) * owner_.line_height_ + TopMargin();
   const long x =
       (static_cast<long>(view_.CaretColumn()) - static_cast<long>(left_column_)) * owner_.char_width_ + TextLeft();
-  DestroyCaret();
+  // The caret is made again only when its shape changes: under some systems every caret call draws at once.
   const int width = view_.overwrite ? owner_.char_width_ : 2;
-  CreateCaret(hwnd(), nullptr, width, owner_.line_height_);
+  if (width != caret_width_ || owner_.line_height_ != caret_height_) {
+    DestroyCaret();
+    CreateCaret(hwnd(), nullptr, width, owner_.line_height_);
+    caret_width_ = width;
+    caret_height_ = owner_.line_height_;
+    caret_shown_ = false;
+  }
+  const bool visible = x >= TextLeft() && y >= TopMargin();
+  if (!visible && caret_shown_) {
+    HideCaret(hwnd());
+    caret_shown_ = false;
+  }
   SetCaretPos(x, y);
-  if (x >= TextLeft() && y >= TopMargin()) ShowCaret(hwnd());
+  if (visible && !caret_shown_) {
+    ShowCaret(hwnd());
+    caret_shown_ = true;
+  }
   PlaceImeWindow();
 }
 
@@ -169,7 +219,7 @@ void EditorPane::Repaint() {
 void EditorPane::Scroll(int bar, int request) {
   SCROLLINFO si{sizeof si};
   si.fMask = SIF_ALL;
-  GetScrollInfo(hwnd(), bar, &si);
+  GetScrollInfo(bar == SB_VERT ? vbar_ : hbar_, SB_CTL, &si);
   long pos = si.nPos;
   const long page = static_cast<long>(si.nPage);
   switch (request) {
@@ -211,9 +261,10 @@ void EditorPane::ProcessKey(UINT vk, UINT shift) {
       ScrollTo(top_row_ > VisibleRows() ? top_row_ - VisibleRows() : 0, left_column_);
       v.MoveRows(-static_cast<long>(VisibleRows()), extend);
       break;
-    case VK_NEXT:
+    case VK_NEXT: {
       ScrollTo(top_row_ + VisibleRows(), left_column_);
-      v.MoveRows(static_cast<long>(VisibleRows()), extend);
+    }
+      { v.MoveRows(static_cast<long>(VisibleRows()), extend); }
       break;
     case VK_HOME: ctrl ? v.MoveDocumentStart(extend) : v.MoveRowStart(extend); break;
     case VK_END: ctrl ? v.MoveDocumentEnd(extend) : v.MoveRowEnd(extend); break;
@@ -350,8 +401,7 @@ void EditorPane::OnMouseDown(int button, int x, int y, WPARAM keys) {
 void EditorPane::OnMouseMove(int x, int y, WPARAM) {
   if (owner_.events.mouse_move) owner_.events.mouse_move(CurrentShiftState(), x, y);
   if (!dragging_) return;
-  RECT r;
-  GetClientRect(hwnd(), &r);
+  const RECT r = TextRect();
   // Dragging past an edge scrolls.
   if (y < TopMargin())
     Scroll(SB_VERT, SB_LINEUP);
@@ -393,8 +443,7 @@ bool EditorPane::OnSetCursor() {
     SetCursor(LoadCursorW(nullptr, IDC_HAND));
     return true;
   }
-  RECT r;
-  GetClientRect(hwnd(), &r);
+  const RECT r = TextRect();
   if (p.x >= TextLeft() && p.y >= TopMargin() && p.x < r.right && p.y < r.bottom) {
     SetCursor(LoadCursorW(nullptr, IDC_IBEAM));
     return true;
@@ -414,6 +463,7 @@ LRESULT EditorPane::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
     }
     case WM_ERASEBKGND: return 1;
     case WM_SIZE:
+      PlaceScrollBars();
       UpdateScrollBars();
       UpdateCaret();
       return 0;
@@ -426,6 +476,8 @@ LRESULT EditorPane::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_KILLFOCUS:
       has_caret_ = false;
       DestroyCaret();
+      caret_width_ = caret_height_ = 0;
+      caret_shown_ = false;
       return 0;
     case WM_GETDLGCODE: return DLGC_WANTALLKEYS | DLGC_WANTCHARS | DLGC_WANTARROWS | DLGC_WANTTAB;
     case WM_KEYDOWN: OnKeyDown(static_cast<UINT>(wparam)); return 0;
@@ -453,6 +505,13 @@ LRESULT EditorPane::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
     }
     case WM_LBUTTONDBLCLK: OnDoubleClick(x, y); return 0;
     case WM_MOUSEWHEEL: OnWheel(GET_WHEEL_DELTA_WPARAM(wparam)); return 0;
+    case WM_TIMER:
+      if (wparam != kScrollBarTimer) break;
+      KillTimer(hwnd(), kScrollBarTimer);
+      bar_redraw_pending_ = false;
+      InvalidateRect(vbar_, nullptr, FALSE);
+      InvalidateRect(hbar_, nullptr, FALSE);
+      return 0;
     case WM_VSCROLL: Scroll(SB_VERT, LOWORD(wparam)); return 0;
     case WM_HSCROLL: Scroll(SB_HORZ, LOWORD(wparam)); return 0;
     case WM_SETCURSOR:

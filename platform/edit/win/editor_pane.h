@@ -17,6 +17,7 @@ class TEditor;
 class EditorPane : public win::Window {
  public:
   EditorPane(TEditor& owner);
+  ~EditorPane() override;
   bool Create(HWND parent);
 
   EditView& view() { return view_; }
@@ -39,6 +40,9 @@ class EditorPane : public win::Window {
   int TopMargin() const;
   int TextLeft() const { return GutterWidth() + LeftMargin(); }
   int LeftMargin() const;
+  // The client area without the scroll bars.
+  RECT TextRect() const;
+  void PlaceScrollBars();
   size_t VisibleRows() const;
   size_t VisibleColumns() const;
   bool PointToScreenCell(int x, int y, size_t* row, size_t* column) const;
@@ -70,12 +74,32 @@ class EditorPane : public win::Window {
 
   TEditor& owner_;
   EditView view_;
+  HWND vbar_ = nullptr;
+  HWND hbar_ = nullptr;
+  static constexpr UINT_PTR kScrollBarTimer = 1;
+  static constexpr UINT kScrollBarDelayMs = 100;
+  bool bar_redraw_pending_ = false;
+  // The paint's off-screen bitmap, kept while the size stays.
+  HBITMAP back_buffer_ = nullptr;
+  int back_width_ = 0, back_height_ = 0;
   size_t top_row_ = 0;
   size_t left_column_ = 0;
   size_t widest_columns_ = 256;
   bool dragging_ = false;
   bool drag_moved_ = false;
+  // The font and colours selected into the paint's device context, so that only changes are passed on.
+  struct DcState {
+    HFONT font = nullptr;
+    COLORREF fore = 0, back = 0;
+  };
+  void UseFont(HDC dc, HFONT font);
+  void UseFore(HDC dc, COLORREF color);
+  void UseBack(HDC dc, COLORREF color);
+  DcState painted_;
   bool has_caret_ = false;
+  bool caret_shown_ = false;
+  int caret_width_ = 0;
+  int caret_height_ = 0;
   wchar_t high_surrogate_ = 0;
   SCROLLINFO last_vertical_{};
   SCROLLINFO last_horizontal_{};

@@ -9,36 +9,12 @@
 
 #include "karvo/archive/archive_errors.h"
 #include "platform/dos_time.h"
+#include "tests/support/fake_archiver_loader.h"
 
 namespace karvo::archive {
 namespace {
 
-struct FakeModule {
-  std::string path;
-  std::map<std::string, void*> entries;
-};
-
-class FakeLoader final : public ArchiverModuleLoader {
- public:
-  ModuleHandle Load(std::string_view name) override {
-    ++loads;
-    auto it = modules.find(std::string(name));
-    return it == modules.end() ? nullptr : &it->second;
-  }
-  void* Find(ModuleHandle module, const std::string& entry) override {
-    lookups.push_back(static_cast<FakeModule*>(module)->path + ":" + entry);
-    auto& entries = static_cast<FakeModule*>(module)->entries;
-    auto it = entries.find(entry);
-    return it == entries.end() ? nullptr : it->second;
-  }
-  void Free(ModuleHandle) override { ++frees; }
-  std::string PathOf(ModuleHandle module) override { return static_cast<FakeModule*>(module)->path; }
-
-  std::map<std::string, FakeModule> modules;
-  std::vector<std::string> lookups;
-  int loads = 0;
-  int frees = 0;
-};
+using testing::FakeLoader;
 
 // Packed fields are read by value (a reference to one would be misaligned).
 template <typename T>

@@ -37,6 +37,7 @@ class RunningProgram {
   bool created() const { return created_; }
   TKVFORM& form() { return *form_; }
   MainRoles& roles() { return roles_; }
+  ProgramSubsystems& subsystems() { return *subsystems_; }
   // The program's key preview, for pumping messages as its loop does.
   MessagePreview Preview() {
     return [this](MSG& message) { return form_->PreviewMessage(message); };

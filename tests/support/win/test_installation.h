@@ -24,6 +24,8 @@ class TestInstallation {
   ValueStore& registry() { return *registry_; }
   // An installation past its first start: no tips, and the exit question only when asked for.
   void Settle(bool exit_check = false);
+  // Copies the default key file that the build puts beside the test program into the program folder.
+  bool InstallDefaultKeys();
 
  private:
   TempFolder program_;

@@ -86,6 +86,9 @@ class TestRoles final : public DriveBarsRole,
   void StopMonitors() override { calls.push_back("StopMonitors"); }
   void OnTimer(MainTimer timer) override { timers.push_back(timer); }
   void RefreshUnwatched() override { unbuilt_->RefreshUnwatched(); }
+  void RestartMonitor(PaneSide) override {}
+  void BeginFileOperation() override {}
+  void EndFileOperation() override {}
   // TextFaceRole: never shown; only whether its text is modified.
   void PrepareEditor() override {}
   bool EditorModified() override { return editor_modified; }
@@ -93,6 +96,7 @@ class TestRoles final : public DriveBarsRole,
   bool EditorEditable() override { return false; }
   void EditorDeleteLine() override {}
   bool ViewerKey(unsigned, const Modifiers&) override { return false; }
+  bool MenuCommand(unsigned) override { return false; }
   bool GrepRunning() override { return false; }
   void StopGrep() override {}
 

@@ -20,14 +20,6 @@
 namespace karvo {
 namespace {
 
-// The default key file that the build puts beside the test program.
-std::string DefaultKeyFile() {
-  wchar_t path[MAX_PATH] = {};
-  GetModuleFileNameW(nullptr, path, MAX_PATH);
-  std::wstring file = path;
-  return win::Utf8(file.substr(0, file.find_last_of(L'\\') + 1) + L"karvo.def");
-}
-
 void MakeFile(const std::string& path, DWORD size) {
   HANDLE file = CreateFileW(win::Wide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
   std::string bytes(size, 'x');
@@ -40,8 +32,7 @@ class DefaultKeysUseTest : public ::testing::Test {
  protected:
   void SetUp() override {
     installation_.Settle();
-    ASSERT_TRUE(CopyFileW(win::Wide(DefaultKeyFile()).c_str(),
-                          win::Wide(installation_.program().File("karvo.def")).c_str(), FALSE));
+    ASSERT_TRUE(installation_.InstallDefaultKeys());
     CreateDirectoryW(win::Wide(folder_.File("work")).c_str(), nullptr);
     CreateDirectoryW(win::Wide(folder_.File("work\\dir")).c_str(), nullptr);
     MakeFile(folder_.File("work\\b.txt"), 300);

@@ -48,6 +48,19 @@ TEST(MenuShortcuts, SlotsShowAsShortcutsAndRunOnlyEnabledItems) {
   EnableMenuItem(bar, 101, MF_BYCOMMAND | MF_GRAYED);
   EXPECT_TRUE(shortcuts.Run(nullptr, bar, ctrl_shift_f5));
   EXPECT_FALSE(shortcuts.Run(nullptr, bar, {VK_F6, false, false}));
+
+  // A slot gives the tagged item a shortcut; a reload without that slot leaves it with the item (text
+  // and key), while the untagged item loses the one it had.
+  KeySlots tagged;
+  tagged.Set(SlotIndex(*KeyIndexOfName("X"), false, true), "環境設定");
+  tagged.Set(SlotIndex(*KeyIndexOfName("F5"), true, true), "ファイルのコピー");
+  shortcuts.Apply(bar, tagged);
+  EXPECT_EQ(Text(bar, 103), "環境設定(&S)...\tCtrl+X");
+  shortcuts.Apply(bar, KeySlots{});
+  EXPECT_EQ(Text(bar, 103), "環境設定(&S)...\tCtrl+X");
+  EXPECT_EQ(shortcuts.Find({'X', false, true}), 103u);
+  EXPECT_EQ(Text(bar, 101), "ファイルのコピー(&C)");
+  EXPECT_EQ(shortcuts.Find(ctrl_shift_f5), 0u);
   DestroyMenu(bar);
 }
 

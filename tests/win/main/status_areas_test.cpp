@@ -272,6 +272,34 @@ TEST_F(StatusAreasTest, DriveDialogGoesToTheChosenDriveAndCancelStays) {
   EXPECT_EQ(PressedCaption(status_->CommonBar()), "NT");
 }
 
+TEST_F(StatusAreasTest, FormatAsksForTheDriveWithoutTheNetworkButtonAndDiskCopyStartsItsDialog) {
+  TKVFORM& form = Start();
+  std::vector<std::string> offered;
+  testing::DialogDriver format;
+  format.Expect("フォーマット", [&](testing::OpenDialog& dialog) {
+    HWND list = dialog.Item(IDC_DRIVE_LIST);
+    for (LRESULT row = 0; row < SendMessageW(list, LB_GETCOUNT, 0, 0); ++row) {
+      std::wstring text(static_cast<size_t>(SendMessageW(list, LB_GETTEXTLEN, static_cast<WPARAM>(row), 0)), L'\0');
+      SendMessageW(list, LB_GETTEXT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(text.data()));
+      offered.push_back(win::Utf8(text));
+    }
+    EXPECT_EQ(SendMessageW(list, LB_GETCURSEL, 0, 0), 1);  // the active pane's drive
+    dialog.Press(VK_UP);                                   // A:
+    dialog.Press(VK_RETURN);
+  });
+  format.Run([&] { ASSERT_TRUE(form.InvokeCommand("ディスクフォーマット")); });
+  EXPECT_EQ(offered, (std::vector<std::string>{"A:", "C:", "D:", "E:"}));
+  EXPECT_EQ(drives_.formatted, std::vector<int>{0});
+
+  testing::DialogDriver cancel;
+  cancel.Expect("フォーマット", [](testing::OpenDialog& dialog) { dialog.Press(VK_ESCAPE); });
+  cancel.Run([&] { ASSERT_TRUE(form.InvokeCommand("ディスクフォーマット")); });
+  EXPECT_EQ(drives_.formatted.size(), 1u);
+
+  ASSERT_TRUE(form.InvokeCommand("ディスクの複製"));
+  EXPECT_EQ(drives_.disk_copies, 1);
+}
+
 TEST(DiskUsageViewTest, SumsAGeneratedFolderTree) {
   testing::TempFolder folder;
   const auto write = [&](std::string_view name, size_t size) {

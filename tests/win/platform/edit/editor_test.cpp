@@ -279,8 +279,18 @@ TEST_F(EditorTest, TheLogPanesBracketRulesGiveEachSpanItsColourAndStyle) {
 TEST_F(EditorTest, ALogPaneTakesLinesWhileReadOnlyAndSwallowsKeys) {
   editor.SetReadOnly(true);
   editor.SetScrollBars(false, true);
-  EXPECT_FALSE(GetWindowLongPtrW(view, GWL_STYLE) & WS_HSCROLL);
-  EXPECT_TRUE(GetWindowLongPtrW(view, GWL_STYLE) & WS_VSCROLL);
+  // The view's scroll bars are child controls of it.
+  auto bar_shown = [&](LONG_PTR direction) {
+    for (HWND child = GetWindow(view, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+      wchar_t name[32] = {};
+      GetClassNameW(child, name, 32);
+      if (_wcsicmp(name, L"ScrollBar") == 0 && (GetWindowLongPtrW(child, GWL_STYLE) & SBS_VERT) == direction)
+        return IsWindowVisible(child) != FALSE;
+    }
+    return false;
+  };
+  EXPECT_FALSE(bar_shown(SBS_HORZ));
+  EXPECT_TRUE(bar_shown(SBS_VERT));
   editor.events.key_down = [](UINT, UINT) { return true; };
   editor.events.key_press = [](wchar_t) { return true; };
   editor.Lines().Add("Ready.");

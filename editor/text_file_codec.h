@@ -1,0 +1,79 @@
+// Text files as the text face loads and saves them: which code a file is in (UTF-8 or UTF-16 first, then
+// the Japanese codes), its line-end style, the whole text decoded into Shift-JIS for the editing control,
+// and the bytes to write back in a chosen save code.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "editor/jconvert.h"
+
+namespace karvo {
+
+enum class UnicodeForm { kNone, kUtf8, kUtf16Le, kUtf16Be };
+enum class TextLineEnd { kCrLf, kLf, kCr };
+
+// The codes a text can be saved in ("保存文字コード").
+enum class SaveForm { kSjis, kEuc, kJis, kUtf8, kUtf16 };
+
+struct FileEncoding {
+  CodeKind code = ckAscii;  // the Japanese code kind; ckAscii for Unicode files
+  UnicodeForm unicode = UnicodeForm::kNone;
+  bool bom = false;  // the file starts with a byte-order mark
+  TextLineEnd line_end = TextLineEnd::kCrLf;
+};
+
+struct LoadedText {
+  std::string sjis;  // the text in Shift-JIS, each line with the line end it had in the file
+  FileEncoding encoding;
+  // False when a Unicode file holds characters that Shift-JIS cannot express (the text then has '?'
+  // for them and must not be saved over the file).
+  bool lossless = true;
+};
+
+// The line-end style of a text: that of its first line break, CR LF when it has none.
+TextLineEnd DetectLineEnd(std::string_view bytes);
+std::string_view LineEndText(TextLineEnd end);
+
+// UTF-16 by its byte-order mark; UTF-8 by its mark, or without one when the whole text is well-formed
+// UTF-8 and holds at least one character beyond ASCII. kNone otherwise.
+UnicodeForm DetectUnicode(std::string_view bytes, bool& bom);
+
+// Decides a Japanese text's code and decodes it into Shift-JIS, keeping each line's own line end. The
+// first kFileCodeLines lines decide (when they hold no 8-bit text, the kFileCodeLines lines from the
+// first one that does); a text still undecided between EUC-JP and Shift-JIS is EUC-JP when all of its
+// 8-bit bytes form EUC-JP characters. An EUC-JP text is decoded wholly as EUC-JP; any other text line
+// by line, each JIS or EUC-JP line converted into Shift-JIS and the rest left as it is.
+struct DecodedJapanese {
+  std::string sjis;
+  CodeKind code = ckAscii;
+};
+DecodedJapanese DecodeJapanese(std::string bytes);
+
+// The whole file: Unicode forms first, then the Japanese codes.
+LoadedText DecodeTextFile(std::string bytes);
+
+// The text read as `form` whatever it looks like ("エンコード"): Shift-JIS as it is, EUC-JP and JIS line by
+// line, UTF-8 and UTF-16 (little-endian unless marked big-endian) without their marks.
+LoadedText DecodeTextAs(std::string bytes, SaveForm form);
+
+// The save form that matches a loaded file.
+SaveForm SaveFormFor(const FileEncoding& encoding);
+
+// Receives the text's lines one after another (Shift-JIS, without line ends); answers false after the
+// last one.
+using LineSource = std::function<bool(std::string& line)>;
+
+struct SaveOptions {
+  SaveForm form = SaveForm::kSjis;
+  TextLineEnd line_end = TextLineEnd::kCrLf;
+  bool bom = false;         // UTF-8 only; UTF-16 always gets its mark
+  bool big_endian = false;  // UTF-16
+};
+
+// The bytes to write: each line encoded in the save form, the lines joined with the line end.
+std::string EncodeTextFile(const LineSource& lines, const SaveOptions& options);
+
+}  // namespace karvo

@@ -1,0 +1,81 @@
+// Resident mode and change monitoring: the task tray icon, the screen-edge call-up, and one folder
+// watcher per pane whose notices re-read the pane half a second after the first one (later while a file
+// operation runs, then once at its end).
+#pragma once
+
+#include <windows.h>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+#include "karvo/common/pane_side.h"
+#include "karvo/common/win/area_roles.h"
+#include "karvo/resident/edge_poll.h"
+
+namespace karvo {
+
+class FolderService;
+class MainContext;
+class Prompter;
+class TMonitorDirectory;
+class TTaskTray;
+
+class ResidentSubsystem final : public ResidentRole {
+ public:
+  // The message a watcher posts (LParam: 0 left pane, 1 right pane).
+  static constexpr UINT kFolderChangedMessage = WM_USER + 256;
+  static constexpr UINT kRefreshDelayMs = 500;
+  // The longest a re-read waits while notices keep coming (doubled for each such re-read of one storm).
+  static constexpr ULONGLONG kLongestWaitMs = 5000;
+
+  // operation_running: whether a file operation is changing files now.
+  ResidentSubsystem(MainContext& form, FolderService& folders, Prompter& prompter,
+                    std::function<bool()> operation_running);
+  ~ResidentSubsystem() override;
+
+  // ResidentRole.
+  void SetTrayIcon(bool registered) override;
+  void StopMonitors() override;
+  void OnTimer(MainTimer timer) override;
+  void RefreshUnwatched() override;
+  void RestartMonitor(PaneSide side) override;
+  void BeginFileOperation() override;
+  void EndFileOperation() override;
+
+  // For tests: the watcher of a pane (null when none), the tray, the window receiving the notices.
+  const TMonitorDirectory* Monitor(PaneSide side) const { return monitors_[Index(side)].get(); }
+  TTaskTray* Tray() { return tray_.get(); }
+  HWND NoticeWindow() const { return window_; }
+  int Rereads(PaneSide side) const { return rereads_[Index(side)]; }
+
+ private:
+  static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+  static size_t Index(PaneSide side) { return side == PaneSide::kRight ? 1 : 0; }
+  void OnFolderChanged(PaneSide side);
+  void DelayedRefresh(PaneSide side);
+  void StopRefreshTimer(PaneSide side);
+  void ShowMainWindow(bool restore);
+  void PollScreenEdge();
+  void EnsureTray();
+
+  MainContext& form_;
+  FolderService& folders_;
+  Prompter& prompter_;
+  std::function<bool()> operation_running_;
+  HWND window_ = nullptr;
+  std::array<std::unique_ptr<TMonitorDirectory>, 2> monitors_;
+  std::array<bool, 2> unwatched_{};  // the pane's folder cannot be watched
+  std::array<bool, 2> timer_running_{};
+  std::array<ULONGLONG, 2> burst_started_{};
+  std::array<ULONGLONG, 2> last_notice_{};
+  std::array<int, 2> storm_{};  // re-reads forced while notices kept coming
+  std::array<int, 2> rereads_{};
+  int deferred_bits_ = 0;  // 1 left, 2 right: a re-read waits for the operation's end
+  bool operation_ = false;
+  EdgePoll edge_;
+  std::unique_ptr<TTaskTray> tray_;
+  HMENU tray_menu_ = nullptr;
+};
+
+}  // namespace karvo

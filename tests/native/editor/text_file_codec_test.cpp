@@ -1,0 +1,136 @@
+// Whole text files: the Unicode forms before the Japanese codes, the deciding lines, line ends kept, and
+// the bytes written back in each save form.
+#include "editor/text_file_codec.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "tests/native/editor/hex.h"
+
+namespace karvo {
+namespace {
+
+using test::Hex;
+
+const std::string kSjis = Hex("93fa967b8cea82cc95b68f91");  // 日本語の文書
+const std::string kEuc = Hex("c6fccbdcb8eca4cecab8bdf1");   // the same in EUC-JP
+const std::string kJis = "\x1b$BF|K\\8l$NJ8=q\x1b(B";       // and in JIS
+const std::string kUtf8 = "日本語の文書";
+const std::string kEucHiragana = Hex("a4a2a4a4a4a6");  // あいう: fits Shift-JIS katakana too
+
+std::string Repeat(const std::string& line, int count, const std::string& end = "\r\n") {
+  std::string text;
+  for (int i = 0; i < count; ++i) text += line + end;
+  return text;
+}
+
+TEST(TextFileCodec, DecidesTheCodeAndDecodesIntoShiftJis) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::string sjis;
+    CodeKind code;
+    UnicodeForm unicode;
+    bool bom;
+  } cases[] = {
+      {"Shift-JIS", "a\r\n" + kSjis + "\r\n", "a\r\n" + kSjis + "\r\n", ckSjis, UnicodeForm::kNone, false},
+      {"EUC-JP", kEuc + "\n" + kEuc, kSjis + "\n" + kSjis, ckEuc, UnicodeForm::kNone, false},
+      {"JIS", kJis + "\r\n", kSjis + "\r\n", ckJis83, UnicodeForm::kNone, false},
+      {"UTF-8 without a mark", kUtf8 + "\n", kSjis + "\n", ckAscii, UnicodeForm::kUtf8, false},
+      {"UTF-8 with a mark", "\xEF\xBB\xBF" + kUtf8, kSjis, ckAscii, UnicodeForm::kUtf8, true},
+      {"UTF-16 LE", Hex("fffee5652c67") + Hex("0d000a00"), Hex("93fa967b") + "\r\n", ckAscii, UnicodeForm::kUtf16Le,
+       true},
+      {"UTF-16 BE", Hex("feff65e5672c"), Hex("93fa967b"), ckAscii, UnicodeForm::kUtf16Be, true},
+      {"plain ASCII", "abc\r\n", "abc\r\n", ckAscii, UnicodeForm::kNone, false},
+      {"EUC hiragana only: undecided, all EUC", kEucHiragana + "\r\n", Hex("82a082a282a4") + "\r\n", ckEuc,
+       UnicodeForm::kNone, false},
+      {"half-width katakana: undecided, not EUC", Hex("b1b2b3") + "\r\n", Hex("b1b2b3") + "\r\n", ckUnsure,
+       UnicodeForm::kNone, false},
+      // The first 100 lines are plain: the decision goes on to line 150, so the text is EUC-JP.
+      {"EUC after 150 plain lines", Repeat("x", 150) + kEuc, Repeat("x", 150) + kSjis, ckEuc, UnicodeForm::kNone,
+       false},
+      // Shift-JIS decided; line 150 is still EUC by its own verdict and converted.
+      {"an EUC line in a Shift-JIS text", kSjis + "\r\n" + Repeat("x", 149) + kEuc,
+       kSjis + "\r\n" + Repeat("x", 149) + kSjis, ckSjis, UnicodeForm::kNone, false},
+      {"a JIS line judged binary by a control byte", "\a" + kJis + "\r\n" + kJis, "\a" + kSjis + "\r\n" + kSjis,
+       ckJis83, UnicodeForm::kNone, false},
+      {"EUC then JIS: EUC wins", "a\r\n" + kEuc + "\r\n" + kJis, "a\r\n" + kSjis + "\r\n" + kJis, ckEuc,
+       UnicodeForm::kNone, false},
+  };
+  for (const Case& c : cases) {
+    const LoadedText loaded = DecodeTextFile(c.bytes);
+    EXPECT_EQ(loaded.sjis, c.sjis) << c.what;
+    EXPECT_EQ(loaded.encoding.code, c.code) << c.what;
+    EXPECT_EQ(loaded.encoding.unicode, c.unicode) << c.what;
+    EXPECT_EQ(loaded.encoding.bom, c.bom) << c.what;
+    EXPECT_TRUE(loaded.lossless) << c.what;
+  }
+}
+
+TEST(TextFileCodec, UnicodeBeyondShiftJisIsReportedAndAnEscapeMeansJis) {
+  const LoadedText emoji = DecodeTextFile("a\xF0\x9F\x98\x80" + kUtf8);
+  EXPECT_EQ(emoji.encoding.unicode, UnicodeForm::kUtf8);
+  EXPECT_FALSE(emoji.lossless);
+  // Malformed UTF-8 is no UTF-8.
+  EXPECT_EQ(DecodeTextFile(kSjis).encoding.unicode, UnicodeForm::kNone);
+  EXPECT_EQ(DecodeTextFile("\xC3\xA9 \x1b$B0!\x1b(B").encoding.unicode, UnicodeForm::kNone);
+}
+
+TEST(TextFileCodec, ATextReadAsAChosenCode) {
+  EXPECT_EQ(DecodeTextAs(kEuc + "\n" + kEuc, SaveForm::kEuc).sjis, kSjis + "\n" + kSjis);
+  EXPECT_EQ(DecodeTextAs(kEuc, SaveForm::kSjis).sjis, kEuc) << "Shift-JIS as it is";
+  EXPECT_EQ(DecodeTextAs(kJis + "\r\n", SaveForm::kJis).sjis, kSjis + "\r\n");
+  EXPECT_EQ(DecodeTextAs(kUtf8, SaveForm::kUtf8).sjis, kSjis);
+  const LoadedText utf16 = DecodeTextAs(Hex("e5652c67"), SaveForm::kUtf16);
+  EXPECT_EQ(utf16.sjis, Hex("93fa967b")) << "unmarked UTF-16 is little-endian";
+  EXPECT_FALSE(utf16.encoding.bom);
+}
+
+TEST(TextFileCodec, LineEndStyleIsTheFirstBreak) {
+  EXPECT_EQ(DetectLineEnd("a\nb\r\n"), TextLineEnd::kLf);
+  EXPECT_EQ(DetectLineEnd("a\rb\n"), TextLineEnd::kCr);
+  EXPECT_EQ(DetectLineEnd("a\r\nb\n"), TextLineEnd::kCrLf);
+  EXPECT_EQ(DetectLineEnd("a"), TextLineEnd::kCrLf);
+  EXPECT_EQ(DetectLineEnd("a\r"), TextLineEnd::kCr);
+}
+
+LineSource From(const std::vector<std::string>& lines) {
+  auto next = std::make_shared<size_t>(0);
+  return [&lines, next](std::string& line) {
+    if (*next >= lines.size()) return false;
+    line = lines[(*next)++];
+    return true;
+  };
+}
+
+TEST(TextFileCodec, EncodesEachSaveFormAndReadsItBack) {
+  const std::vector<std::string> lines = {kSjis, "abc", Hex("b6de"), ""};  // ｶﾞ
+  struct Case {
+    SaveOptions options;
+    std::string bytes;
+  } cases[] = {
+      {{SaveForm::kSjis, TextLineEnd::kCrLf}, kSjis + "\r\nabc\r\n" + Hex("b6de") + "\r\n"},
+      {{SaveForm::kEuc, TextLineEnd::kLf}, kEuc + "\nabc\n" + Hex("8eb68ede") + "\n"},
+      {{SaveForm::kJis, TextLineEnd::kCr}, kJis.substr(0, kJis.size() - 3) + "\x1b(J\rabc\r\x1b$B%,\x1b(J\r"},
+      {{SaveForm::kUtf8, TextLineEnd::kLf, true}, "\xEF\xBB\xBF" + kUtf8 + "\nabc\n\xEF\xBD\xB6\xEF\xBE\x9E\n"},
+      {{SaveForm::kUtf16, TextLineEnd::kCrLf, false, true},
+       Hex("feff65e5672c8a9e306e658766f8") + Hex("000d000a") + Hex("006100620063000d000a") + Hex("ff76ff9e") +
+           Hex("000d000a")},
+  };
+  for (const Case& c : cases) {
+    const std::string bytes = EncodeTextFile(From(lines), c.options);
+    EXPECT_EQ(bytes, c.bytes) << static_cast<int>(c.options.form);
+    if (c.options.form == SaveForm::kJis) continue;  // ｶﾞ comes back as the full-width ガ
+    const LoadedText back = DecodeTextFile(bytes);
+    EXPECT_EQ(back.sjis, kSjis + std::string(LineEndText(c.options.line_end)) + "abc" +
+                             std::string(LineEndText(c.options.line_end)) + Hex("b6de") +
+                             std::string(LineEndText(c.options.line_end)))
+        << static_cast<int>(c.options.form);
+    EXPECT_EQ(SaveFormFor(back.encoding), c.options.form);
+    EXPECT_EQ(back.encoding.line_end, c.options.line_end);
+  }
+}
+
+}  // namespace
+}  // namespace karvo
