@@ -27,6 +27,7 @@ std::string_view ResultWord(Result result) {
     case Result::kSkipExtension: return "[スキップ(対象外拡張子)]";
     case Result::kSkipSame: return "[スキップ(同)]";
     case Result::kSkipOlder: return "[スキップ（古）]";
+    case Result::kVerifyFailed: return "[照合エラー]";
   }
   return {};
 }

@@ -19,6 +19,7 @@ enum class Result {
   kSkipExtension,  // extension not copied
   kSkipSame,       // same file at the destination
   kSkipOlder,      // the source is older
+  kVerifyFailed,   // the copy differs from its source
 };
 std::string_view ResultWord(Result result);
 std::string WithResult(std::string_view line, Result result);

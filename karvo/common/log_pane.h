@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace karvo {
 
@@ -12,6 +13,10 @@ class LogPane {
   virtual ~LogPane() = default;
   // Texts are UTF-8.
   virtual void LogAdd(std::string_view text) = 0;
+  // Several lines at once (a writer of many lines, as a copy job, adds them in batches).
+  virtual void LogAddLines(const std::vector<std::string>& lines) {
+    for (const std::string& line : lines) LogAdd(line);
+  }
   virtual void LogReplaceLast(std::string_view text) = 0;
   virtual std::string LastLine() = 0;
   virtual void LogScrollEnd() = 0;

@@ -23,6 +23,8 @@ inline constexpr std::array kResourceRanges = {
     ResourceRange{"karvo/viewer/win/text_face_ids.h", 2700, 2799},
     ResourceRange{"karvo/main/win/menu_dialogs_ids.h", 2800, 2899},
     ResourceRange{"karvo/main/win/menu_ids.h", 3000, 3999},
+    ResourceRange{"karvo/fileops/win/conflict_dialog_ids.h", 4100, 4199},
+    ResourceRange{"karvo/fileops/win/win_sel_dialog_ids.h", 4200, 4299},
 };
 
 }  // namespace karvo

@@ -78,6 +78,7 @@ struct SetSettings {
   int32_t big_file = 30;    // copy buffer limit, megabytes
   bool cd_mode = true;
   bool to_tree = false;
+  bool verify_copy = false;  // each copied file is compared with its source
 
   bool operator==(const SetSettings&) const = default;
 
@@ -99,6 +100,7 @@ struct SetSettings {
     field("BigFile", s.big_file);
     field("CdMode", s.cd_mode);
     field("ToTree", s.to_tree);
+    field("VerifyCopy", s.verify_copy);
   }
 };
 

@@ -3,7 +3,8 @@
 # folders, finds its main window by class and caption, closes the tips dialog when it shows, takes a
 # screenshot of both panes, moves through folders and panes with keys, makes a folder with K and changes
 # the extension of two marked files with Ctrl+Shift+X through the input dialog (typed text, Enter; the
-# folder and files on disk, the log line), starts a second copy (which must end at once and leave one window), closes
+# folder and files on disk, the log line), copies, moves and deletes marked files with C, M and D (the
+# files on disk, the log lines), starts a second copy (which must end at once and leave one window), closes
 # the program with Alt+F4 (answering the exit question when it comes) and checks that it ended, removed
 # its work folders, wrote its settings file and stored both panes' folders.
 # Usage: karvo_smoke.sh BIN_DIR   (expects DISPLAY and the Wine prefix to be set up; see scripts/test)
@@ -161,6 +162,48 @@ sleep 2
 press ctrl+Down 龍.txt
 import -window root "$shots/karvo_smoke_monitor.png"
 echo "smoke: a file made by another program appeared by itself (screenshot $shots/karvo_smoke_monitor.png)"
+
+# The file operations through the keyboard: Space marks, C copies to the opposite pane (the destination
+# dialog answered with Enter), M moves, D sends to the recycle bin (the shell's question answered with
+# Enter); each is checked on disk and in the log.
+wait_for_log() {
+  for _ in $(seq 1 50); do
+    log_text | grep -qF "$1" && return 0
+    sleep 0.2
+  done
+  fail "the log has no line with '$1'; it reads: $(log_text | tail -5)"
+}
+press Home ..
+press Down sub.d.txt
+press Down readme.txt
+press space 写真.txt
+xdotool key --clearmodifiers c
+answer_dialog 'ファイルのコピー' '' karvo_smoke_copy_dialog.png
+wait_for_log "1　個のファイルをコピーしました。"
+[ -f "$work/right/readme.txt" ] && [ -f "$work/左のフォルダ/readme.txt" ] || fail "Space, C, Enter did not copy readme.txt"
+import -window root "$shots/karvo_smoke_copy.png"
+echo "smoke: Space, C, Enter copied readme.txt (screenshot $shots/karvo_smoke_copy.png)"
+
+press Home ..
+press Down sub.d.txt
+press Down readme.txt
+press Down 写真.txt
+press space 龍.txt
+xdotool key --clearmodifiers m
+answer_dialog 'ファイルの移動' '' karvo_smoke_move_dialog.png
+wait_for_log "1　個のファイルを移動しました。"
+[ -f "$work/right/写真.txt" ] && [ ! -e "$work/左のフォルダ/写真.txt" ] || fail "Space, M, Enter did not move 写真.txt"
+echo "smoke: Space, M, Enter moved 写真.txt"
+
+press Home ..
+press Down sub.d.txt
+press Down readme.txt
+press space 龍.txt
+xdotool key --clearmodifiers d
+answer_dialog 'ファイルの削除の確認' '' karvo_smoke_delete_dialog.png
+wait_for_log "readme.txt ...[完了]"
+[ ! -e "$work/左のフォルダ/readme.txt" ] || fail "Space, D, Enter did not delete readme.txt"
+echo "smoke: Space, D, Enter sent readme.txt to the recycle bin"
 
 wine "$work/karvo.exe" >/dev/null 2>&1 </dev/null &
 second=$!

@@ -32,6 +32,16 @@ void RirekiEdit::ApplyColors(const ColorSettings& colors) { editor_.SetViewSetti
 
 void RirekiEdit::LogAdd(std::string_view text) { editor_.Lines().Add(Utf8ToSjisEscaped(text)); }
 
+void RirekiEdit::LogAddLines(const std::vector<std::string>& lines) {
+  if (lines.empty()) return;
+  std::string joined;
+  for (const std::string& line : lines) {
+    if (!joined.empty()) joined += "\r\n";
+    joined += Utf8ToSjisEscaped(line);
+  }
+  editor_.Lines().Add(joined);
+}
+
 void RirekiEdit::LogReplaceLast(std::string_view text) {
   edit::EditorLines& lines = editor_.Lines();
   if (lines.Count() == 0) {

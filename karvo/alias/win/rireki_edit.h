@@ -32,6 +32,8 @@ class RirekiEdit final : public LogPane {
 
   // Texts are UTF-8.
   void LogAdd(std::string_view text) override;
+  // One change of the text for all of them: the control lays itself out once.
+  void LogAddLines(const std::vector<std::string>& lines) override;
   void LogReplaceLast(std::string_view text) override;
   std::string LastLine() override;
   std::string Line(size_t index);

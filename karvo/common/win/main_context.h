@@ -37,6 +37,15 @@ class MainContext {
   // Appends one line and shows the end of the log.
   virtual void AppendLog(std::string_view line) = 0;
 
+  // --- Copy bar ---
+  // Widens the copy bar beside the log while a copy job runs (the bottom panel shows meanwhile).
+  virtual void ShowCopyBar(bool shown) = 0;
+  // The copy bar's window; `content` (a child of it) then covers it.
+  virtual HWND CopyBarWindow() = 0;
+  virtual void SetCopyBarContent(HWND content) = 0;
+  // The main window's key handling, for the loops that process messages while an operation runs.
+  virtual bool PreviewMessage(MSG& message) = 0;
+
   // --- Settings ---
   virtual KarvoSettings& Settings() = 0;
   virtual const SettingsServices& SettingsAccess() const = 0;

@@ -296,7 +296,14 @@ LRESULT TKVFORM::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
       }
       return 0;
     case kFirstActivationMessage: RunFirstActivation(); return 0;
-    case WM_CLOSE: RequestClose(); return 0;
+    case WM_CLOSE:
+      // The close box during a copy cancels the copy, as the exit commands do: the job's loop still runs.
+      if (copy_bar_shown_) {
+        roles_.file_operations->RequestCopyCancel();
+        return 0;
+      }
+      RequestClose();
+      return 0;
     case WM_ENDSESSION:
       if (wparam && !closed_for_good_) {  // Windows is ending: keep what the user set
         SaveRegistryState();

@@ -80,6 +80,8 @@ class TKVFORM final : public win::Window, public MainAreas, public TextFaceHost,
   const SettingsServices& SettingsAccess() const override { return settings_services_; }
   HistoryLists& Histories() override { return histories_; }
   bool InvokeCommand(std::string_view name) override { return commands_.Invoke(name); }
+  HWND CopyBarWindow() override { return copy_bar_.hwnd(); }
+  void SetCopyBarContent(HWND content) override { copy_bar_.SetContent(content); }
   bool RecordAliasCommand(std::string_view command) override { return roles_.aliases->RecordAliasCommand(command); }
 
   // --- MainAreas ---
@@ -110,7 +112,7 @@ class TKVFORM final : public win::Window, public MainAreas, public TextFaceHost,
   int LeftPaneWidth() const;
   void UpdateCaption();
   void SetEditorPanelVisible(bool visible);
-  void ShowCopyBar(bool shown);
+  void ShowCopyBar(bool shown) override;
   std::string LogText();
   // "状況表示": the bottom panel (log pane) shown at its stored height or collapsed.
   void ToggleLogPane();
@@ -130,7 +132,7 @@ class TKVFORM final : public win::Window, public MainAreas, public TextFaceHost,
   void StartTimer(MainTimer timer);
   void StopTimer(MainTimer timer);
   // Key preview for the message loop: true when the message was handled.
-  bool PreviewMessage(MSG& message) { return roles_.keys->PreviewMessage(message); }
+  bool PreviewMessage(MSG& message) override { return roles_.keys->PreviewMessage(message); }
 
   NetworkStatus network_status;  // shared by both panes
   TKVFLIST KVFLIST1;             // left

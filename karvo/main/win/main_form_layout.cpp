@@ -116,7 +116,8 @@ LayoutInput TKVFORM::CurrentLayoutInput() const {
   in.common_drive_strip = drive_bars && settings_.set.drive_tool == 1;
   in.pane_drive_bars = drive_bars && settings_.set.drive_tool != 1;
   in.header_font_height = path_font_height_;
-  in.log_pane = info.command_bar && !editor_panel_visible_;
+  // A running copy shows the bottom panel.
+  in.log_pane = (info.command_bar && !editor_panel_visible_) || copy_bar_shown_;
   in.log_height = info.command_bar_size;
   in.copy_bar = copy_bar_shown_;
   in.editor_status = editor_panel_visible_;

@@ -12,18 +12,20 @@ ProgramSubsystems::ProgramSubsystems(TKVFORM& form, MainRoles& roles, FileSystem
       keys_(form, roles, files, prompter, ProgramKeyFilePaths()),
       command_line_(form, prompter),
       file_ops_(form, unbuilt_, resident_, prompter, file_ops, clock),
+      file_operations_(form, file_ops_, prompter, file_ops, clock),
       selection_(form),
       text_face_(form, form, prompter, files),
       menus_(form, roles, keys_, prompter) {
   unbuilt_.FillRoles(roles);
   roles.drive_bars = &status_;
   roles.keys = &keys_;
-  roles.file_operations = &file_ops_;
+  roles.file_operations = &file_operations_;
   roles.resident = &resident_;
   roles.text_face = &text_face_;
   roles.tool_bar = &menus_;
   command_line_.RegisterCommands(form.Commands());
   file_ops_.RegisterCommands(form.Commands());
+  file_operations_.RegisterCommands(form.Commands());
   selection_.RegisterCommands(form.Commands());
   text_face_.RegisterCommands(form.Commands());
 }

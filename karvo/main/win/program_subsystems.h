@@ -3,6 +3,7 @@
 #pragma once
 
 #include "karvo/alias/win/command_line_commands.h"
+#include "karvo/fileops/win/file_operation.h"
 #include "karvo/fileops/win/file_ops_commands.h"
 #include "karvo/main/win/command_menus.h"
 #include "karvo/main/win/key_handling.h"
@@ -36,6 +37,7 @@ class ProgramSubsystems {
   MainKeyHandling keys_;
   CommandLineCommands command_line_;
   FileOpsCommands file_ops_;
+  FileOperationCommands file_operations_;
   SelectionCommands selection_;
   TextFace text_face_;
   CommandMenus menus_;

@@ -188,6 +188,10 @@ TEST_F(MainFormTest, ExitCommandsLeaveAnArchiveFirstAndCancelARunningCopy) {
   form.ExitProgram();
   EXPECT_TRUE(WindowAlive());
   EXPECT_EQ(subsystems_.calls.back(), "RequestCopyCancel");
+  subsystems_.calls.clear();
+  SendMessageW(form.hwnd(), WM_CLOSE, 0, 0);  // the close box too
+  EXPECT_TRUE(WindowAlive());
+  EXPECT_EQ(subsystems_.calls, std::vector<std::string>{"RequestCopyCancel"});
   form.ShowCopyBar(false);
   form.ExitProgram();
   EXPECT_FALSE(WindowAlive());

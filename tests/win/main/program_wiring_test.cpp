@@ -23,10 +23,6 @@ namespace {
 
 // The commands of the table whose areas are not built yet.
 const std::vector<std::string_view> kNotBuiltYet = {
-    "ファイルのコピー",
-    "ファイルの移動",
-    "ごみ箱へ削除",
-    "ファイルの削除",
     "他アプリへのドロップ",
     "ファイルソート",
     "ウィンドウ比較マーク",
@@ -54,7 +50,6 @@ const std::vector<std::string_view> kNotBuiltYet = {
     "コンテキストメニュー",
     "エイリアス登録",
     "GREP（ファイルから文字列検索）",
-    "フォルダの同期",
     "プロパティ",
     "Tree表示切替",
     "エイリアスランチャーへ",

@@ -1,0 +1,100 @@
+// The copy queue and the job runner: up to ten jobs wait in CopyStock; the main window's 200 ms timer
+// runs the lowest one. A job expands its entries, creates folders, settles each name that exists at the
+// destination (the conflict dialog once per job, or the preset answer), applies the filters, and copies
+// each file on a worker thread while the main thread keeps the window alive and shows the progress in
+// the copy bar. A move deletes a source only after its copy is complete; a cancelled or failed element
+// keeps its source.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "karvo/common/win/main_context.h"
+#include "karvo/fileops/copy_rules.h"
+#include "karvo/fileops/file_ops_service.h"
+#include "karvo/fileops/win/file_copier.h"
+#include "platform/prompter.h"
+
+namespace karvo {
+
+class CopyPanel;
+
+class CopyEngine {
+ public:
+  CopyEngine(MainContext& form, Prompter& prompter, FileOpsService& files);
+  ~CopyEngine();
+  CopyEngine(const CopyEngine&) = delete;
+  CopyEngine& operator=(const CopyEngine&) = delete;
+
+  // StockCopyJob: takes the lowest free slot; false when all ten are taken.
+  bool Queue(copying::CopyJob job);
+  // CopyTimerTimer: runs the next job unless one is running.
+  void OnTimer();
+  // The cancel button, Esc, or an exit command while a job runs: the job stops after the current block.
+  void Cancel();
+
+  bool Running() const { return running_; }
+  int QueuedJobs() const { return stock_.Count(); }
+  // JobOptionText of the last job.
+  const std::string& LastOptionText() const { return option_text_; }
+  // The copy bar's controls (for tests and screenshots); null until the first job.
+  CopyPanel* Panel() const { return panel_.get(); }
+
+  // Files from this size on are copied on the worker thread; smaller ones take a moment on the main
+  // thread between two looks at its messages.
+  static constexpr uint64_t kWorkerThreshold = 2 * 1048576;
+
+ private:
+  struct JobState;
+
+  void RunJob(const copying::CopyJob& job);
+  void RunElements(const copying::CopyJob& job, const std::vector<std::string>& elements, JobState& state);
+  // Settles one file element; false when the job stops.
+  bool CopyElement(const copying::CopyJob& job, const std::string& element, size_t index, JobState& state);
+  bool ShellMoveAll(const copying::CopyJob& job, JobState& state);
+  void SyncFolder(const copying::CopyJob& job, const std::string& relative_folder);
+  std::optional<copying::Conflict> AskConflict(const std::string& element, bool same_folder);
+  void DeleteMovedSources(const copying::CopyJob& job, const std::vector<std::string>& elements, const JobState& state);
+  void FinishJob(const copying::CopyJob& job, const JobState& state);
+  // Runs `work` on a worker thread and processes messages until it ends.
+  CopyResult OnWorker(uint64_t size, const std::function<CopyResult()>& work);
+  void ProcessMessages();
+  void ProcessMessagesIfDue();
+  void ShowFileProgress();
+  // The element the copy bar shows, brought up to date when the messages are looked at.
+  void ShowElement();
+  void ShowPanel(bool shown, int elements = 0);
+  void RefreshPanes(const copying::CopyJob& job);
+  void Log(std::string_view line);
+  void FinishLine(std::string_view line);
+  void FlushLog();
+
+  MainContext& form_;
+  Prompter& prompter_;
+  FileOpsService& files_;
+  copying::CopyStock stock_;
+  std::unique_ptr<CopyPanel> panel_;
+  CopyProgress progress_;
+  bool running_ = false;
+  bool cancel_ = false;
+  std::string option_text_;
+  uint64_t last_pump_ = 0;
+  struct Shown {
+    std::string file;
+    std::string folder;
+    int position = 0;
+  };
+  Shown show_;                              // what the copy bar should show
+  Shown shown_;                             // what it shows
+  std::vector<std::string> pending_lines_;  // log lines not yet in the log
+  bool line_open_ = false;                  // the last of them waits for its element's result
+  uint64_t last_shown_ = 0;
+};
+
+}  // namespace karvo

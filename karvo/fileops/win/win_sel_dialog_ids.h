@@ -1,0 +1,13 @@
+// Control IDs of the destination dialog TWinSel ("処理").
+#pragma once
+
+#define IDD_WINSEL_DLG 4200
+#define IDC_WINSEL_DEST0 4201
+#define IDC_WINSEL_DEST2 4203
+#define IDC_WINSEL_DEFAULT 4210
+#define IDC_WINSEL_MODE_GROUP 4211
+#define IDC_WINSEL_MODE0 4212
+#define IDC_WINSEL_MODE3 4215
+#define IDC_WINSEL_DATE_CHECK 4220
+#define IDC_WINSEL_DATE 4221
+#define IDC_WINSEL_EXCLUDE 4222
