@@ -109,9 +109,10 @@ class ResidentRole {
   // The pane's folder changed: its watcher follows.
   virtual void RestartMonitor(PaneSide side) = 0;
   // Around an operation that changes files: re-reads wait for its end, then each pane that had notices
-  // is re-read once, and the unwatched ones too.
+  // is re-read once, and the unwatched ones too. The end answers the panes it re-read (1 left, 2 right),
+  // so that the operation does not read them again.
   virtual void BeginFileOperation() = 0;
-  virtual void EndFileOperation() = 0;
+  virtual int EndFileOperation() = 0;
 };
 
 // The main menu, the pane pop-up menu, the command tool bar, the menus' check marks and the help window.

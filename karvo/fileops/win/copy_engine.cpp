@@ -74,8 +74,8 @@ struct CopyEngine::JobState {
   int position = 0;
 };
 
-CopyEngine::CopyEngine(MainContext& form, Prompter& prompter, FileOpsService& files)
-    : form_(form), prompter_(prompter), files_(files) {}
+CopyEngine::CopyEngine(MainContext& form, Prompter& prompter, FileOpsService& files, ResidentRole& resident)
+    : form_(form), prompter_(prompter), resident_(resident), files_(files) {}
 
 CopyEngine::~CopyEngine() = default;
 
@@ -96,8 +96,11 @@ void CopyEngine::OnTimer() {
   if (!slot) return;
   running_ = true;
   const copying::CopyJob job = stock_.Job(*slot);
+  resident_.BeginFileOperation();
   RunJob(job);
-  RefreshPanes(job);
+  // The watchers re-read the panes that changed; what they did not read (no watcher, or no notice
+  // yet) is read here.
+  RefreshPanes(job, resident_.EndFileOperation());
   stock_.Free(*slot);
   if (panel_) panel_->SetQueue(stock_.Label());
   if (stock_.Count() == 0) ShowPanel(false);
@@ -418,8 +421,9 @@ void CopyEngine::ShowPanel(bool shown, int elements) {
   form_.ShowCopyBar(shown);
 }
 
-void CopyEngine::RefreshPanes(const copying::CopyJob& job) {
+void CopyEngine::RefreshPanes(const copying::CopyJob& job, int already_read) {
   for (PaneSide side : {PaneSide::kLeft, PaneSide::kRight}) {
+    if (already_read & (side == PaneSide::kLeft ? 1 : 2)) continue;
     TKVFLIST& pane = form_.Pane(side);
     const bool shows_destination = copying::IsDestinationFolder(pane.Directory(), job.destination);
     const bool shows_source = !job.copy && copying::IsDestinationFolder(pane.Directory(), job.source);

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "karvo/common/win/area_roles.h"
 #include "karvo/common/win/main_context.h"
 #include "karvo/fileops/copy_rules.h"
 #include "karvo/fileops/file_ops_service.h"
@@ -27,7 +28,8 @@ class CopyPanel;
 
 class CopyEngine {
  public:
-  CopyEngine(MainContext& form, Prompter& prompter, FileOpsService& files);
+  // `resident`: the folder watchers, told when a job starts and ends.
+  CopyEngine(MainContext& form, Prompter& prompter, FileOpsService& files, ResidentRole& resident);
   ~CopyEngine();
   CopyEngine(const CopyEngine&) = delete;
   CopyEngine& operator=(const CopyEngine&) = delete;
@@ -70,13 +72,15 @@ class CopyEngine {
   // The element the copy bar shows, brought up to date when the messages are looked at.
   void ShowElement();
   void ShowPanel(bool shown, int elements = 0);
-  void RefreshPanes(const copying::CopyJob& job);
+  // Re-reads the panes that show the job's folders, but those in `already_read` (1 left, 2 right).
+  void RefreshPanes(const copying::CopyJob& job, int already_read);
   void Log(std::string_view line);
   void FinishLine(std::string_view line);
   void FlushLog();
 
   MainContext& form_;
   Prompter& prompter_;
+  ResidentRole& resident_;
   FileOpsService& files_;
   copying::CopyStock stock_;
   std::unique_ptr<CopyPanel> panel_;

@@ -37,9 +37,15 @@ struct FileOperationCommands::Filters {
   std::string exclude;
 };
 
-FileOperationCommands::FileOperationCommands(MainContext& form, FileOpsCommands& single, Prompter& prompter,
-                                             FileOpsService& files, Clock& clock)
-    : form_(form), single_(single), prompter_(prompter), files_(files), clock_(clock), engine_(form, prompter, files) {}
+FileOperationCommands::FileOperationCommands(MainContext& form, FileOpsCommands& single, ResidentRole& resident,
+                                             Prompter& prompter, FileOpsService& files, Clock& clock)
+    : form_(form),
+      single_(single),
+      resident_(resident),
+      prompter_(prompter),
+      files_(files),
+      clock_(clock),
+      engine_(form, prompter, files, resident) {}
 
 void FileOperationCommands::RegisterCommands(CommandRouter& router) {
   router.Register(command::kCopy, [this] { FileOperation(kCopy, true); });
@@ -117,6 +123,7 @@ void FileOperationCommands::FileOperation(int kind, bool ask) {
     return;
   }
   busy_ = true;
+  resident_.BeginFileOperation();
   if (kind == kDelete) {
     Delete();
     if (form_.RecordAliasCommand("del \"MarkFiles\"")) Log(log_line::AliasEcho("del \"MarkFiles\""));
@@ -129,6 +136,7 @@ void FileOperationCommands::FileOperation(int kind, bool ask) {
     form_.RefreshPaneStatus(form_.Pane(side));
   }
   busy_ = false;
+  resident_.EndFileOperation();
   Log(log_line::kReady);
 }
 

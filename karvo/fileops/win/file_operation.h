@@ -26,8 +26,8 @@ class FileOperationCommands final : public FileOperationsRole {
   enum Kind { kCopy = 0, kMove = 1, kDelete = 2 };
 
   // `single` is the single-folder commands, whose busy flag this role answers too.
-  FileOperationCommands(MainContext& form, FileOpsCommands& single, Prompter& prompter, FileOpsService& files,
-                        Clock& clock);
+  FileOperationCommands(MainContext& form, FileOpsCommands& single, ResidentRole& resident, Prompter& prompter,
+                        FileOpsService& files, Clock& clock);
 
   void RegisterCommands(CommandRouter& router);
 
@@ -56,6 +56,7 @@ class FileOperationCommands final : public FileOperationsRole {
 
   MainContext& form_;
   FileOpsCommands& single_;
+  ResidentRole& resident_;
   Prompter& prompter_;
   FileOpsService& files_;
   Clock& clock_;

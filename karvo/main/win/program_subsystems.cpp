@@ -12,7 +12,7 @@ ProgramSubsystems::ProgramSubsystems(TKVFORM& form, MainRoles& roles, FileSystem
       keys_(form, roles, files, prompter, ProgramKeyFilePaths()),
       command_line_(form, prompter),
       file_ops_(form, unbuilt_, resident_, prompter, file_ops, clock),
-      file_operations_(form, file_ops_, prompter, file_ops, clock),
+      file_operations_(form, file_ops_, resident_, prompter, file_ops, clock),
       selection_(form),
       text_face_(form, form, prompter, files),
       menus_(form, roles, keys_, prompter) {

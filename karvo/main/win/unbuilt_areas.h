@@ -49,7 +49,10 @@ class UnbuiltAreas final : public AliasesRole,
   void RefreshUnwatched() override;
   void RestartMonitor(PaneSide) override {}
   void BeginFileOperation() override {}
-  void EndFileOperation() override { RefreshUnwatched(); }
+  int EndFileOperation() override {
+    RefreshUnwatched();
+    return 0;
+  }
   // Tool bar, menus and help.
   void AttachMenus() override {}
   bool OnFormMessage(UINT, WPARAM, LPARAM) override { return false; }

@@ -139,11 +139,13 @@ void ResidentSubsystem::BeginFileOperation() {
   operation_ = true;
 }
 
-void ResidentSubsystem::EndFileOperation() {
+int ResidentSubsystem::EndFileOperation() {
   operation_ = false;
+  const std::array<int, 2> before = rereads_;
   if (deferred_bits_ & 1) DelayedRefresh(PaneSide::kLeft);
   if (deferred_bits_ & 2) DelayedRefresh(PaneSide::kRight);
   RefreshUnwatched();
+  return (rereads_[0] != before[0] ? 1 : 0) | (rereads_[1] != before[1] ? 2 : 0);
 }
 
 void ResidentSubsystem::RefreshUnwatched() {

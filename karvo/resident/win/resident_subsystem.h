@@ -41,7 +41,7 @@ class ResidentSubsystem final : public ResidentRole {
   void RefreshUnwatched() override;
   void RestartMonitor(PaneSide side) override;
   void BeginFileOperation() override;
-  void EndFileOperation() override;
+  int EndFileOperation() override;
 
   // For tests: the watcher of a pane (null when none), the tray, the window receiving the notices.
   const TMonitorDirectory* Monitor(PaneSide side) const { return monitors_[Index(side)].get(); }
