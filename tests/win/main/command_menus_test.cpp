@@ -132,13 +132,13 @@ TEST_F(CommandMenusTest, EveryEnabledItemRunsItsCommandAndUnbuiltOnesWaitForThei
   EXPECT_TRUE(Enabled("名前変更(&N)"));
   EXPECT_TRUE(Enabled("キー割り当て(&K)..."));
   EXPECT_TRUE(Enabled("ツールバー(&T)"));
-  EXPECT_FALSE(Enabled("ファイルのコピー(&C)"));
+  EXPECT_FALSE(Enabled("ファイル分割(&V)"));
   EXPECT_FALSE(Enabled("環境設定(&S)..."));
   ran.clear();
-  router.Register(command::kCopy, [&ran] { ran.push_back("copy"); });
-  EXPECT_TRUE(Enabled("ファイルのコピー(&C)"));
-  Choose("ファイルのコピー(&C)");
-  EXPECT_EQ(ran, std::vector<std::string>{"copy"});
+  router.Register(command::kSplitFile, [&ran] { ran.push_back("split"); });
+  EXPECT_TRUE(Enabled("ファイル分割(&V)"));
+  Choose("ファイル分割(&V)");
+  EXPECT_EQ(ran, std::vector<std::string>{"split"});
 
   // The file-operation items follow the active pane: not on "..".
   form_->ActiveList().CursorTop();
