@@ -117,13 +117,18 @@ class TickAction {
   bool finished() const { return finished_; }
 
  private:
+  // An action may process messages itself: the ticks that come meanwhile wait for it.
   static void CALLBACK OnTick(HWND, UINT, UINT_PTR, DWORD) {
-    if (current_ && !current_->finished_) current_->finished_ = current_->action_();
+    if (!current_ || current_->finished_ || current_->running_) return;
+    current_->running_ = true;
+    current_->finished_ = current_->action_();
+    current_->running_ = false;
   }
   static inline TickAction* current_ = nullptr;
   std::function<bool()> action_;
   UINT_PTR timer_ = 0;
   bool finished_ = false;
+  bool running_ = false;
 };
 
 class CopyEngineTest : public ::testing::Test {
