@@ -95,6 +95,7 @@ void TKVFLIST::ReadDirectory() {
     opened_.reset();
     return;
   }
+  ++read_count_;
   if (!ArcMode && !FtpMode) {
     TopFolders = FolderCount = FileCount = 0;
     TotalSize = 0;

@@ -81,6 +81,8 @@ class TKVFLIST {
   void LoadDirectory();
   // Re-read keeping marks by name and the cursor index; a vanished folder sends the pane to its root.
   void RefreshKeepMarks();
+  // How many times the pane has read its folder (for the tests and benchmarks of re-reads).
+  int ReadCount() const { return read_count_; }
   // Line metrics and paint.
   void Redraw();
   // Reads `Directory` into the entries (archive and FTP mode: keeps the entries their owners filled in).
@@ -236,6 +238,7 @@ class TKVFLIST {
   int glyph_height_ = 16;
   int text_offset_ = 0;
   std::unique_ptr<FolderEnumeration> opened_;  // opened by OpenFolder for the next read
+  int read_count_ = 0;
 };
 
 }  // namespace karvo

@@ -108,11 +108,12 @@ class ResidentRole {
   virtual void RefreshUnwatched() = 0;
   // The pane's folder changed: its watcher follows.
   virtual void RestartMonitor(PaneSide side) = 0;
-  // Around an operation that changes files: re-reads wait for its end, then each pane that had notices
-  // is re-read once, and the unwatched ones too. The end answers the panes it re-read (1 left, 2 right),
-  // so that the operation does not read them again.
+  // Around an operation that changes files: re-reads wait for its end. The end is told which panes'
+  // folders the operation changed (1 left, 2 right); it answers the panes it re-reads or will re-read
+  // once the operation's notices are in, so that the operation does not read them again. Operations may
+  // nest: only the outermost end re-reads.
   virtual void BeginFileOperation() = 0;
-  virtual int EndFileOperation() = 0;
+  virtual int EndFileOperation(int changed_panes) = 0;
 };
 
 // The main menu, the pane pop-up menu, the command tool bar, the menus' check marks and the help window.

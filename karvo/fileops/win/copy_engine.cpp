@@ -98,9 +98,9 @@ void CopyEngine::OnTimer() {
   const copying::CopyJob job = stock_.Job(*slot);
   resident_.BeginFileOperation();
   RunJob(job);
-  // The watchers re-read the panes that changed; what they did not read (no watcher, or no notice
-  // yet) is read here.
-  RefreshPanes(job, resident_.EndFileOperation());
+  // The watchers re-read the panes that changed; those without a watcher are read here.
+  const int changed = ChangedPanes(job);
+  RefreshPanes(changed & ~resident_.EndFileOperation(changed));
   stock_.Free(*slot);
   if (panel_) panel_->SetQueue(stock_.Label());
   if (stock_.Count() == 0) ShowPanel(false);
@@ -421,13 +421,21 @@ void CopyEngine::ShowPanel(bool shown, int elements) {
   form_.ShowCopyBar(shown);
 }
 
-void CopyEngine::RefreshPanes(const copying::CopyJob& job, int already_read) {
+int CopyEngine::ChangedPanes(const copying::CopyJob& job) {
+  int changed = 0;
   for (PaneSide side : {PaneSide::kLeft, PaneSide::kRight}) {
-    if (already_read & (side == PaneSide::kLeft ? 1 : 2)) continue;
+    const std::string& folder = form_.Pane(side).Directory();
+    const bool shows_destination = copying::IsDestinationFolder(folder, job.destination);
+    const bool shows_source = !job.copy && copying::IsDestinationFolder(folder, job.source);
+    if (shows_destination || shows_source) changed |= PaneBit(side);
+  }
+  return changed;
+}
+
+void CopyEngine::RefreshPanes(int panes) {
+  for (PaneSide side : {PaneSide::kLeft, PaneSide::kRight}) {
+    if (!(panes & PaneBit(side))) continue;
     TKVFLIST& pane = form_.Pane(side);
-    const bool shows_destination = copying::IsDestinationFolder(pane.Directory(), job.destination);
-    const bool shows_source = !job.copy && copying::IsDestinationFolder(pane.Directory(), job.source);
-    if (!shows_destination && !shows_source) continue;
     pane.RefreshKeepMarks();
     form_.RefreshPaneStatus(pane);
   }

@@ -73,7 +73,9 @@ class CopyEngine {
   void ShowElement();
   void ShowPanel(bool shown, int elements = 0);
   // Re-reads the panes that show the job's folders, but those in `already_read` (1 left, 2 right).
-  void RefreshPanes(const copying::CopyJob& job, int already_read);
+  // The panes (1 left, 2 right) showing the job's destination, or its source for a move.
+  int ChangedPanes(const copying::CopyJob& job);
+  void RefreshPanes(int panes);
   void Log(std::string_view line);
   void FinishLine(std::string_view line);
   void FlushLog();

@@ -131,12 +131,14 @@ void FileOperationCommands::FileOperation(int kind, bool ask) {
     Transfer(kind, *destination, filters);
   }
   clear_auto_mark();
+  busy_ = false;
+  // A copy or move queued its job, which tells the watchers itself; a delete changed the active pane.
+  const int changed = kind == kDelete ? PaneBit(form_.ActiveSide()) : 0;
+  if (changed & ~resident_.EndFileOperation(changed)) pane.RefreshKeepMarks();
   for (PaneSide side : {PaneSide::kLeft, PaneSide::kRight}) {
     form_.Pane(side).CountMarks();
     form_.RefreshPaneStatus(form_.Pane(side));
   }
-  busy_ = false;
-  resident_.EndFileOperation();
   Log(log_line::kReady);
 }
 
@@ -217,8 +219,7 @@ void FileOperationCommands::Delete() {
                             PromptButtons::OkCancel}) == PromptAnswer::Ok) {
     single_.DeleteList(paths);
   }
-  pane.ClearMarks();
-  pane.RefreshKeepMarks();
+  pane.ClearMarks();  // the pane is re-read at the operation's end
   pane.Redraw();
 }
 

@@ -25,16 +25,33 @@ std::vector<int> MarkedIndexes(const TKVFLIST& pane) {
 
 }  // namespace
 
-// Sets the operation-running flag for its lifetime.
+// Sets the operation-running flag for its lifetime, and tells the folder watchers that files change in
+// `pane`, so that their notices wait for the end. `End` ends it early and answers whether the watchers
+// take care of re-reading the pane.
 class FileOpsCommands::RunningScope {
  public:
-  explicit RunningScope(bool& flag) : flag_(flag) { flag_ = true; }
-  ~RunningScope() { flag_ = false; }
+  RunningScope(bool& flag, ResidentRole& resident, int pane_bit)
+      : flag_(flag), resident_(resident), pane_bit_(pane_bit) {
+    flag_ = true;
+    resident_.BeginFileOperation();
+  }
+  ~RunningScope() { End(); }
   RunningScope(const RunningScope&) = delete;
   RunningScope& operator=(const RunningScope&) = delete;
 
+  bool End() {
+    if (flag_) {
+      flag_ = false;
+      watched_ = (resident_.EndFileOperation(pane_bit_) & pane_bit_) != 0;
+    }
+    return watched_;
+  }
+
  private:
   bool& flag_;
+  ResidentRole& resident_;
+  int pane_bit_;
+  bool watched_ = false;
 };
 
 FileOpsCommands::FileOpsCommands(MainContext& form, FtpRole& ftp, ResidentRole& resident, Prompter& prompter,
@@ -68,7 +85,7 @@ void FileOpsCommands::Record(const std::string& command) {
 void FileOpsCommands::Ready() { Log(log_line::kReady); }
 
 int FileOpsCommands::DeleteList(const std::vector<std::string>& paths) {
-  RunningScope running(operation_running_);
+  RunningScope running(operation_running_, resident_, PaneBit(form_.ActiveSide()));
   return karvo::DeleteList(
       files_, prompter_, [this](std::string_view line) { Log(line); }, paths);
 }
@@ -115,18 +132,14 @@ void FileOpsCommands::RenameCursorEntry() {
     if (auto_marked) pane.SetMark(pane.Cursor, false);
     return;
   }
-  {
-    RunningScope running(operation_running_);
-    const std::string folder = pane.Directory();
-    std::vector<std::string> names;
-    for (int index : MarkedIndexes(pane)) names.emplace_back(pane.Item(index).Name());
-    for (const std::string& name : names)
-      if (!RenameEntry(folder, name)) break;
-    pane.ClearMarks();
-  }
-  pane.RefreshKeepMarks();
-  resident_.RefreshUnwatched();
-  form_.RefreshPaneStatus(pane);
+  RunningScope running(operation_running_, resident_, PaneBitOf(pane));
+  const std::string folder = pane.Directory();
+  std::vector<std::string> names;
+  for (int index : MarkedIndexes(pane)) names.emplace_back(pane.Item(index).Name());
+  for (const std::string& name : names)
+    if (!RenameEntry(folder, name)) break;
+  pane.ClearMarks();
+  RefreshUnlessReread(pane, running.End());
 }
 
 void FileOpsCommands::MakeFolder() {
@@ -148,7 +161,9 @@ void FileOpsCommands::MakeFtpFolder(TKVFLIST& pane, const std::string& name) {
 
 void FileOpsCommands::MakeLocalFolder(TKVFLIST& pane, const std::string& name) {
   const std::string path = JoinPath(pane.Directory(), name);
+  RunningScope running(operation_running_, resident_, PaneBitOf(pane));
   const bool made = files_.CreateFolder(path);
+  const bool watched = running.End();
   if (made) {
     Record(fileops::MakeFolderRecord(name));
     Log(log_line::MakeFolder(path));
@@ -161,8 +176,17 @@ void FileOpsCommands::MakeLocalFolder(TKVFLIST& pane, const std::string& name) {
     pane.LoadDirectory();
     return;
   }
-  pane.RefreshKeepMarks();
+  RefreshUnlessReread(pane, watched);
   pane.LocateName(name, false);
+}
+
+int FileOpsCommands::PaneBitOf(const TKVFLIST& pane) {
+  return PaneBit(&pane == &form_.Pane(PaneSide::kLeft) ? PaneSide::kLeft : PaneSide::kRight);
+}
+
+void FileOpsCommands::RefreshUnlessReread(TKVFLIST& pane, bool watched) {
+  if (!watched) pane.RefreshKeepMarks();
+  form_.RefreshPaneStatus(pane);
 }
 
 void FileOpsCommands::ChangeExtensions() {
@@ -172,19 +196,16 @@ void FileOpsCommands::ChangeExtensions() {
   const std::optional<std::string> extension = Ask(exe_dialog::kChangeExtensions, {});
   // An empty text would leave "body." (the system drops the dot): every extension lost, so nothing is done.
   if (!extension || extension->empty()) return;
-  {
-    RunningScope running(operation_running_);
-    const std::string folder = pane.Directory();
-    for (int index : marked) {
-      const FileInfo& entry = pane.Item(index);
-      // Failures are silent: the entry keeps its name, which the re-read shows.
-      files_.Rename(JoinPath(folder, entry.Name()), JoinPath(folder, fileops::WithExtension(entry.Body(), *extension)));
-      pane.SetMark(index, false);
-    }
+  RunningScope running(operation_running_, resident_, PaneBitOf(pane));
+  const std::string folder = pane.Directory();
+  for (int index : marked) {
+    const FileInfo& entry = pane.Item(index);
+    // Failures are silent: the entry keeps its name, which the re-read shows.
+    files_.Rename(JoinPath(folder, entry.Name()), JoinPath(folder, fileops::WithExtension(entry.Body(), *extension)));
+    pane.SetMark(index, false);
   }
-  pane.RefreshKeepMarks();
+  RefreshUnlessReread(pane, running.End());
   Ready();
-  form_.RefreshPaneStatus(pane);
 }
 
 void FileOpsCommands::ChangeFileInformation(int mode) {
@@ -207,11 +228,10 @@ void FileOpsCommands::ChangeFileInformation(int mode) {
   TAttrDlg dialog(clock_, std::move(values), mode);
   if (dialog.RunModal(form_.OwnerWindow()) == IDOK) {
     const bool time_changed = PackDosTime(dialog.values().time) != cursor->Time;
+    RunningScope running(operation_running_, resident_, PaneBitOf(pane));
     const std::string folder = pane.Directory();
     for (int index : targets) ApplyFileInformation(folder, pane.Item(index), dialog.values(), time_changed);
-    // Until the change monitors land the pane shows its changes by being re-read here.
-    pane.RefreshKeepMarks();
-    resident_.RefreshUnwatched();
+    RefreshUnlessReread(pane, running.End());
   }
   Ready();
   form_.RefreshPaneStatus(pane);

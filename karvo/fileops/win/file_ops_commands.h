@@ -59,6 +59,9 @@ class FileOpsCommands final : public FileOperationsRole {
   bool RenameEntry(const std::string& folder, const std::string& name);
   void MakeFtpFolder(TKVFLIST& pane, const std::string& name);
   void MakeLocalFolder(TKVFLIST& pane, const std::string& name);
+  int PaneBitOf(const TKVFLIST& pane);
+  // Re-reads the pane after a change unless its watcher does (`watched`).
+  void RefreshUnlessReread(TKVFLIST& pane, bool watched);
   void ApplyFileInformation(const std::string& folder, const FileInfo& entry, const AttrDlgValues& values,
                             bool time_changed);
 

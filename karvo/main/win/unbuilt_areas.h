@@ -49,7 +49,7 @@ class UnbuiltAreas final : public AliasesRole,
   void RefreshUnwatched() override;
   void RestartMonitor(PaneSide) override {}
   void BeginFileOperation() override {}
-  int EndFileOperation() override {
+  int EndFileOperation(int) override {
     RefreshUnwatched();
     return 0;
   }

@@ -79,6 +79,7 @@ void ResidentSubsystem::RestartMonitor(PaneSide side) {
   if (folder.empty() || (folder[0] != '\\' && !pane.DriveReady(folder))) return;
   if (!folders_.SetCurrentFolder(folder)) return;  // the old watcher stays
   monitors_[index].reset();
+  StopRefreshTimer(side);  // the new folder has just been read
   std::string watched = StripTailYen(folder);
   if (watched.size() < 3) watched += '\\';  // "C:" alone would mean that drive's current folder
   monitors_[index] =
@@ -99,6 +100,7 @@ void ResidentSubsystem::OnFolderChanged(PaneSide side) {
   const size_t index = Index(side);
   const ULONGLONG now = GetTickCount64();
   last_notice_[index] = now;
+  if (settling_[index]) return;  // the re-read after the operation's end is still to come
   const ULONGLONG longest = kLongestWaitMs << std::min(storm_[index], 3);
   if (timer_running_[index] && now - burst_started_[index] >= longest) return;
   if (!timer_running_[index]) burst_started_[index] = now;
@@ -111,15 +113,17 @@ void ResidentSubsystem::StopRefreshTimer(PaneSide side) {
   if (!timer_running_[index]) return;
   KillTimer(window_, TimerOf(side));
   timer_running_[index] = false;
+  settling_[index] = false;
 }
 
 void ResidentSubsystem::DelayedRefresh(PaneSide side) {
-  deferred_bits_ |= side == PaneSide::kRight ? 2 : 1;
+  deferred_bits_ |= PaneBit(side);
   // While files change the timer keeps ticking; the operation's end re-reads.
-  if (operation_ || (operation_running_ && operation_running_())) return;
+  if (operation_depth_ > 0 || (operation_running_ && operation_running_())) return;
   // Notices still coming: the storm goes on and the next wait is longer.
   const size_t index = Index(side);
-  storm_[index] = GetTickCount64() - last_notice_[index] < kRefreshDelayMs ? storm_[index] + 1 : 0;
+  if (!settling_[index])
+    storm_[index] = GetTickCount64() - last_notice_[index] < kRefreshDelayMs ? storm_[index] + 1 : 0;
   TKVFLIST& pane = form_.Pane(side);
   TKVFLIST& other = form_.Pane(OtherSide(side));
   pane.RefreshKeepMarks();
@@ -127,25 +131,49 @@ void ResidentSubsystem::DelayedRefresh(PaneSide side) {
   if (other.Directory() == pane.Directory()) {
     other.RefreshKeepMarks();
     ++rereads_[Index(OtherSide(side))];
+    deferred_bits_ &= ~PaneBit(OtherSide(side));
+    StopRefreshTimer(OtherSide(side));
   }
-  deferred_bits_ &= ~(side == PaneSide::kRight ? 2 : 1);
+  deferred_bits_ &= ~PaneBit(side);
   StopRefreshTimer(side);
   form_.RefreshPaneStatus(form_.ActiveList());
   form_.RefreshPaneStatus(form_.OppositeList());
 }
 
 void ResidentSubsystem::BeginFileOperation() {
+  if (operation_depth_++ > 0) return;
   deferred_bits_ = 0;
-  operation_ = true;
+  changed_bits_ = 0;
 }
 
-int ResidentSubsystem::EndFileOperation() {
-  operation_ = false;
+// The operation's own changes reach the watchers a little after it ends (tens of milliseconds, more on a
+// busy machine). Re-reading a watched pane at once would read it again when they come; so a watched pane
+// that changed, or had notices, is re-read once when the operation's notices have settled, and the
+// notices of that wait are covered by it. Panes without a watcher are re-read at once.
+int ResidentSubsystem::EndFileOperation(int changed_panes) {
+  if (operation_depth_ == 0) return 0;
+  changed_bits_ |= changed_panes;
+  if (--operation_depth_ > 0) return changed_panes;  // the outermost end re-reads
+  TakePostedNotices();
+  int handled = 0;
+  for (PaneSide side : {PaneSide::kLeft, PaneSide::kRight}) {
+    const size_t index = Index(side);
+    const bool pending = ((changed_bits_ | deferred_bits_) & PaneBit(side)) || timer_running_[index];
+    if (!pending || unwatched_[index] || !monitors_[index]) continue;
+    settling_[index] = true;
+    timer_running_[index] = true;
+    SetTimer(window_, TimerOf(side), kSettleMs, nullptr);
+    handled |= PaneBit(side);
+  }
   const std::array<int, 2> before = rereads_;
-  if (deferred_bits_ & 1) DelayedRefresh(PaneSide::kLeft);
-  if (deferred_bits_ & 2) DelayedRefresh(PaneSide::kRight);
   RefreshUnwatched();
-  return (rereads_[0] != before[0] ? 1 : 0) | (rereads_[1] != before[1] ? 2 : 0);
+  return handled | (rereads_[0] != before[0] ? 1 : 0) | (rereads_[1] != before[1] ? 2 : 0);
+}
+
+void ResidentSubsystem::TakePostedNotices() {
+  MSG message;
+  while (PeekMessageW(&message, window_, kFolderChangedMessage, kFolderChangedMessage, PM_REMOVE))
+    OnFolderChanged(message.lParam ? PaneSide::kRight : PaneSide::kLeft);
 }
 
 void ResidentSubsystem::RefreshUnwatched() {

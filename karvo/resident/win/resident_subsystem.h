@@ -28,6 +28,8 @@ class ResidentSubsystem final : public ResidentRole {
   static constexpr UINT kRefreshDelayMs = 500;
   // The longest a re-read waits while notices keep coming (doubled for each such re-read of one storm).
   static constexpr ULONGLONG kLongestWaitMs = 5000;
+  // After a file operation of the program: how long its own notices take to come in.
+  static constexpr UINT kSettleMs = 150;
 
   // operation_running: whether a file operation is changing files now.
   ResidentSubsystem(MainContext& form, FolderService& folders, Prompter& prompter,
@@ -41,7 +43,7 @@ class ResidentSubsystem final : public ResidentRole {
   void RefreshUnwatched() override;
   void RestartMonitor(PaneSide side) override;
   void BeginFileOperation() override;
-  int EndFileOperation() override;
+  int EndFileOperation(int changed_panes) override;
 
   // For tests: the watcher of a pane (null when none), the tray, the window receiving the notices.
   const TMonitorDirectory* Monitor(PaneSide side) const { return monitors_[Index(side)].get(); }
@@ -55,6 +57,8 @@ class ResidentSubsystem final : public ResidentRole {
   void OnFolderChanged(PaneSide side);
   void DelayedRefresh(PaneSide side);
   void StopRefreshTimer(PaneSide side);
+  // Takes in the notices the watchers posted and this window has not handled yet.
+  void TakePostedNotices();
   void ShowMainWindow(bool restore);
   void PollScreenEdge();
   void EnsureTray();
@@ -71,8 +75,10 @@ class ResidentSubsystem final : public ResidentRole {
   std::array<ULONGLONG, 2> last_notice_{};
   std::array<int, 2> storm_{};  // re-reads forced while notices kept coming
   std::array<int, 2> rereads_{};
-  int deferred_bits_ = 0;  // 1 left, 2 right: a re-read waits for the operation's end
-  bool operation_ = false;
+  int deferred_bits_ = 0;           // 1 left, 2 right: a re-read waits for the operation's end
+  int changed_bits_ = 0;            // the panes the running operation changed
+  int operation_depth_ = 0;         // file operations running, one inside another
+  std::array<bool, 2> settling_{};  // the re-read after an operation waits for its notices
   EdgePoll edge_;
   std::unique_ptr<TTaskTray> tray_;
   HMENU tray_menu_ = nullptr;

@@ -88,7 +88,7 @@ class TestRoles final : public DriveBarsRole,
   void RefreshUnwatched() override { unbuilt_->RefreshUnwatched(); }
   void RestartMonitor(PaneSide) override {}
   void BeginFileOperation() override {}
-  int EndFileOperation() override { return 0; }
+  int EndFileOperation(int) override { return 0; }
   // TextFaceRole: never shown; only whether its text is modified.
   void PrepareEditor() override {}
   bool EditorModified() override { return editor_modified; }

@@ -15,6 +15,7 @@
 #include "platform/win/wide.h"
 #include "tests/support/memory_store.h"
 #include "tests/support/scripted_prompter.h"
+#include "tests/support/win/dialog_driver.h"
 #include "tests/support/win/running_program.h"
 #include "tests/support/win/temp_folder.h"
 
@@ -113,9 +114,48 @@ TEST_F(ResidentTest, AFileOperationDefersTheRereadToItsEnd) {
   Pump(1500);
   EXPECT_EQ(resident().Rereads(PaneSide::kLeft), before);
   EXPECT_FALSE(Lists(Pane(PaneSide::kLeft), "during.txt"));
-  resident().EndFileOperation();
+  EXPECT_EQ(resident().EndFileOperation(0), 1);  // the left pane is re-read by the watchers
+  Pump(ResidentSubsystem::kSettleMs + 300);
   EXPECT_EQ(resident().Rereads(PaneSide::kLeft), before + 1);
   EXPECT_TRUE(Lists(Pane(PaneSide::kLeft), "during.txt"));
+}
+
+// The program's own changes to a watched folder: the pane is read once, at the operation's end, not once
+// by the command and once more by the notices half a second later.
+TEST_F(ResidentTest, ACommandOfTheProgramReadsTheWatchedPaneOnceAtItsEnd) {
+  struct Case {
+    const char* command;
+    const char* dialog;
+    const char* typed;
+    PaneSide changed;
+    const char* appears;
+  };
+  const Case cases[] = {
+      {"ファイルのコピー", "ファイルのコピー", "", PaneSide::kRight, "copied.txt"},
+      {"拡張子の一括変更", "拡張子一括変更", "md", PaneSide::kLeft, "copied.md"},
+      {"フォルダの作成", "フォルダの作成", "made", PaneSide::kLeft, "made"},
+  };
+  CloseHandle(CreateFileW(win::WidePath(JoinPath(left_, "copied.txt")).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                          0, nullptr));
+  program_->form().Settings().key_info.enter_new_folder = false;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    TKVFLIST& left = Pane(PaneSide::kLeft);
+    left.RefreshKeepMarks();
+    left.LocateName("copied.txt", false);
+    left.SetMark(left.Cursor, true);
+    Pump(800);  // earlier notices are over
+    const int reads = Pane(c.changed).ReadCount();
+    testing::DialogDriver driver;
+    driver.Expect(c.dialog, testing::TypeAndEnter(c.typed));
+    driver.Run([&] {
+      EXPECT_TRUE(program_->form().InvokeCommand(c.command));
+      for (int waited = 0; program_->roles().file_operations->OperationBusy() && waited < 10000; waited += 20) Pump(20);
+    });
+    Pump(1500);
+    EXPECT_TRUE(Lists(Pane(c.changed), c.appears));
+    EXPECT_EQ(Pane(c.changed).ReadCount() - reads, 1);
+  }
 }
 
 TEST_F(ResidentTest, BothPanesOnOneFolderFollowAndAChangedFolderGetsANewWatcher) {
@@ -125,6 +165,31 @@ TEST_F(ResidentTest, BothPanesOnOneFolderFollowAndAChangedFolderGetsANewWatcher)
   CreateByAnotherProcess(JoinPath(left_, "both.txt"));
   EXPECT_TRUE(WaitFor(PaneSide::kLeft, "both.txt", 3000));
   EXPECT_TRUE(WaitFor(PaneSide::kRight, "both.txt", 1000));
+}
+
+// A pane sent to a drive letter that does not answer (a stick pulled out, a drive without a medium): the
+// pane shows no entries, no watcher is started there, the old one stays, and the program goes on.
+TEST_F(ResidentTest, APaneOnADriveThatDoesNotAnswerKeepsItsWatcherAndTheProgramGoesOn) {
+  const DWORD drives = GetLogicalDrives();
+  char letter = 'Q';
+  while (letter > 'D' && (drives & (1u << (letter - 'A')))) --letter;
+  ASSERT_FALSE(drives & (1u << (letter - 'A')));
+  const TMonitorDirectory* watcher = resident().Monitor(PaneSide::kLeft);
+  ASSERT_NE(watcher, nullptr);
+  Pane(PaneSide::kLeft).SetDirectory(std::string(1, letter) + ":\\");
+  Pane(PaneSide::kLeft).LoadDirectory();
+  Pump(300);
+  EXPECT_TRUE(Pane(PaneSide::kLeft).NoDisk);
+  EXPECT_EQ(Pane(PaneSide::kLeft).Count(), 0);
+  EXPECT_EQ(resident().Monitor(PaneSide::kLeft), watcher) << "no watcher for a drive that does not answer";
+  EXPECT_EQ(watcher->Folder(), left_);
+
+  // Back on a folder that exists the pane is watched again.
+  Pane(PaneSide::kLeft).SetDirectory(right_);
+  Pane(PaneSide::kLeft).LoadDirectory();
+  EXPECT_EQ(resident().Monitor(PaneSide::kLeft)->Folder(), right_);
+  CreateByAnotherProcess(JoinPath(right_, "after.txt"));
+  EXPECT_TRUE(WaitFor(PaneSide::kLeft, "after.txt", 3000));
 }
 
 TEST_F(ResidentTest, TheResidentCommandsPutTheIconInTheTrayAndTakeItOut) {
