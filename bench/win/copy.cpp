@@ -13,12 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "bench/win/bench_program.h"
 #include "karvo/fileops/copy_rules.h"
 #include "karvo/fileops/win/file_operation.h"
-#include "karvo/main/win/main_form.h"
-#include "karvo/main/win/program_subsystems.h"
-#include "platform/app_locations.h"
-#include "platform/settings/registry_store.h"
 #include "platform/text/paths.h"
 #include "platform/win/process_setup.h"
 #include "platform/win/wide.h"
@@ -32,11 +29,6 @@ constexpr uint64_t kBigSize = 1ull << 30;
 constexpr int kFolders = 200;
 constexpr int kFilesPerFolder = 100;
 constexpr int kRuns = 3;
-
-class NoPrompts final : public Prompter {
- public:
-  PromptAnswer Ask(const Prompt&) override { return PromptAnswer::Ok; }
-};
 
 std::wstring W(const std::string& path) { return win::WidePath(path); }
 
@@ -139,31 +131,8 @@ void SystemCopyTree(const std::string& from, const std::string& to) {
 
 class Program {
  public:
-  explicit Program(const std::string& folder) {
-    AppLocations locations = Locations();
-    locations.program_folder = folder;
-    locations.program_path = folder + "\\karvo.exe";
-    locations.registry_root = "SOFTWARE\\Bremo\\KARVOFM-copybench";
-    SetLocations(locations);
-    registry_ = OpenUserRegistryStore(locations.registry_root);
-    for (auto [key, value] : {std::pair{"StartFlag", "1"}, {"POINT", "0"}, {"ExitChk", "0"}})
-      registry_->Write("INFO", key, value);
-    MainFormOptions options;
-    options.arguments = {folder, folder};
-    options.quit_on_destroy = false;
-    form_ = std::make_unique<TKVFORM>(
-        MainFormServices{prompter_, SystemFileSystem(), *registry_, UserSecretProtector(), SystemFolders(),
-                         SystemDrives(), SystemNetwork(), SystemClock(), roles_},
-        std::move(options));
-    subsystems_ = std::make_unique<ProgramSubsystems>(*form_, roles_, SystemFileSystem(), prompter_, SystemDrives(),
-                                                      SystemFolders(), SystemFileOps(), SystemClock());
-    form_->Create();
-    form_->Show(SW_SHOWNORMAL);
-    operations_ = dynamic_cast<FileOperationCommands*>(roles_.file_operations);
-  }
-  ~Program() {
-    form_.reset();
-    subsystems_.reset();
+  explicit Program(const std::string& folder) : program_(folder, "KARVOFM-copybench", {folder, folder}) {
+    operations_ = dynamic_cast<FileOperationCommands*>(program_.roles().file_operations);
   }
 
   // Queues one job and runs the program's messages until it is done.
@@ -176,18 +145,14 @@ class Program {
     MSG message;
     while (operations_->OperationBusy()) {
       if (!GetMessageW(&message, nullptr, 0, 0)) break;
-      if (form_->PreviewMessage(message)) continue;
+      if (program_.form().PreviewMessage(message)) continue;
       TranslateMessage(&message);
       DispatchMessageW(&message);
     }
   }
 
  private:
-  NoPrompts prompter_;
-  MainRoles roles_;
-  std::unique_ptr<ValueStore> registry_;
-  std::unique_ptr<TKVFORM> form_;
-  std::unique_ptr<ProgramSubsystems> subsystems_;
+  bench::BenchProgram program_;
   FileOperationCommands* operations_ = nullptr;
 };
 

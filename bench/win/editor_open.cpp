@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <string>
 
+#include "bench/win/sample_text.h"
 #include "platform/edit/win/editor.h"
 #include "platform/text/codepage.h"
 #include "platform/win/handles.h"
@@ -22,33 +23,6 @@ using Clock = std::chrono::steady_clock;
 constexpr size_t kFileSize = 100u << 20;
 
 double Ms(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
-
-// Writes the sample in 1 MB pieces, so making it does not raise the peak working set.
-bool WriteSample(const std::wstring& path) {
-  const std::string lines[] = {
-      karvo::Utf8ToSjis("[:複写:] 報告書_2024年度.txt ... [完了]"),
-      karvo::Utf8ToSjis("    件数 := 件数 + 1;  // 日本語のコメントと ASCII text mixed together"),
-      "int main(int argc, char** argv) { return run(argc, argv); }",
-      karvo::Utf8ToSjis("ｶﾀｶﾅ と かな と 漢字、それに http://www.example.jp/path を含む行です。"),
-      "",
-  };
-  karvo::win::UniqueFile file(
-      CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file) return false;
-  std::string chunk;
-  size_t written = 0, n = 0;
-  while (written < kFileSize) {
-    chunk.clear();
-    while (chunk.size() < (1u << 20)) {
-      chunk += lines[n++ % std::size(lines)];
-      chunk += "\r\n";
-    }
-    DWORD done = 0;
-    if (!WriteFile(file.get(), chunk.data(), static_cast<DWORD>(chunk.size()), &done, nullptr)) return false;
-    written += done;
-  }
-  return true;
-}
 
 double ReadWholeFileMs(const std::wstring& path) {
   const auto start = Clock::now();
@@ -86,7 +60,7 @@ int main() {
   wchar_t temp[MAX_PATH];
   GetTempPathW(MAX_PATH, temp);
   const std::wstring path = std::wstring(temp) + L"karvo_editor_open_bench.txt";
-  if (!WriteSample(path)) return 1;
+  if (!karvo::bench::WriteSampleText(karvo::win::Utf8(path), kFileSize)) return 1;
   const std::string path_utf8 = karvo::win::Utf8(path);
   Host host;
   ReadWholeFileMs(path);  // warm the file cache for both sides

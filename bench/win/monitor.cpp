@@ -12,30 +12,14 @@
 #include <string>
 #include <vector>
 
-#include "karvo/main/win/main_form.h"
-#include "karvo/main/win/program_subsystems.h"
-#include "platform/settings/registry_store.h"
+#include "bench/win/bench_program.h"
 #include "platform/text/paths.h"
-#include "platform/win/message_box_prompter.h"
 #include "platform/win/wide.h"
 
 namespace {
 
 using karvo::PaneSide;
-
-void Pump(DWORD milliseconds) {
-  const ULONGLONG end = GetTickCount64() + milliseconds;
-  for (;;) {
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&message);
-      DispatchMessageW(&message);
-    }
-    const ULONGLONG now = GetTickCount64();
-    if (now >= end) return;
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(std::min<ULONGLONG>(end - now, 5)), QS_ALLINPUT);
-  }
-}
+using karvo::bench::Pump;
 
 bool Lists(const karvo::TKVFLIST& pane, const std::string& name) {
   for (int i = 0; i < pane.Count(); ++i) {
@@ -85,22 +69,11 @@ int main() {
   CreateDirectoryW(single.c_str(), nullptr);
   CreateDirectoryW(flood.c_str(), nullptr);
 
-  karvo::win::MessageBoxPrompter prompter;
-  const std::unique_ptr<karvo::ValueStore> registry = karvo::OpenUserRegistryStore("Software\\KarvoBenchMonitor");
-  karvo::MainFormOptions options;
-  options.arguments = {karvo::win::Utf8(single), karvo::win::Utf8(flood)};
-  options.quit_on_destroy = false;
-  karvo::MainRoles roles;
-  auto form = std::make_unique<karvo::TKVFORM>(
-      karvo::MainFormServices{prompter, karvo::SystemFileSystem(), *registry, karvo::UserSecretProtector(),
-                              karvo::SystemFolders(), karvo::SystemDrives(), karvo::SystemNetwork(),
-                              karvo::SystemClock(), roles},
-      std::move(options));
-  auto subsystems = std::make_unique<karvo::ProgramSubsystems>(*form, roles, karvo::SystemFileSystem(), prompter,
-                                                               karvo::SystemDrives(), karvo::SystemFolders(),
-                                                               karvo::SystemFileOps(), karvo::SystemClock());
-  if (!form->Create()) return 1;
-  form->Show(SW_SHOWNORMAL);
+  auto program = std::make_unique<karvo::bench::BenchProgram>(
+      karvo::win::Utf8(root), "KARVOFM-monitorbench",
+      std::vector<std::string>{karvo::win::Utf8(single), karvo::win::Utf8(flood)});
+  if (!program->created()) return 1;
+  karvo::TKVFORM* form = &program->form();
   Pump(1000);
 
   // One file, several times: the median of the delays.
@@ -122,22 +95,21 @@ int main() {
   std::printf("notice_to_redraw_max_ms %.0f\n", delays.back());
   std::fflush(stdout);
   // The burst.
-  const int before = subsystems->Resident().Rereads(PaneSide::kRight);
+  const int before = program->subsystems().Resident().Rereads(PaneSide::kRight);
   const ULONGLONG burst_started = GetTickCount64();
   HANDLE maker = StartMaker(L"make", flood, L"10000");
   while (maker && WaitForSingleObject(maker, 0) == WAIT_TIMEOUT) Pump(10);
   const ULONGLONG burst_ms = GetTickCount64() - burst_started;
   if (maker) CloseHandle(maker);
   Pump(1500);
-  const int rereads = subsystems->Resident().Rereads(PaneSide::kRight) - before;
+  const int rereads = program->subsystems().Resident().Rereads(PaneSide::kRight) - before;
   const int listed = form->Pane(PaneSide::kRight).Count();
 
   std::printf("flood_rereads %d\n", rereads);
   std::printf("flood_seconds %.1f\n", static_cast<double>(burst_ms) / 1000.0);
   std::printf("flood_listed %d\n", listed);
 
-  form.reset();
-  subsystems.reset();
+  program.reset();  // its watchers end before their folders go
   SHFILEOPSTRUCTW remove{};
   std::wstring from = root + L'\0';
   remove.wFunc = FO_DELETE;

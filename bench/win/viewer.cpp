@@ -9,11 +9,9 @@
 #include <memory>
 #include <string>
 
+#include "bench/win/bench_program.h"
+#include "bench/win/sample_text.h"
 #include "editor/jconvert.h"
-#include "karvo/main/win/main_form.h"
-#include "karvo/main/win/program_subsystems.h"
-#include "platform/app_locations.h"
-#include "platform/settings/registry_store.h"
 #include "platform/text/codepage.h"
 #include "platform/win/handles.h"
 #include "platform/win/wide.h"
@@ -21,65 +19,16 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using karvo::bench::Pump;
 constexpr size_t kFileSize = 100u << 20;
 
 double Us(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::micro>(b - a).count(); }
-
-// Answers every question as if Enter were pressed, so nothing waits for a user.
-class AnsweringPrompter final : public karvo::Prompter {
- public:
-  karvo::PromptAnswer Ask(const karvo::Prompt& prompt) override {
-    return prompt.buttons == karvo::PromptButtons::YesNo || prompt.buttons == karvo::PromptButtons::YesNoCancel
-               ? karvo::PromptAnswer::Yes
-               : karvo::PromptAnswer::Ok;
-  }
-};
-
-// Lines of Japanese prose, code and URLs, as Shift-JIS; EUC-JP when `euc`.
-bool WriteSample(const std::string& path, bool euc) {
-  const std::string lines[] = {
-      "[:複写:] 報告書_2024年度.txt ... [完了]",
-      "    件数 := 件数 + 1;  // 日本語のコメントと ASCII text mixed together",
-      "int main(int argc, char** argv) { return run(argc, argv); }",
-      "かな と 漢字、それに http://www.example.jp/path を含む行です。",
-      "",
-  };
-  std::string encoded[std::size(lines)];
-  for (size_t i = 0; i < std::size(lines); ++i) {
-    encoded[i] = karvo::Utf8ToSjis(lines[i]);
-    if (euc) encoded[i] = karvo::SjisToEuc(encoded[i]);
-  }
-  karvo::win::UniqueFile file(CreateFileW(karvo::win::WidePath(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                          FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file) return false;
-  std::string chunk;
-  size_t written = 0, n = 0;
-  while (written < kFileSize) {
-    chunk.clear();
-    while (chunk.size() < (1u << 20)) {
-      chunk += encoded[n++ % std::size(encoded)];
-      chunk += "\r\n";
-    }
-    DWORD done = 0;
-    if (!WriteFile(file.get(), chunk.data(), static_cast<DWORD>(chunk.size()), &done, nullptr)) return false;
-    written += done;
-  }
-  return true;
-}
 
 double ReadWholeFileUs(const std::string& path) {
   const auto start = Clock::now();
   const std::optional<std::string> bytes = karvo::SystemFileSystem().ReadFile(path);
   const double us = Us(start, Clock::now());
   return bytes ? us : 1e12;
-}
-
-void Pump() {
-  MSG message;
-  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&message);
-    DispatchMessageW(&message);
-  }
 }
 
 }  // namespace
@@ -91,34 +40,14 @@ int main() {
   CreateDirectoryW(karvo::win::WidePath(folder).c_str(), nullptr);
   const std::string sjis_path = folder + "\\sjis.txt";
   const std::string euc_path = folder + "\\euc.txt";
-  if (!WriteSample(sjis_path, false) || !WriteSample(euc_path, true)) return 1;
+  if (!karvo::bench::WriteSampleText(sjis_path, kFileSize) || !karvo::bench::WriteSampleText(euc_path, kFileSize, true))
+    return 1;
 
-  // The program's files and registry values in places of the benchmark's own.
-  karvo::AppLocations locations = karvo::Locations();
-  locations.program_folder = folder;
-  locations.program_path = folder + "\\karvo.exe";
-  locations.registry_root = "SOFTWARE\\Bremo\\KARVOFM-bench";
-  karvo::SetLocations(locations);
-
-  AnsweringPrompter prompter;
-  const std::unique_ptr<karvo::ValueStore> registry = karvo::OpenUserRegistryStore(locations.registry_root);
-  karvo::MainRoles roles;
-  karvo::MainFormOptions options;
-  options.arguments = {folder, folder};
-  options.quit_on_destroy = false;
-  options.show_tips = [](HWND, int, bool) { return false; };
-  auto form = std::make_unique<karvo::TKVFORM>(
-      karvo::MainFormServices{prompter, karvo::SystemFileSystem(), *registry, karvo::UserSecretProtector(),
-                              karvo::SystemFolders(), karvo::SystemDrives(), karvo::SystemNetwork(),
-                              karvo::SystemClock(), roles},
-      std::move(options));
-  auto subsystems = std::make_unique<karvo::ProgramSubsystems>(*form, roles, karvo::SystemFileSystem(), prompter,
-                                                               karvo::SystemDrives(), karvo::SystemFolders(),
-                                                               karvo::SystemFileOps(), karvo::SystemClock());
-  if (!form->Create()) return 1;
-  form->Show(SW_SHOWNORMAL);
-  Pump();
-  karvo::TextFace& text = subsystems->Text();
+  auto program =
+      std::make_unique<karvo::bench::BenchProgram>(folder, "KARVOFM-bench", std::vector<std::string>{folder, folder});
+  if (!program->created()) return 1;
+  karvo::TKVFORM* form = &program->form();
+  karvo::TextFace& text = program->subsystems().Text();
 
   // From the command to the first painted page; the best of three runs against the best of three reads.
   auto view = [&](const std::string& name) {
@@ -172,11 +101,10 @@ int main() {
   }
   leave();
 
-  form.reset();
-  subsystems.reset();
+  program.reset();
   DeleteFileW(karvo::win::WidePath(sjis_path).c_str());
   DeleteFileW(karvo::win::WidePath(euc_path).c_str());
-  RegDeleteTreeW(HKEY_CURRENT_USER, karvo::win::Wide(locations.registry_root).c_str());
+  RegDeleteTreeW(HKEY_CURRENT_USER, karvo::win::Wide(karvo::Locations().registry_root).c_str());
 
   std::printf("read_100mb_ms %.1f\n", read_us / 1000);
   std::printf("view_100mb_ms %.1f\n", sjis_us / 1000);

@@ -9,20 +9,12 @@
 # its work folders, wrote its settings file and stored both panes' folders.
 # Usage: karvo_smoke.sh BIN_DIR   (expects DISPLAY and the Wine prefix to be set up; see scripts/test)
 set -euo pipefail
-bin=$(cd "$1" && pwd)
-shots=${KARVO_SCREENSHOTS:-$bin/../screenshots}
-mkdir -p "$shots"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cp "$bin/karvo.exe" "$bin/karvo.def" "$work/"
+source "$(dirname "$0")/lib.sh"
+smoke_setup "smoke" "$1"
 mkdir -p "$work/左のフォルダ/sub" "$work/right"
 touch "$work/左のフォルダ/readme.txt" "$work/左のフォルダ/写真.jpg" "$work/right/archive.zip" "$work/right/notes.doc"
 left_win=$(winepath -w "$work/左のフォルダ" 2>/dev/null)
 right_win=$(winepath -w "$work/right" 2>/dev/null)
-
-fail() { echo "smoke: $*" >&2; wine "$bin/karvo_probe.exe" close TKVForm >/dev/null 2>&1 || true; exit 1; }
-# The X window of the tips dialog or a message box, when one shows within the given seconds.
-wait_for_window() { timeout "$2" xdotool search --sync --onlyvisible --limit 1 --name "$1" 2>/dev/null || true; }
 
 wine "$work/karvo.exe" "$left_win" "$right_win" >/dev/null 2>&1 </dev/null &
 program=$!
@@ -50,7 +42,6 @@ echo "smoke: screenshot $shots/karvo_smoke.png"
 # Keys through the default key file: down to "sub", Enter into it, Enter on ".." back out (the cursor
 # comes back to "sub"), in again and out with Backspace, Right to the right pane, Down to its first file, Space marks it and steps down.
 # The caption names the cursor entry.
-caption_now() { wine "$bin/karvo_probe.exe" find TKVForm 2>/dev/null | tr -d '\r'; }
 press() {
   xdotool windowfocus --sync "$xid" 2>/dev/null || true
   xdotool key --clearmodifiers "$1"

@@ -6,36 +6,20 @@
 # "ファイル(&F)" → "KARVOの終了(&X)".
 # Usage: menus_smoke.sh BIN_DIR   (expects DISPLAY and the Wine prefix to be set up; see scripts/test)
 set -euo pipefail
-bin=$(cd "$1" && pwd)
-shots=${KARVO_SCREENSHOTS:-$bin/../screenshots}
-mkdir -p "$shots"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cp "$bin/karvo.exe" "$bin/karvo.def" "$work/"
+source "$(dirname "$0")/lib.sh"
+smoke_setup "menus smoke" "$1"
 mkdir -p "$work/left" "$work/right"
 touch "$work/left/readme.txt" "$work/right/notes.doc"
 left_win=$(winepath -w "$work/left" 2>/dev/null)
 right_win=$(winepath -w "$work/right" 2>/dev/null)
 
-fail() { echo "menus smoke: $*" >&2; wine "$bin/karvo_probe.exe" close TKVForm >/dev/null 2>&1 || true; exit 1; }
-wait_for_window() { timeout "$2" xdotool search --sync --onlyvisible --limit 1 --name "$1" 2>/dev/null || true; }
 # A popup menu window of the program, while one is shown.
 menu_shown() { wine "$bin/karvo_probe.exe" shown '#32768' >/dev/null 2>&1; }
 
-wine "$work/karvo.exe" "$left_win" "$right_win" >/dev/null 2>&1 </dev/null &
-program=$!
-wine "$bin/karvo_probe.exe" wait TKVForm 60 >/dev/null || fail "no window of class TKVForm appeared"
-tips=$(wait_for_window 'ワンポイント' 20)
-if [ -n "$tips" ]; then
-  xdotool windowfocus --sync "$tips" 2>/dev/null || true
-  xdotool key --clearmodifiers Escape
-  sleep 1
-fi
-xid=$(xdotool search --sync --limit 1 --name '^KARVO( - .*)?$')
-focus() { xdotool windowfocus --sync "$xid" 2>/dev/null || true; }
+start_karvo "$left_win" "$right_win"
 
 # Alt+F opens the file menu.
-focus
+focus_karvo
 menu_shown && fail "a menu is open before Alt+F"
 xdotool key --clearmodifiers alt+f
 sleep 1
@@ -47,7 +31,7 @@ menu_shown && fail "Esc left the file menu open"
 echo "menus smoke: Alt+F opened the file menu (screenshot $shots/menus_smoke_file_menu.png)"
 
 # A menu item runs its command: the folder menu's "フォルダの作成(&K)" asks for a name and makes it.
-focus
+focus_karvo
 xdotool key --clearmodifiers alt+d
 sleep 0.7
 xdotool key --clearmodifiers k
@@ -61,7 +45,7 @@ for _ in $(seq 1 30); do [ -d "$work/left/from menu" ] && break; sleep 0.2; done
 echo "menus smoke: フォルダの作成(&K) from the menu made 'from menu'"
 
 # The key assignment dialog opens from "オプション(&O)".
-focus
+focus_karvo
 xdotool key --clearmodifiers alt+o
 sleep 0.7
 xdotool key --clearmodifiers k
@@ -77,7 +61,7 @@ echo "menus smoke: the key assignment dialog opened from オプション (screen
 
 # "表示(&V)" → "ツールバー(&T)" hides the tool bar and shows it again.
 toolbar_height() { wine "$bin/karvo_probe.exe" heights TKVForm ToolbarWindow32 2>/dev/null | tr -d '\r'; }
-focus
+focus_karvo
 [ "$(toolbar_height)" -gt 0 ] || fail "no tool bar at the start"
 xdotool key --clearmodifiers alt+v
 sleep 0.7
@@ -85,7 +69,7 @@ xdotool key --clearmodifiers t
 sleep 1
 import -window root "$shots/menus_smoke_no_tool_bar.png"
 [ "$(toolbar_height)" = 0 ] || fail "表示(&V) → ツールバー(&T) left the tool bar shown"
-focus
+focus_karvo
 xdotool key --clearmodifiers alt+v
 sleep 0.7
 xdotool key --clearmodifiers t
@@ -94,7 +78,7 @@ sleep 1
 echo "menus smoke: the tool bar toggles from 表示(&V)"
 
 # "KARVOの終了(&X)" ends the program.
-focus
+focus_karvo
 xdotool key --clearmodifiers alt+f
 sleep 0.7
 xdotool key --clearmodifiers x
