@@ -9,8 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "karvo/main/win/main_form.h"
-#include "karvo/main/win/program_subsystems.h"
+#include "karvo/main/win/wired_program.h"
 #include "platform/app_locations.h"
 #include "platform/prompter.h"
 #include "platform/settings/registry_store.h"
@@ -44,47 +43,44 @@ class BenchProgram {
  public:
   // `folder` holds the program's files; `registry_name` names the benchmark's registry key; the panes
   // start in `start_folders`.
-  BenchProgram(const std::string& folder, const std::string& registry_name, std::vector<std::string> start_folders) {
+  BenchProgram(const std::string& folder, const std::string& registry_name, std::vector<std::string> start_folders)
+      : registry_(OpenBenchRegistry(folder, registry_name)), program_(prompter_, *registry_, Options(start_folders)) {
+    created_ = form().Create();
+    if (!created_) return;
+    form().Show(SW_SHOWNORMAL);
+    Pump();
+  }
+
+  bool created() const { return created_; }
+  TKVFORM& form() { return program_.form(); }
+  MainRoles& roles() { return program_.roles(); }
+  ProgramSubsystems& subsystems() { return program_.subsystems(); }
+
+ private:
+  // The program's files and registry values in places of the benchmark's own; no first-run tips and no
+  // question on closing.
+  static std::unique_ptr<ValueStore> OpenBenchRegistry(const std::string& folder, const std::string& registry_name) {
     AppLocations locations = Locations();
     locations.program_folder = folder;
     locations.program_path = folder + "\\karvo.exe";
     locations.registry_root = "SOFTWARE\\Bremo\\" + registry_name;
     SetLocations(locations);
-    registry_ = OpenUserRegistryStore(locations.registry_root);
-    // No first-run tips and no question on closing.
+    std::unique_ptr<ValueStore> registry = OpenUserRegistryStore(locations.registry_root);
     for (auto [key, value] : {std::pair{"StartFlag", "1"}, {"POINT", "0"}, {"ExitChk", "0"}})
-      registry_->Write("INFO", key, value);
+      registry->Write("INFO", key, value);
+    return registry;
+  }
+  static MainFormOptions Options(std::vector<std::string> start_folders) {
     MainFormOptions options;
     options.arguments = std::move(start_folders);
     options.quit_on_destroy = false;
     options.show_tips = [](HWND, int, bool) { return false; };
-    form_ = std::make_unique<TKVFORM>(
-        MainFormServices{prompter_, SystemFileSystem(), *registry_, UserSecretProtector(), SystemFolders(),
-                         SystemDrives(), SystemNetwork(), SystemClock(), roles_},
-        std::move(options));
-    subsystems_ = std::make_unique<ProgramSubsystems>(*form_, roles_, SystemFileSystem(), prompter_, SystemDrives(),
-                                                      SystemFolders(), SystemFileOps(), SystemClock());
-    created_ = form_->Create();
-    if (!created_) return;
-    form_->Show(SW_SHOWNORMAL);
-    Pump();
-  }
-  ~BenchProgram() {
-    form_.reset();  // the window goes before the subsystems it calls
-    subsystems_.reset();
+    return options;
   }
 
-  bool created() const { return created_; }
-  TKVFORM& form() { return *form_; }
-  MainRoles& roles() { return roles_; }
-  ProgramSubsystems& subsystems() { return *subsystems_; }
-
- private:
   AnsweringPrompter prompter_;
-  MainRoles roles_;
   std::unique_ptr<ValueStore> registry_;
-  std::unique_ptr<TKVFORM> form_;
-  std::unique_ptr<ProgramSubsystems> subsystems_;
+  WiredProgram program_;
   bool created_ = false;
 };
 

@@ -7,9 +7,9 @@
 #include "karvo/main/win/main_form.h"
 #include "karvo/main/win/message_loop.h"
 #include "karvo/main/win/point_dialog.h"
-#include "karvo/main/win/program_subsystems.h"
 #include "karvo/main/win/single_instance.h"
 #include "karvo/main/win/splash_form.h"
+#include "karvo/main/win/wired_program.h"
 #include "platform/app_locations.h"
 #include "platform/settings/registry_store.h"
 #include "platform/win/message_box_prompter.h"
@@ -62,14 +62,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int show_command) {
     karvo::TPointDlg tips;
     return tips.RunModal(owner, page, show_next_time);
   };
-  karvo::MainRoles roles;
-  karvo::TKVFORM form(
-      karvo::MainFormServices{prompter, karvo::SystemFileSystem(), *registry, karvo::UserSecretProtector(),
-                              karvo::SystemFolders(), karvo::SystemDrives(), karvo::SystemNetwork(),
-                              karvo::SystemClock(), roles},
-      std::move(options));
-  karvo::ProgramSubsystems subsystems(form, roles, karvo::SystemFileSystem(), prompter, karvo::SystemDrives(),
-                                      karvo::SystemFolders(), karvo::SystemFileOps(), karvo::SystemClock());
+  karvo::WiredProgram program(prompter, *registry, std::move(options));
+  karvo::TKVFORM& form = program.form();
   splash.Create(&form.StartStep);
   if (!form.Create()) return 1;
   prompter.SetOwner(form.hwnd());

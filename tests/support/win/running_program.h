@@ -8,45 +8,39 @@
 #include <string>
 #include <vector>
 
-#include "karvo/main/win/main_form.h"
-#include "karvo/main/win/program_subsystems.h"
+#include "karvo/main/win/wired_program.h"
 #include "tests/support/win/message_pump.h"
-#include "tests/support/win/system_services.h"
 
 namespace karvo::testing {
 
 class RunningProgram {
  public:
-  RunningProgram(Prompter& prompter, ValueStore& registry, std::vector<std::string> start_folders) {
-    MainFormOptions options;
-    options.arguments = std::move(start_folders);
-    options.quit_on_destroy = false;
-    form_ = std::make_unique<TKVFORM>(SystemMainFormServices(prompter, registry, roles_), std::move(options));
-    subsystems_ = std::make_unique<ProgramSubsystems>(*form_, roles_, SystemFileSystem(), prompter, SystemDrives(),
-                                                      SystemFolders(), SystemFileOps(), SystemClock());
-    created_ = form_->Create();
+  RunningProgram(Prompter& prompter, ValueStore& registry, std::vector<std::string> start_folders)
+      : program_(prompter, registry, Options(std::move(start_folders))) {
+    created_ = form().Create();
     if (!created_) return;
-    form_->Show(SW_SHOWNORMAL);
+    form().Show(SW_SHOWNORMAL);
     PumpMessages(150, Preview());
-  }
-  ~RunningProgram() {
-    form_.reset();  // the window goes before the subsystems it calls
-    subsystems_.reset();
   }
 
   bool created() const { return created_; }
-  TKVFORM& form() { return *form_; }
-  MainRoles& roles() { return roles_; }
-  ProgramSubsystems& subsystems() { return *subsystems_; }
+  TKVFORM& form() { return program_.form(); }
+  MainRoles& roles() { return program_.roles(); }
+  ProgramSubsystems& subsystems() { return program_.subsystems(); }
   // The program's key preview, for pumping messages as its loop does.
   MessagePreview Preview() {
-    return [this](MSG& message) { return form_->PreviewMessage(message); };
+    return [this](MSG& message) { return form().PreviewMessage(message); };
   }
 
  private:
-  MainRoles roles_;
-  std::unique_ptr<TKVFORM> form_;
-  std::unique_ptr<ProgramSubsystems> subsystems_;
+  static MainFormOptions Options(std::vector<std::string> start_folders) {
+    MainFormOptions options;
+    options.arguments = std::move(start_folders);
+    options.quit_on_destroy = false;
+    return options;
+  }
+
+  WiredProgram program_;
   bool created_ = false;
 };
 
