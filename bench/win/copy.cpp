@@ -2,7 +2,7 @@
 // run: one 1 GB file (the engine's job as the program runs it, against CopyFileW), and 20,000 files of
 // 1-16 KB in 200 folders (against a plain loop of CreateDirectoryW and CopyFileW over the same tree).
 // The engine runs in the real main window with its log, copy bar and panes. Each figure is the best of
-// three runs, the two sides taking turns.
+// four runs, the two sides taking turns at going first.
 #include <windows.h>
 #include <commctrl.h>
 
@@ -28,7 +28,7 @@ using Clock = std::chrono::steady_clock;
 constexpr uint64_t kBigSize = 1ull << 30;
 constexpr int kFolders = 200;
 constexpr int kFilesPerFolder = 100;
-constexpr int kRuns = 3;
+constexpr int kRuns = 4;  // two with each side first
 
 std::wstring W(const std::string& path) { return win::WidePath(path); }
 
@@ -104,6 +104,18 @@ void MakeData(const std::string& data) {
   }
 }
 
+// Reads a file to its end and drops the bytes: it is in the system's cache afterwards.
+void ReadWhole(const std::string& path) {
+  HANDLE file = CreateFileW(W(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                            FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return;
+  std::vector<char> buffer(4 << 20);
+  DWORD read = 0;
+  while (ReadFile(file, buffer.data(), static_cast<DWORD>(buffer.size()), &read, nullptr) && read > 0) {
+  }
+  CloseHandle(file);
+}
+
 double Seconds(const std::function<void()>& work) {
   const auto start = Clock::now();
   work();
@@ -173,23 +185,47 @@ int main() {
   CreateDirectoryW(W(out).c_str(), nullptr);
   Program program(root);
 
+  // Each side is timed both first and second in a run: the file system's work left over from the side
+  // before (the previous copy's written pages, its deleted blocks) slows whichever comes next.
+  const std::string big_source = JoinPath(data, "big\\big.bin");
+  ReadWhole(big_source);  // both sides start from a cached source
   double engine_big = 1e9, system_big = 1e9, engine_small = 1e9, system_small = 1e9;
   for (int run = 0; run < kRuns; ++run) {
     fprintf(stderr, "copy benchmark: run %d\n", run + 1);
     const std::string target = JoinPath(out, "run");
     RemoveTree(target);
     CreateDirectoryW(W(target).c_str(), nullptr);
-    system_big =
-        std::min(system_big, Seconds([&] {
-                   CopyFileW(W(JoinPath(data, "big\\big.bin")).c_str(), W(JoinPath(target, "big.bin")).c_str(), FALSE);
-                 }));
-    DeleteFileW(W(JoinPath(target, "big.bin")).c_str());
-    engine_big = std::min(engine_big, Seconds([&] { program.Copy(JoinPath(data, "big"), target, "big.bin", false); }));
-    DeleteFileW(W(JoinPath(target, "big.bin")).c_str());
-    system_small =
-        std::min(system_small, Seconds([&] { SystemCopyTree(JoinPath(data, "small"), JoinPath(target, "small")); }));
-    RemoveTree(JoinPath(target, "small"));
-    engine_small = std::min(engine_small, Seconds([&] { program.Copy(data, target, "small", true); }));
+    const auto system_big_copy = [&] {
+      system_big =
+          std::min(system_big,
+                   Seconds([&] { CopyFileW(W(big_source).c_str(), W(JoinPath(target, "big.bin")).c_str(), FALSE); }));
+      DeleteFileW(W(JoinPath(target, "big.bin")).c_str());
+    };
+    const auto engine_big_copy = [&] {
+      engine_big =
+          std::min(engine_big, Seconds([&] { program.Copy(JoinPath(data, "big"), target, "big.bin", false); }));
+      DeleteFileW(W(JoinPath(target, "big.bin")).c_str());
+    };
+    const auto system_small_copy = [&] {
+      system_small =
+          std::min(system_small, Seconds([&] { SystemCopyTree(JoinPath(data, "small"), JoinPath(target, "small")); }));
+      RemoveTree(JoinPath(target, "small"));
+    };
+    const auto engine_small_copy = [&] {
+      engine_small = std::min(engine_small, Seconds([&] { program.Copy(data, target, "small", true); }));
+      RemoveTree(JoinPath(target, "small"));
+    };
+    if (run % 2 == 0) {
+      system_big_copy();
+      engine_big_copy();
+      system_small_copy();
+      engine_small_copy();
+    } else {
+      engine_big_copy();
+      system_big_copy();
+      engine_small_copy();
+      system_small_copy();
+    }
     RemoveTree(target);
     fprintf(stderr, "copy benchmark: best so far: big %.2f s (CopyFileW %.2f s), small %.2f s (loop %.2f s)\n",
             engine_big, system_big, engine_small, system_small);
