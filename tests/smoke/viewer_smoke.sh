@@ -32,6 +32,22 @@ expected="616263$original"
   fail "after E, 'abc', Ctrl+S the file holds $(xxd -p "$work/docs/doc.txt" | tr -d '\n'), expected $expected"
 echo "viewer smoke: E, 'abc', Ctrl+S saved the text in Shift-JIS with its CR LF (screenshot $shots/viewer_smoke_edit.png)"
 
+# The file type dialog from the menu: a typed name and Enter add a type, Esc closes; the type file has it.
+key alt+v
+key c
+types=$(wait_for_window 'ファイルタイプ別設定' 10)
+[ -n "$types" ] || fail "表示 → ファイルタイプ別の設定 opened no dialog"
+xdotool windowfocus --sync "$types" 2>/dev/null || true
+xdotool key --clearmodifiers Tab  # from the type list to the name
+xdotool type --delay 60 "NOTES"
+xdotool key --clearmodifiers Return
+sleep 0.5
+import -window root "$shots/viewer_smoke_types.png"
+xdotool key --clearmodifiers Escape
+sleep 0.7
+grep -q "TYPE4=NOTES" "$work/KARVOPAD.typ" || fail "the type file has no NOTES after the type dialog: $(tr -d '\r' <"$work/KARVOPAD.typ" | tr '\n' ' ')"
+echo "viewer smoke: the type dialog added NOTES to KARVOPAD.typ (screenshot $shots/viewer_smoke_types.png)"
+
 key Escape
 case "$(caption_now)" in *"(SJIS)"*) fail "Esc did not return to the filer (caption '$(caption_now)')" ;; esac
 echo "viewer smoke: Esc returned to the filer"

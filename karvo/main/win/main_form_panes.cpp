@@ -53,6 +53,9 @@ void TKVFORM::RegisterPaneViewCommands() {
 }
 
 void TKVFORM::UpdateCaption() {
+  // While the text or the picture face covers the panes, the caption is the face's (a pane re-read
+  // behind it by a folder watcher must not retitle the window).
+  if (editor_panel_visible_ || view_box_visible_) return;
   const FileInfo* item = ActiveList().CursorItem();
   if (!item) return;
   win::SetWindowTextUtf8(hwnd(), std::string(main_texts::kCaptionPrefix) + std::string(item->Name()));

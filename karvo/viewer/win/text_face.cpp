@@ -15,6 +15,8 @@
 #include "karvo/viewer/viewer_texts.h"
 #include "karvo/viewer/win/editor_keys_dialog.h"
 #include "karvo/viewer/win/text_face_ids.h"
+#include "karvo/viewer/win/type_settings_dialog.h"
+#include "karvo/viewer/win/view_settings_dialog.h"
 #include "platform/app_locations.h"
 #include "platform/edit/search.h"
 #include "platform/settings/ini_document.h"
@@ -58,6 +60,7 @@ constexpr std::string_view kView = "表示(&V)";
 constexpr std::string_view kEncoding = "エンコード";
 constexpr std::string_view kSplit = "２つに分割(&D)";
 constexpr std::string_view kFileType = "ファイルタイプ(&F)";
+constexpr std::string_view kTypeSettings = "ファイルタイプ別の設定(&C)...";
 constexpr std::string_view kTools = "ツール(&T)";
 constexpr std::string_view kMacroRecord = "キー操作の記録・再生(&R)";
 constexpr std::string_view kMacroPlay = "キー操作の再生(&P)";
@@ -215,6 +218,7 @@ HMENU TextFace::AddPopup(HMENU bar, std::string_view caption) {
 
 void TextFace::AddItem(HMENU popup, std::string caption, std::function<void()> run, bool editing_only) {
   const UINT id = IDM_TEXT_FIRST + static_cast<UINT>(items_.size());
+  if (id > IDM_TEXT_LAST) return;  // a type list too long for the menu: the last types are not offered
   std::string text = caption;
   if (text.find('\t') == std::string::npos) {
     if (const std::optional<EditorKey> key = ShortcutForItem(keys_, caption)) {
@@ -288,6 +292,7 @@ void TextFace::BuildMenu() {
   }
   type_menu_ = AddPopup(view, menu::kFileType);
   for (size_t i = 0; i < type_names_.size(); ++i) AddItem(type_menu_, type_names_[i], [this, i] { SelectType(i); });
+  AddItem(view, std::string(menu::kTypeSettings), [this] { EditTypes(); });
   AddItem(view, std::string(menu::kSplit), [this] {
     editor().SetSplit(!editor().Split());
     RefreshMenuState();
@@ -766,6 +771,52 @@ bool TextFace::EditKeys() {
   keys_ = dialog.table();
   ApplyShortcuts();
   return files_.WriteFileAtomic(ProgramFile("EditKey.Dat"), WriteEditKeyDat(keys_));
+}
+
+// --- File types ---
+
+// "ファイルタイプ別の設定": the type dialog changes the stored settings as its buttons are pressed; when it
+// closes, its list becomes the type list, the type file is written, the types' settings are read again
+// and the menu follows, keeping the type of the same name applied (else the first).
+void TextFace::EditTypes() {
+  const std::string root = Locations().editor_registry_root;
+  const std::unique_ptr<ValueStore> store = OpenUserRegistryStore(root);
+  TypeSettingsDialog::Actions actions;
+  actions.added = [&](const std::string& name) {
+    if (store) type_settings_[0].Save(*store, name, "property");
+  };
+  actions.removed = [&](const std::string& name) {
+    RegDeleteTreeW(HKEY_CURRENT_USER, win::Wide(root + "\\" + name).c_str());
+  };
+  actions.details = [&](const std::string& name, HWND owner) {
+    edit::TEditorProp settings = type_settings_[0];
+    if (store) settings.Load(*store, name, "property");
+    ViewSettingsDialog dialog(prompter_, settings);
+    if (dialog.Run(owner) && store) dialog.settings().Save(*store, name, "property");
+  };
+  const std::string applied = type_ < type_names_.size() ? type_names_[type_] : std::string(kDefaultType);
+  TypeSettingsDialog dialog(prompter_, type_names_, std::move(actions));
+  type_names_ = dialog.Run(form_.OwnerWindow());
+  files_.WriteFileAtomic(ProgramFile("KARVOPAD.typ"), WriteTypeFile(type_names_));
+  type_settings_.assign(type_names_.size(), edit::TEditorProp{});
+  for (size_t i = 0; i < type_names_.size(); ++i) {
+    if (store) type_settings_[i].Load(*store, type_names_[i], "property");
+  }
+  const auto kept = std::find(type_names_.begin(), type_names_.end(), applied);
+  type_ = kept == type_names_.end() ? 0 : static_cast<size_t>(kept - type_names_.begin());
+  RebuildMenu();
+}
+
+// The menu made again (its type items follow the type list), in the window when it was there.
+void TextFace::RebuildMenu() {
+  HMENU old = menu_;
+  const HWND owner = form_.OwnerWindow();
+  const bool attached = owner && GetMenu(owner) == old;
+  items_.clear();
+  BuildMenu();
+  if (attached) SetMenu(owner, menu_);
+  if (old) DestroyMenu(old);
+  ApplyShortcuts();
 }
 
 // Every item's caption with the shortcut the key table gives it now.

@@ -87,6 +87,8 @@ class TextFace final : public TextFaceRole {
   void SelectType(std::size_t index);
   // "印刷": the system's print dialog, then the pages; false when cancelled or the printer failed.
   bool Print();
+  // "ファイルタイプ別の設定": the type dialog, then the type file, the types' settings and the menu follow.
+  void EditTypes();
   // "キー設定": the key dialog; on OK the menu shortcuts follow and "EditKey.Dat" is written.
   bool EditKeys();
   // Key macros: "キー操作の記録・再生" starts recording, or stops recording or playing.
@@ -106,6 +108,7 @@ class TextFace final : public TextFaceRole {
     HMENU owner = nullptr;
   };
   void BuildMenu();
+  void RebuildMenu();
   HMENU AddPopup(HMENU bar, std::string_view caption);
   void AddItem(HMENU popup, std::string caption, std::function<void()> run, bool editing_only = false);
   void RefreshMenuState();

@@ -13,6 +13,7 @@ RedirectedLocations::RedirectedLocations(const TempFolder& program_folder, std::
   locations.program_path = program_folder.File("karvo.exe");
   locations.program_folder = program_folder.path();
   locations.registry_root = registry_root_;
+  locations.editor_registry_root = registry_root_ + "\\KARVOPAD";  // the editor's file types, below ours
   SetLocations(locations);
   RegDeleteTreeW(HKEY_CURRENT_USER, win::Wide(registry_root_).c_str());
 }

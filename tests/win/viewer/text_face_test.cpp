@@ -11,6 +11,7 @@
 #include "karvo/main/win/main_form.h"
 #include "karvo/main/win/program_subsystems.h"
 #include "karvo/viewer/win/text_face_ids.h"
+#include "karvo/viewer/win/type_settings_ids.h"
 #include "platform/edit/search.h"
 #include "platform/file_system.h"
 #include "platform/text/codepage.h"
@@ -286,6 +287,73 @@ TEST_F(TextFaceTest, TheTypeFileIsMadeWithTheBuiltInTypesAndAFileOpensWithItsTyp
   ViewWithKey("unit1.pas");
   face.SelectType(0);
   EXPECT_EQ(face.editor().ViewSettings().quotation, "\"");
+}
+
+// The type dialog through its buttons as a user presses them: a new type gets DEFAULT's settings, its
+// details set extensions and a quotation mark, the first type cannot be deleted, another one can; the
+// type file, the menu and the opening of a file follow when the dialog closes.
+TEST_F(TextFaceTest, TheTypeDialogAddsDeletesAndSetsUpTypesAndTheMenuAndTypeFileFollow) {
+  Write(Doc("notes.md"), "# title\r\n");
+  ViewWithKey("notes.md");
+  TextFace& face = program_->subsystems().Text();
+  EXPECT_EQ(face.CurrentType(), 0u);
+  testing::DialogDriver types;
+  types.Expect("ファイルタイプ別設定", [](testing::OpenDialog& dialog) {
+    SetFocus(dialog.Item(IDC_TYPES_NEW));
+    dialog.Type("MARKDOWN");
+    dialog.Press(VK_RETURN);  // Enter in the name adds it, the dialog stays
+    ASSERT_TRUE(dialog.Shown());
+    EXPECT_EQ(SendMessageW(dialog.Item(IDC_TYPES_LIST), LB_GETCOUNT, 0, 0), 4);
+    dialog.Click(">> 削除");  // the new type is selected: deleted
+    EXPECT_EQ(SendMessageW(dialog.Item(IDC_TYPES_LIST), LB_GETCOUNT, 0, 0), 3);
+    SendMessageW(dialog.Item(IDC_TYPES_LIST), LB_SETCURSEL, 0, 0);
+    dialog.Click(">> 削除");  // DEFAULT stays
+    EXPECT_EQ(SendMessageW(dialog.Item(IDC_TYPES_LIST), LB_GETCOUNT, 0, 0), 3);
+    SetFocus(dialog.Item(IDC_TYPES_NEW));
+    dialog.Type("MD");
+    dialog.Click("<< 追加");
+    dialog.Click("ファイル別詳細設定");  // the new type, selected: its dialog below
+    dialog.Click(IDCANCEL);              // the list stands either way
+  });
+  types.Expect("表示設定", [](testing::OpenDialog& dialog) {
+    EXPECT_EQ(dialog.Text(IDC_VIEW_EXTENSIONS), "");  // a copy of DEFAULT
+    SetFocus(dialog.Item(IDC_VIEW_EXTENSIONS));
+    dialog.Type("md, markdown");
+    SetWindowTextW(dialog.Item(IDC_VIEW_QUOTE), L"`");
+    dialog.Click(IDOK);
+  });
+  types.Run([&] { face.EditTypes(); });
+  EXPECT_EQ(face.TypeNames(), (std::vector<std::string>{"DEFAULT", "DELPHI", "HTML", "MD"}));
+  EXPECT_NE(Bytes(installation_.program().File("KARVOPAD.typ")).find("TYPE4=MD"), std::string::npos);
+  EXPECT_NE(face.MenuItemId("MD"), 0u);
+  EXPECT_EQ(face.MenuItemId("MARKDOWN"), 0u);
+  Press(VK_RETURN);
+  ViewWithKey("notes.md");
+  EXPECT_EQ(face.CurrentType(), 3u);
+  EXPECT_EQ(face.editor().ViewSettings().quotation, "`");
+  EXPECT_EQ(face.editor().ViewSettings().extensions, (std::vector<std::string>{".MD", ".MARKDOWN"}));
+}
+
+TEST_F(TextFaceTest, TheViewSettingsDialogRefusesABadNumberAndCancelKeepsTheSettings) {
+  Write(Doc("a.txt"), "x\r\n");
+  ViewWithKey("a.txt");
+  TextFace& face = program_->subsystems().Text();
+  const edit::TEditorProp before = face.editor().ViewSettings();
+  testing::DialogDriver types;
+  types.Expect("ファイルタイプ別設定", [](testing::OpenDialog& dialog) {
+    dialog.Click("ファイル別詳細設定");
+    dialog.Click(IDOK);
+  });
+  types.Expect("表示設定", [](testing::OpenDialog& dialog) {
+    SetWindowTextW(dialog.Item(IDC_VIEW_TAB), L"-4");
+    dialog.Click(IDOK);  // refused with a message (answered below); the dialog stays
+    ASSERT_TRUE(dialog.Shown());
+    SetWindowTextW(dialog.Item(IDC_VIEW_EXTENSIONS), L".txt");
+    dialog.Click(IDCANCEL);
+  });
+  types.Expect("KARVO", [](testing::OpenDialog& box) { box.Press(VK_RETURN); });
+  types.Run([&] { face.EditTypes(); });
+  EXPECT_EQ(face.editor().ViewSettings(), before);
 }
 
 TEST_F(TextFaceTest, AKeyMacroRecordsTypedKeysPlaysThemAndSurvivesSaveAndLoad) {

@@ -1,0 +1,89 @@
+// The file type dialog (see type_settings_dialog.h).
+#include "karvo/viewer/win/type_settings_dialog.h"
+
+#include <algorithm>
+
+#include "karvo/viewer/win/type_settings_ids.h"
+#include "platform/text/ascii_case.h"
+#include "platform/win/wide.h"
+
+namespace karvo {
+namespace {
+
+// A type's name names its settings' registry key: two types of one name would share them, and a
+// backslash would reach into another key.
+constexpr char kNameTaken[] = "同じ名前のファイルタイプがあります。";
+constexpr char kNameInvalid[] = "ファイルタイプの名前に \\ は使えません。";
+
+}  // namespace
+
+TypeSettingsDialog::TypeSettingsDialog(Prompter& prompter, std::vector<std::string> names, Actions actions)
+    : Dialog(IDD_TYPE_SETTINGS), prompter_(prompter), names_(std::move(names)), actions_(std::move(actions)) {}
+
+std::vector<std::string> TypeSettingsDialog::Run(HWND owner) {
+  RunModal(owner);
+  return names_;
+}
+
+void TypeSettingsDialog::OnInit() { FillList(0); }
+
+void TypeSettingsDialog::FillList(int selected) {
+  SendItem(IDC_TYPES_LIST, LB_RESETCONTENT);
+  for (const std::string& name : names_)
+    SendItem(IDC_TYPES_LIST, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(win::Wide(name).c_str()));
+  SendItem(IDC_TYPES_LIST, LB_SETCURSEL, static_cast<WPARAM>(selected));
+}
+
+int TypeSettingsDialog::Selected() const { return static_cast<int>(SendItem(IDC_TYPES_LIST, LB_GETCURSEL)); }
+
+void TypeSettingsDialog::AddType() {
+  const std::string name = ItemText(IDC_TYPES_NEW);
+  if (name.empty()) return;
+  if (name.find('\\') != std::string::npos) {
+    prompter_.Inform(kNameInvalid);
+    return;
+  }
+  if (std::any_of(names_.begin(), names_.end(),
+                  [&](const std::string& taken) { return EqualsIgnoringAsciiCase(taken, name); })) {
+    prompter_.Inform(kNameTaken);
+    return;
+  }
+  names_.push_back(name);
+  if (actions_.added) actions_.added(name);
+  SetItemText(IDC_TYPES_NEW, "");
+  FillList(static_cast<int>(names_.size()) - 1);
+}
+
+void TypeSettingsDialog::RemoveType() {
+  const int index = Selected();
+  if (index <= 0 || index >= static_cast<int>(names_.size())) return;  // the first type stays
+  const std::string name = names_[static_cast<size_t>(index)];
+  names_.erase(names_.begin() + index);
+  if (actions_.removed) actions_.removed(name);
+  FillList(std::min(index, static_cast<int>(names_.size()) - 1));
+}
+
+bool TypeSettingsDialog::OnCommand(int id, int code) {
+  switch (id) {
+    case IDC_TYPES_ADD:
+      if (code == BN_CLICKED) AddType();
+      return true;
+    case IDC_TYPES_DELETE:
+      if (code == BN_CLICKED) RemoveType();
+      return true;
+    case IDOK:
+      // Enter after a typed name adds the type, as a user typing there expects; it does not close.
+      if (GetFocus() == Item(IDC_TYPES_NEW) && !ItemText(IDC_TYPES_NEW).empty()) {
+        AddType();
+        return true;
+      }
+      return Dialog::OnCommand(id, code);
+    case IDC_TYPES_DETAILS:
+      if (code == BN_CLICKED && Selected() >= 0 && actions_.details)
+        actions_.details(names_[static_cast<size_t>(Selected())], hwnd());
+      return true;
+    default: return Dialog::OnCommand(id, code);
+  }
+}
+
+}  // namespace karvo

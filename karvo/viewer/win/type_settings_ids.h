@@ -1,0 +1,34 @@
+// Control identifiers of the file type dialogs: the type list ("ファイルタイプ別設定") and the view settings
+// of one type ("表示設定").
+#pragma once
+
+#define IDD_TYPE_SETTINGS 4700
+#define IDC_TYPES_LIST 4701
+#define IDC_TYPES_NEW 4702
+#define IDC_TYPES_ADD 4703
+#define IDC_TYPES_DELETE 4704
+#define IDC_TYPES_DETAILS 4705
+
+#define IDD_VIEW_SETTINGS 4720
+#define IDC_VIEW_EXTENSIONS 4721
+#define IDC_VIEW_FONT 4722
+#define IDC_VIEW_FONT_NAME 4723
+#define IDC_VIEW_TAB 4724
+#define IDC_VIEW_WRAP 4725
+#define IDC_VIEW_WRAP_WIDTH 4726
+#define IDC_VIEW_LINE_NUMBERS 4727
+#define IDC_VIEW_RULER 4728
+#define IDC_VIEW_MARK_EOL 4729
+#define IDC_VIEW_MARK_EOF 4730
+#define IDC_VIEW_MARK_WRAP 4731
+#define IDC_VIEW_URL 4732
+#define IDC_VIEW_MAIL 4733
+#define IDC_VIEW_QUOTE 4734
+#define IDC_VIEW_COMMENT 4735
+#define IDC_VIEW_HEX 4736
+#define IDC_VIEW_COLOR_ITEM 4737
+#define IDC_VIEW_FORE 4738
+#define IDC_VIEW_BACK 4739
+#define IDC_VIEW_COLOR_TEXT 4740
+#define IDC_VIEW_RESERVED 4741
+#define IDC_VIEW_BRACKETS 4742
