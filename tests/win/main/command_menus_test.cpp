@@ -132,13 +132,23 @@ TEST_F(CommandMenusTest, EveryEnabledItemRunsItsCommandAndUnbuiltOnesWaitForThei
   EXPECT_TRUE(Enabled("名前変更(&N)"));
   EXPECT_TRUE(Enabled("キー割り当て(&K)..."));
   EXPECT_TRUE(Enabled("ツールバー(&T)"));
-  EXPECT_FALSE(Enabled("ファイル分割(&V)"));
   EXPECT_FALSE(Enabled("環境設定(&S)..."));
+  // The first item whose command has no handler yet turns on when one registers.
+  const MenuItemDef* unbuilt = nullptr;
+  for (const MenuEntry& entry : menus_->MainEntries()) {
+    if (entry.id == 0 || entry.item->state == MenuState::kResidentOnly || entry.item->command == kByCaption ||
+        router.Has(entry.item->command))
+      continue;
+    unbuilt = entry.item;
+    break;
+  }
+  ASSERT_NE(unbuilt, nullptr);
+  EXPECT_FALSE(Enabled(unbuilt->caption));
   ran.clear();
-  router.Register(command::kSplitFile, [&ran] { ran.push_back("split"); });
-  EXPECT_TRUE(Enabled("ファイル分割(&V)"));
-  Choose("ファイル分割(&V)");
-  EXPECT_EQ(ran, std::vector<std::string>{"split"});
+  router.Register(unbuilt->command, [&ran] { ran.push_back("unbuilt"); });
+  EXPECT_TRUE(Enabled(unbuilt->caption));
+  Choose(unbuilt->caption);
+  EXPECT_EQ(ran, std::vector<std::string>{"unbuilt"});
 
   // The file-operation items follow the active pane: not on "..".
   form_->ActiveList().CursorTop();
