@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/win/bench_program.h"
 #include "karvo/fileops/copy_rules.h"
 #include "karvo/fileops/win/file_operation.h"
 #include "karvo/main/win/main_form.h"
@@ -26,58 +27,13 @@
 namespace {
 
 using namespace karvo;
+using namespace karvo::bench;
 using Clock = std::chrono::steady_clock;
 
 constexpr uint64_t kBigSize = 1ull << 30;
 constexpr int kFolders = 200;
 constexpr int kFilesPerFolder = 100;
 constexpr int kRuns = 3;
-
-class NoPrompts final : public Prompter {
- public:
-  PromptAnswer Ask(const Prompt&) override { return PromptAnswer::Ok; }
-};
-
-std::wstring W(const std::string& path) { return win::WidePath(path); }
-
-void RemoveTree(const std::string& path) {
-  WIN32_FIND_DATAW data{};
-  HANDLE find = FindFirstFileW(W(JoinPath(path, "*")).c_str(), &data);
-  if (find != INVALID_HANDLE_VALUE) {
-    do {
-      const std::wstring name = data.cFileName;
-      if (name == L"." || name == L"..") continue;
-      const std::string child = JoinPath(path, win::Utf8(name));
-      if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-        RemoveTree(child);
-      } else {
-        DeleteFileW(W(child).c_str());
-      }
-    } while (FindNextFileW(find, &data));
-    FindClose(find);
-  }
-  RemoveDirectoryW(W(path).c_str());
-}
-
-void WriteFileOfSize(const std::string& path, uint64_t size, uint32_t seed) {
-  HANDLE file = CreateFileW(W(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  std::vector<uint32_t> block(1 << 18);
-  uint32_t x = seed | 1;
-  uint64_t left = size;
-  while (left > 0) {
-    for (uint32_t& word : block) {
-      x ^= x << 13;
-      x ^= x >> 17;
-      x ^= x << 5;
-      word = x;
-    }
-    const DWORD step = static_cast<DWORD>(std::min<uint64_t>(left, block.size() * 4));
-    DWORD written = 0;
-    WriteFile(file, block.data(), step, &written, nullptr);
-    left -= step;
-  }
-  CloseHandle(file);
-}
 
 std::string FolderName(int folder) {
   char name[16];
@@ -112,12 +68,6 @@ void MakeData(const std::string& data) {
   }
 }
 
-double Seconds(const std::function<void()>& work) {
-  const auto start = Clock::now();
-  work();
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
 // A plain loop over the tree: each folder made, each file copied by the system.
 void SystemCopyTree(const std::string& from, const std::string& to) {
   CreateDirectoryW(W(to).c_str(), nullptr);
@@ -137,76 +87,27 @@ void SystemCopyTree(const std::string& from, const std::string& to) {
   FindClose(find);
 }
 
-class Program {
- public:
-  explicit Program(const std::string& folder) {
-    AppLocations locations = Locations();
-    locations.program_folder = folder;
-    locations.program_path = folder + "\\karvo.exe";
-    locations.registry_root = "SOFTWARE\\Bremo\\KARVOFM-copybench";
-    SetLocations(locations);
-    registry_ = OpenUserRegistryStore(locations.registry_root);
-    for (auto [key, value] : {std::pair{"StartFlag", "1"}, {"POINT", "0"}, {"ExitChk", "0"}})
-      registry_->Write("INFO", key, value);
-    MainFormOptions options;
-    options.arguments = {folder, folder};
-    options.quit_on_destroy = false;
-    form_ = std::make_unique<TKVFORM>(
-        MainFormServices{prompter_, SystemFileSystem(), *registry_, UserSecretProtector(), SystemFolders(),
-                         SystemDrives(), SystemNetwork(), SystemClock(), roles_},
-        std::move(options));
-    subsystems_ = std::make_unique<ProgramSubsystems>(*form_, roles_, SystemFileSystem(), prompter_, SystemDrives(),
-                                                      SystemFolders(), SystemFileOps(), SystemClock());
-    form_->Create();
-    form_->Show(SW_SHOWNORMAL);
-    operations_ = dynamic_cast<FileOperationCommands*>(roles_.file_operations);
-  }
-  ~Program() {
-    form_.reset();
-    subsystems_.reset();
-  }
-
-  // Queues one job and runs the program's messages until it is done.
-  void Copy(const std::string& source, const std::string& destination, const std::string& entry, bool folder) {
-    copying::CopyJob job;
-    job.source = source + "\\";
-    job.destination = destination + "\\";
-    job.entries = {{entry, folder}};
-    operations_->Engine().Queue(job);
-    MSG message;
-    while (operations_->OperationBusy()) {
-      if (!GetMessageW(&message, nullptr, 0, 0)) break;
-      if (form_->PreviewMessage(message)) continue;
-      TranslateMessage(&message);
-      DispatchMessageW(&message);
-    }
-  }
-
- private:
-  NoPrompts prompter_;
-  MainRoles roles_;
-  std::unique_ptr<ValueStore> registry_;
-  std::unique_ptr<TKVFORM> form_;
-  std::unique_ptr<ProgramSubsystems> subsystems_;
-  FileOperationCommands* operations_ = nullptr;
-};
+// Queues one job in the program and runs its messages until it is done.
+void Copy(bench::Program& program, const std::string& source, const std::string& destination, const std::string& entry,
+          bool folder) {
+  copying::CopyJob job;
+  job.source = source + "\\";
+  job.destination = destination + "\\";
+  job.entries = {{entry, folder}};
+  program.Operations().Engine().Queue(job);
+  program.RunWhileBusy();
+}
 
 }  // namespace
 
 int main() {
-  win::InitialiseProcess();
-  INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
-  InitCommonControlsEx(&controls);
-  wchar_t temp[MAX_PATH + 1];
-  GetTempPathW(MAX_PATH + 1, temp);
-  const std::string root = JoinPath(win::Utf8(temp), "karvo-bench-copy");
+  const std::string root = StartBenchmark("copy");
   const std::string data = JoinPath(root, "data");
   const std::string out = JoinPath(root, "out");
-  CreateDirectoryW(W(root).c_str(), nullptr);
   MakeData(data);
   RemoveTree(out);
   CreateDirectoryW(W(out).c_str(), nullptr);
-  Program program(root);
+  Program program(root, "SOFTWARE\\Bremo\\KARVOFM-copybench");
 
   double engine_big = 1e9, system_big = 1e9, engine_small = 1e9, system_small = 1e9;
   for (int run = 0; run < kRuns; ++run) {
@@ -219,12 +120,12 @@ int main() {
                    CopyFileW(W(JoinPath(data, "big\\big.bin")).c_str(), W(JoinPath(target, "big.bin")).c_str(), FALSE);
                  }));
     DeleteFileW(W(JoinPath(target, "big.bin")).c_str());
-    engine_big = std::min(engine_big, Seconds([&] { program.Copy(JoinPath(data, "big"), target, "big.bin", false); }));
+    engine_big = std::min(engine_big, Seconds([&] { Copy(program, JoinPath(data, "big"), target, "big.bin", false); }));
     DeleteFileW(W(JoinPath(target, "big.bin")).c_str());
     system_small =
         std::min(system_small, Seconds([&] { SystemCopyTree(JoinPath(data, "small"), JoinPath(target, "small")); }));
     RemoveTree(JoinPath(target, "small"));
-    engine_small = std::min(engine_small, Seconds([&] { program.Copy(data, target, "small", true); }));
+    engine_small = std::min(engine_small, Seconds([&] { Copy(program, data, target, "small", true); }));
     RemoveTree(target);
     fprintf(stderr, "copy benchmark: best so far: big %.2f s (CopyFileW %.2f s), small %.2f s (loop %.2f s)\n",
             engine_big, system_big, engine_small, system_small);

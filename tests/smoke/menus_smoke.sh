@@ -6,32 +6,17 @@
 # "ファイル(&F)" → "KARVOの終了(&X)".
 # Usage: menus_smoke.sh BIN_DIR   (expects DISPLAY and the Wine prefix to be set up; see scripts/test)
 set -euo pipefail
-bin=$(cd "$1" && pwd)
-shots=${KARVO_SCREENSHOTS:-$bin/../screenshots}
-mkdir -p "$shots"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cp "$bin/karvo.exe" "$bin/karvo.def" "$work/"
+source "$(dirname "$0")/smoke_lib.sh"
+smoke_setup "menus smoke" "$1"
 mkdir -p "$work/left" "$work/right"
 touch "$work/left/readme.txt" "$work/right/notes.doc"
 left_win=$(winepath -w "$work/left" 2>/dev/null)
 right_win=$(winepath -w "$work/right" 2>/dev/null)
 
-fail() { echo "menus smoke: $*" >&2; wine "$bin/karvo_probe.exe" close TKVForm >/dev/null 2>&1 || true; exit 1; }
-wait_for_window() { timeout "$2" xdotool search --sync --onlyvisible --limit 1 --name "$1" 2>/dev/null || true; }
 # A popup menu window of the program, while one is shown.
 menu_shown() { wine "$bin/karvo_probe.exe" shown '#32768' >/dev/null 2>&1; }
 
-wine "$work/karvo.exe" "$left_win" "$right_win" >/dev/null 2>&1 </dev/null &
-program=$!
-wine "$bin/karvo_probe.exe" wait TKVForm 60 >/dev/null || fail "no window of class TKVForm appeared"
-tips=$(wait_for_window 'ワンポイント' 20)
-if [ -n "$tips" ]; then
-  xdotool windowfocus --sync "$tips" 2>/dev/null || true
-  xdotool key --clearmodifiers Escape
-  sleep 1
-fi
-xid=$(xdotool search --sync --limit 1 --name '^KARVO( - .*)?$')
+start_karvo "$left_win" "$right_win"
 focus() { xdotool windowfocus --sync "$xid" 2>/dev/null || true; }
 
 # Alt+F opens the file menu.
@@ -98,14 +83,5 @@ focus
 xdotool key --clearmodifiers alt+f
 sleep 0.7
 xdotool key --clearmodifiers x
-question=$(wait_for_window '^KARVO$' 5)
-if [ -n "$question" ]; then
-  xdotool windowfocus --sync "$question" 2>/dev/null || true
-  xdotool key --clearmodifiers Return
-fi
-for _ in $(seq 1 100); do
-  kill -0 "$program" 2>/dev/null || break
-  sleep 0.2
-done
-kill -0 "$program" 2>/dev/null && fail "karvo.exe did not end after KARVOの終了(&X)"
+end_karvo "KARVOの終了(&X)"
 echo "menus smoke: KARVOの終了(&X) ended the program"

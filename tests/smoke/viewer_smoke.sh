@@ -4,21 +4,14 @@
 # program's own keys, Esc returns to the filer; the bytes on disk are checked, then Alt+F4 ends it.
 # Usage: viewer_smoke.sh BIN_DIR   (expects DISPLAY and the Wine prefix to be set up; see scripts/test)
 set -euo pipefail
-bin=$(cd "$1" && pwd)
-shots=${KARVO_SCREENSHOTS:-$bin/../screenshots}
-mkdir -p "$shots"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cp "$bin/karvo.exe" "$bin/karvo.def" "$work/"
+source "$(dirname "$0")/smoke_lib.sh"
+smoke_setup "viewer smoke" "$1"
 mkdir -p "$work/docs"
 # 日本語の文書です。 / 二行目 ｶﾀｶﾅ in Shift-JIS with CR LF.
 printf '\x93\xfa\x96\x7b\x8c\xea\x82\xcc\x95\xb6\x8f\x91\x82\xc5\x82\xb7\x81\x42\r\n\x93\xf1\x8d\x73\x96\xda \xb6\xc0\xb6\xc5\r\n' >"$work/docs/doc.txt"
 original=$(xxd -p "$work/docs/doc.txt" | tr -d '\n')
 docs_win=$(winepath -w "$work/docs" 2>/dev/null)
 
-fail() { echo "viewer smoke: $*" >&2; wine "$bin/karvo_probe.exe" close TKVForm >/dev/null 2>&1 || true; exit 1; }
-wait_for_window() { timeout "$2" xdotool search --sync --onlyvisible --limit 1 --name "$1" 2>/dev/null || true; }
-caption_now() { wine "$bin/karvo_probe.exe" find TKVForm 2>/dev/null | tr -d '\r'; }
 # Answers a message box of the program with Enter when one shows within the given seconds.
 answer_box() {
   local box
@@ -29,16 +22,7 @@ answer_box() {
   sleep 0.5
 }
 
-wine "$work/karvo.exe" "$docs_win" "$docs_win" >/dev/null 2>&1 </dev/null &
-program=$!
-wine "$bin/karvo_probe.exe" wait TKVForm 60 >/dev/null || fail "no window of class TKVForm appeared"
-tips=$(wait_for_window 'ワンポイント' 20)
-if [ -n "$tips" ]; then
-  xdotool windowfocus --sync "$tips" 2>/dev/null || true
-  xdotool key --clearmodifiers Escape
-  sleep 1
-fi
-xid=$(xdotool search --sync --limit 1 --name '^KARVO( - .*)?$')
+start_karvo "$docs_win" "$docs_win"
 key() {
   xdotool windowfocus --sync "$xid" 2>/dev/null || true
   xdotool key --clearmodifiers "$@"
@@ -69,10 +53,5 @@ echo "viewer smoke: Esc returned to the filer"
 
 xdotool windowfocus --sync "$xid" 2>/dev/null || true
 xdotool key --clearmodifiers alt+F4
-answer_box 5 || true
-for _ in $(seq 1 100); do
-  kill -0 "$program" 2>/dev/null || break
-  sleep 0.2
-done
-kill -0 "$program" 2>/dev/null && fail "karvo.exe did not end after Alt+F4"
+end_karvo Alt+F4
 echo "viewer smoke: done"

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 #include <climits>
-#include <map>
+#include <numeric>
 #include <vector>
 
 #include "karvo/common/command_router.h"
@@ -99,8 +99,11 @@ void SplitCommands::SplitFile() {
   InfoSettings& info = form_.Settings().info;
   const std::optional<std::string> destination = ChooseDestination(kSplitCaption, &info);
   if (!destination) return;
-  const uint64_t piece_bytes = PieceBytes(static_cast<uint32_t>(info.split_size_kb));
+  SplitInto(pane, folder, name, *destination, PieceBytes(static_cast<uint32_t>(info.split_size_kb)));
+}
 
+void SplitCommands::SplitInto(TKVFLIST& pane, const std::string& folder, const std::string& name,
+                              const std::string& destination, uint64_t piece_bytes) {
   const std::string source = JoinPath(folder, name);
   win::UniqueFile from = OpenSourceFile(source);
   if (!from) {
@@ -117,7 +120,7 @@ void SplitCommands::SplitFile() {
   std::string failure;
   for (uint64_t number = 0;; ++number) {
     const std::string piece_name = PieceName(name, number);
-    const std::string piece = JoinPath(*destination, piece_name);
+    const std::string piece = JoinPath(destination, piece_name);
     const std::string line = log_line::SplitPiece(piece);
     engine_.StartLine(line);
     win::UniqueFile to = CreateTargetFile(piece, true);
@@ -127,7 +130,7 @@ void SplitCommands::SplitFile() {
       break;
     }
     uint64_t copied = 0;
-    const CopyResult result = engine_.RunStep(piece_name, *destination, Steps(number + 1), piece_bytes, [&] {
+    const CopyResult result = engine_.RunStep(piece_name, destination, Steps(number + 1), piece_bytes, [&] {
       return CopyStream(from.get(), to.get(), buffer, engine_.Progress(), piece_bytes, copied);
     });
     to.reset();
@@ -143,7 +146,7 @@ void SplitCommands::SplitFile() {
     if (copied < piece_bytes) break;
   }
   from.reset();
-  engine_.EndOperation(*destination);
+  engine_.EndOperation(destination);
   Finish(pane, failure);
 }
 
@@ -153,11 +156,8 @@ void SplitCommands::JoinFiles() {
   // The marked files in pane order, or the cursor file when none is marked.
   const std::string folder = StripTailYen(pane.Directory());
   std::vector<std::string> names;
-  std::map<std::string, uint64_t> sizes;
   const auto take = [&](const FileInfo& entry) {
-    if (entry.IsParent() || entry.IsFolder()) return;
-    names.emplace_back(entry.Name());
-    sizes[names.back()] = entry.Size;
+    if (!entry.IsParent() && !entry.IsFolder()) names.emplace_back(entry.Name());
   };
   for (int i = 0; i < pane.Count(); ++i)
     if (pane.Marked(i)) take(pane.Item(i));
@@ -180,12 +180,20 @@ void SplitCommands::JoinFiles() {
   if (dialog.RunModal(form_.OwnerWindow()) != IDOK) return;
   const std::string joined_name = dialog.Text();
   if (joined_name.empty()) return;
+  JoinInto(pane, folder, plan.names, *destination, joined_name);
+}
 
-  const std::string target = JoinPath(*destination, joined_name);
-  const std::string temporary = JoinPath(*destination, kTemporaryName);
-  uint64_t total = 0;
-  for (const auto& [name, size] : sizes) total += size;
-  if (!engine_.BeginOperation(Steps(plan.names.size()), total)) {
+void SplitCommands::JoinInto(TKVFLIST& pane, const std::string& folder, const std::vector<std::string>& names,
+                             const std::string& destination, const std::string& joined_name) {
+  const std::string target = JoinPath(destination, joined_name);
+  const std::string temporary = JoinPath(destination, kTemporaryName);
+  std::vector<uint64_t> sizes;
+  for (const std::string& name : names) {
+    SourceFile file;
+    sizes.push_back(ReadSourceFile(JoinPath(folder, name), file) ? file.size : 0);
+  }
+  const uint64_t total = std::accumulate(sizes.begin(), sizes.end(), uint64_t{0});
+  if (!engine_.BeginOperation(Steps(names.size()), total)) {
     Finish(pane, std::string(kBusy));
     return;
   }
@@ -194,7 +202,7 @@ void SplitCommands::JoinFiles() {
   std::string failure;
   // The joined file is written under the temporary name: a leftover of that name goes, a piece of
   // that name is never overwritten.
-  const bool temporary_is_piece = std::any_of(plan.names.begin(), plan.names.end(), [&](const std::string& name) {
+  const bool temporary_is_piece = std::any_of(names.begin(), names.end(), [&](const std::string& name) {
     return EqualsIgnoringAsciiCase(JoinPath(folder, name), temporary);
   });
   win::UniqueFile out = temporary_is_piece ? win::UniqueFile() : CreateTargetFile(temporary, true);
@@ -202,14 +210,14 @@ void SplitCommands::JoinFiles() {
     engine_.Log(log_line::WithResult(log_line::Arrow(temporary + "..."), Result::kFailed));
     failure = CannotCreate(temporary);
   }
-  for (size_t index = 0; index < plan.names.size() && failure.empty(); ++index) {
-    const std::string& name = plan.names[index];
+  for (size_t index = 0; index < names.size() && failure.empty(); ++index) {
+    const std::string& name = names[index];
     const std::string source = JoinPath(folder, name);
     const std::string line = log_line::MergePart(folder, name);
     engine_.StartLine(line);
     win::UniqueFile from = OpenSourceFile(source);
     const CopyResult result =
-        !from ? CopyResult::kSourceFailed : engine_.RunStep(name, folder, Steps(index + 1), sizes[name], [&] {
+        !from ? CopyResult::kSourceFailed : engine_.RunStep(name, folder, Steps(index + 1), sizes[index], [&] {
           return CopyStream(from.get(), out.get(), buffer, engine_.Progress());
         });
     engine_.FinishLine(log_line::WithResult(line, result == CopyResult::kCopied ? Result::kDone : ResultOf(result)));
@@ -227,7 +235,7 @@ void SplitCommands::JoinFiles() {
   if (!complete || !failure.empty()) {
     if (!temporary_is_piece) Remove(temporary);
   }
-  engine_.EndOperation(*destination);
+  engine_.EndOperation(destination);
   Finish(pane, failure);
 }
 

@@ -5,9 +5,11 @@
 // temporary file, leaving an existing file of the joined name as it was.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "karvo/common/win/main_context.h"
 #include "karvo/common/win/pane_drives.h"
@@ -27,6 +29,14 @@ class SplitCommands {
 
   void SplitFile();  // "ファイル分割"
   void JoinFiles();  // "ファイル結合"
+
+  // What the commands do after their dialogs. Split: `name` in `folder` cut into pieces of `piece_bytes`
+  // in `destination`. Join: `names` of `folder`, in this order, joined into `destination`\`joined_name`.
+  // `pane` is the pane the command came from ("MarkDel").
+  void SplitInto(TKVFLIST& pane, const std::string& folder, const std::string& name, const std::string& destination,
+                 uint64_t piece_bytes);
+  void JoinInto(TKVFLIST& pane, const std::string& folder, const std::vector<std::string>& names,
+                const std::string& destination, const std::string& joined_name);
 
  private:
   // TWinSel with the writable panes as destinations; nullopt when cancelled or none can be written.

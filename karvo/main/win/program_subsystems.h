@@ -30,6 +30,7 @@ class ProgramSubsystems {
   ResidentSubsystem& Resident() { return resident_; }
   TextFace& Text() { return text_face_; }
   CommandMenus& Menus() { return menus_; }
+  SplitCommands& Split() { return split_; }
 
  private:
   UnbuiltAreas unbuilt_;
