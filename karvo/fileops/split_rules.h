@@ -21,7 +21,7 @@ inline constexpr std::string_view kTemporaryName = "Bremo.$$_";
 inline constexpr std::string_view kBadPieceSize = "分割サイズは1以上の数値で指定してください。";
 inline constexpr std::string_view kNoWritableDestination = "書き込めるウィンドウがありません。";
 inline constexpr std::string_view kOnlyFolderPanes = "書庫やFTPのウィンドウでは分割・結合できません。";
-inline constexpr std::string_view kBusy = "コピー中です。終わってからやり直してください。";
+inline constexpr std::string_view kBusy = "ファイル操作中です。終わってからやり直してください。";
 
 // "ファイル %s は開けません" and the other failures of one file, with its path.
 std::string CannotOpen(std::string_view path);

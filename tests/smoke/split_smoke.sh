@@ -3,7 +3,8 @@
 # Tab to the size box, a typed size and Enter write the pieces into the opposite pane (checked on disk,
 # with their sizes, and in the log); in that pane Space marks the pieces, Shift+/ opens "ファイルの結合",
 # Enter, then "結合後の名称" takes a typed name and Enter joins them into the first pane's folder (the
-# joined file is compared with the original byte for byte). Screenshots of both dialogs; Alt+F4 ends it.
+# joined file is compared with the original byte for byte). Screenshots of both dialogs; Alt+F4 ends it
+# and the typed size is stored.
 # Usage: split_smoke.sh BIN_DIR   (expects DISPLAY and the Wine prefix to be set up; see scripts/test)
 set -euo pipefail
 source "$(dirname "$0")/smoke_lib.sh"
@@ -83,3 +84,6 @@ xdotool windowfocus --sync "$xid" 2>/dev/null || true
 xdotool key --clearmodifiers alt+F4
 end_karvo Alt+F4
 echo "split smoke: karvo.exe closed by Alt+F4"
+stored=$(wine reg query 'HKCU\SOFTWARE\Bremo\KARVOFM\INFO' /v SplitNum 2>/dev/null | tr -d '\r' | sed -n 's/.*REG_SZ *//p')
+[ "$stored" = 1000 ] || fail "SplitNum is '$stored', expected the typed 1000"
+echo "split smoke: the typed size was stored as SplitNum"

@@ -200,12 +200,13 @@ void SplitCommands::JoinInto(TKVFLIST& pane, const std::string& folder, const st
   const CopyBuffer buffer(engine_.BufferSize(folder));
   engine_.Log(log_line::Merge(target));
   std::string failure;
-  // The joined file is written under the temporary name: a leftover of that name goes, a piece of
-  // that name is never overwritten.
-  const bool temporary_is_piece = std::any_of(names.begin(), names.end(), [&](const std::string& name) {
-    return EqualsIgnoringAsciiCase(JoinPath(folder, name), temporary);
-  });
-  win::UniqueFile out = temporary_is_piece ? win::UniqueFile() : CreateTargetFile(temporary, true);
+  // The joined file is written under the temporary name: a leftover of that name goes, but a piece or
+  // the joined file's own name is never overwritten before the join is complete.
+  const bool temporary_taken = EqualsIgnoringAsciiCase(target, temporary) ||
+                               std::any_of(names.begin(), names.end(), [&](const std::string& name) {
+                                 return EqualsIgnoringAsciiCase(JoinPath(folder, name), temporary);
+                               });
+  win::UniqueFile out = temporary_taken ? win::UniqueFile() : CreateTargetFile(temporary, true);
   if (!out) {
     engine_.Log(log_line::WithResult(log_line::Arrow(temporary + "..."), Result::kFailed));
     failure = CannotCreate(temporary);
@@ -233,7 +234,7 @@ void SplitCommands::JoinInto(TKVFLIST& pane, const std::string& folder, const st
     failure = CannotCreate(target);
   }
   if (!complete || !failure.empty()) {
-    if (!temporary_is_piece) Remove(temporary);
+    if (!temporary_taken) Remove(temporary);
   }
   engine_.EndOperation(destination);
   Finish(pane, failure);

@@ -346,6 +346,13 @@ TEST_F(SplitCommandsTest, AJoinThatFailsPartWayLeavesNoTemporaryFileAndTheOldFil
   EXPECT_FALSE(Exists(Dst("b.002__txt")));
   EXPECT_TRUE(Logged("→" + Dst("b.001__txt") + "...[失敗]"));
   EXPECT_EQ(prompter_.asked().back().text, "ファイル " + Dst("b.001__txt") + " を作成できません");
+
+  // A join named as its own temporary file keeps the file of that name as it was.
+  MakeFile(Dst("Bremo.$$_"), "mine");
+  Mark({"a.000__txt", "a.001__txt"});
+  Run("ファイル結合", {{"ファイルの結合", Destination(0)}, {"結合後の名称", NameAnswer("a.txt", "Bremo.$$_")}});
+  EXPECT_EQ(Whole(Dst("Bremo.$$_")), "mine");
+  EXPECT_EQ(prompter_.asked().back().text, "ファイル " + Dst("Bremo.$$_") + " を作成できません");
 }
 
 TEST_F(SplitCommandsTest, CancelStopsASplitWithoutAPartialPieceAndAJoinWithoutTouchingTheTarget) {
