@@ -186,7 +186,11 @@ TEST_F(CommandMenusTest, ShortcutTextsComeFromTheKeySlotsAndPopupItemsRunTheirCo
   for (std::string_view caption : {"名前の変更", "全ﾌｧｲﾙﾏｰｸ"})
     SendMessageW(form_->hwnd(), WM_COMMAND, MAKEWPARAM(menus_->PopupItemId(caption), 0), 0);
   EXPECT_EQ(ran, (std::vector<int>{command::kRename, command::kMarkAll}));
-  EXPECT_NE(GetMenuState(menus_->PopupMenu(), menus_->PopupItemId("ﾌｧｲﾙ分割"), MF_BYCOMMAND) & MF_GRAYED, 0u);
+  // Its items are grayed while their command has no handler.
+  for (auto [caption, command] : {std::pair{"ﾌｧｲﾙ分割", command::kSplitFile}, {"ﾌｧｲﾙ圧縮", command::kPack}}) {
+    const bool grayed = GetMenuState(menus_->PopupMenu(), menus_->PopupItemId(caption), MF_BYCOMMAND) & MF_GRAYED;
+    EXPECT_EQ(grayed, !form_->Commands().Has(command)) << caption;
+  }
 }
 
 // The shell's context menu as a test sees it: where it was asked for.
