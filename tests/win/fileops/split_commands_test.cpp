@@ -1,7 +1,8 @@
 // "ファイル分割" and "ファイル結合" in the program as karvo.exe wires it, through their real dialogs, on
 // real files: the six sizes and the typed size, pieces of an exact multiple and of a small file, the
 // destination when only the active pane can be written, more than 1000 pieces joined back by number, the
-// proposed names, a broken series, cancel during both commands, and a join that fails part-way.
+// proposed names, a broken series, cancel during both commands, a join that fails part-way; and pieces
+// that fill up across short reads.
 #include "karvo/fileops/win/split_commands.h"
 
 #include <windows.h>
@@ -10,10 +11,12 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "karvo/fileops/split_rules.h"
 #include "karvo/fileops/win/copy_panel.h"
+#include "karvo/fileops/win/file_copier.h"
 #include "karvo/fileops/win/file_operation.h"
 #include "karvo/fileops/win/win_sel_dialog_ids.h"
 #include "karvo/fileops/win/win_sel_split_ids.h"
@@ -390,6 +393,43 @@ TEST_F(SplitCommandsTest, CancelStopsASplitWithoutAPartialPieceAndAJoinWithoutTo
   EXPECT_EQ(Names(dst_), std::vector<std::string>{"j.bin"});
   EXPECT_EQ(Whole(Dst("j.bin")), "old j");
   EXPECT_TRUE(prompter_.asked().empty());
+}
+
+// A network drive or a pipe may answer a read with less than asked before the end: a piece still fills
+// up, and only the end of the source makes one come out short.
+TEST(SplitStreamTest, PiecesFillUpAcrossShortReadsAndOnlyTheEndCutsOneShort) {
+  HANDLE read_end = nullptr;
+  HANDLE write_end = nullptr;
+  ASSERT_TRUE(CreatePipe(&read_end, &write_end, nullptr, 0));
+  const std::string data = Pattern(2500);
+  std::thread writer([&] {
+    for (size_t at = 0; at < data.size(); at += 97) {
+      DWORD written = 0;
+      WriteFile(write_end, data.data() + at, static_cast<DWORD>(std::min<size_t>(97, data.size() - at)), &written,
+                nullptr);
+      Sleep(1);
+    }
+    CloseHandle(write_end);
+  });
+  TempFolder folder;
+  CopyBuffer buffer(1 << 20);
+  CopyProgress progress;
+  std::vector<uint64_t> sizes;
+  std::string joined;
+  for (int piece = 0; piece < 5; ++piece) {
+    const std::string path = folder.File("piece" + std::to_string(piece));
+    win::UniqueFile to = CreateTargetFile(path, false);
+    uint64_t copied = 0;
+    ASSERT_EQ(CopyStream(read_end, to.get(), buffer, progress, 1000, copied), CopyResult::kCopied);
+    to.reset();
+    sizes.push_back(copied);
+    joined += Whole(path);
+    if (copied < 1000) break;
+  }
+  writer.join();
+  CloseHandle(read_end);
+  EXPECT_EQ(sizes, (std::vector<uint64_t>{1000, 1000, 500}));
+  EXPECT_EQ(joined, data);
 }
 
 }  // namespace
