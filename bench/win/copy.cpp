@@ -23,53 +23,16 @@
 namespace {
 
 using namespace karvo;
+using bench::RemoveTree;
+using bench::Seconds;
+using bench::W;
+using bench::WriteFileOfSize;
 using Clock = std::chrono::steady_clock;
 
 constexpr uint64_t kBigSize = 1ull << 30;
 constexpr int kFolders = 200;
 constexpr int kFilesPerFolder = 100;
 constexpr int kRuns = 4;  // two with each side first
-
-std::wstring W(const std::string& path) { return win::WidePath(path); }
-
-void RemoveTree(const std::string& path) {
-  WIN32_FIND_DATAW data{};
-  HANDLE find = FindFirstFileW(W(JoinPath(path, "*")).c_str(), &data);
-  if (find != INVALID_HANDLE_VALUE) {
-    do {
-      const std::wstring name = data.cFileName;
-      if (name == L"." || name == L"..") continue;
-      const std::string child = JoinPath(path, win::Utf8(name));
-      if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-        RemoveTree(child);
-      } else {
-        DeleteFileW(W(child).c_str());
-      }
-    } while (FindNextFileW(find, &data));
-    FindClose(find);
-  }
-  RemoveDirectoryW(W(path).c_str());
-}
-
-void WriteFileOfSize(const std::string& path, uint64_t size, uint32_t seed) {
-  HANDLE file = CreateFileW(W(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  std::vector<uint32_t> block(1 << 18);
-  uint32_t x = seed | 1;
-  uint64_t left = size;
-  while (left > 0) {
-    for (uint32_t& word : block) {
-      x ^= x << 13;
-      x ^= x >> 17;
-      x ^= x << 5;
-      word = x;
-    }
-    const DWORD step = static_cast<DWORD>(std::min<uint64_t>(left, block.size() * 4));
-    DWORD written = 0;
-    WriteFile(file, block.data(), step, &written, nullptr);
-    left -= step;
-  }
-  CloseHandle(file);
-}
 
 std::string FolderName(int folder) {
   char name[16];
@@ -116,12 +79,6 @@ void ReadWhole(const std::string& path) {
   CloseHandle(file);
 }
 
-double Seconds(const std::function<void()>& work) {
-  const auto start = Clock::now();
-  work();
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
 // A plain loop over the tree: each folder made, each file copied by the system.
 void SystemCopyTree(const std::string& from, const std::string& to) {
   CreateDirectoryW(W(to).c_str(), nullptr);
@@ -141,49 +98,27 @@ void SystemCopyTree(const std::string& from, const std::string& to) {
   FindClose(find);
 }
 
-class Program {
- public:
-  explicit Program(const std::string& folder) : program_(folder, "KARVOFM-copybench", {folder, folder}) {
-    operations_ = dynamic_cast<FileOperationCommands*>(program_.roles().file_operations);
-  }
-
-  // Queues one job and runs the program's messages until it is done.
-  void Copy(const std::string& source, const std::string& destination, const std::string& entry, bool folder) {
-    copying::CopyJob job;
-    job.source = source + "\\";
-    job.destination = destination + "\\";
-    job.entries = {{entry, folder}};
-    operations_->Engine().Queue(job);
-    MSG message;
-    while (operations_->OperationBusy()) {
-      if (!GetMessageW(&message, nullptr, 0, 0)) break;
-      if (program_.form().PreviewMessage(message)) continue;
-      TranslateMessage(&message);
-      DispatchMessageW(&message);
-    }
-  }
-
- private:
-  bench::BenchProgram program_;
-  FileOperationCommands* operations_ = nullptr;
-};
+// Queues one job and runs the program's messages until it is done.
+void Copy(bench::BenchProgram& program, const std::string& source, const std::string& destination,
+          const std::string& entry, bool folder) {
+  copying::CopyJob job;
+  job.source = source + "\\";
+  job.destination = destination + "\\";
+  job.entries = {{entry, folder}};
+  program.operations().Engine().Queue(job);
+  program.RunWhileBusy();
+}
 
 }  // namespace
 
 int main() {
-  win::InitialiseProcess();
-  INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
-  InitCommonControlsEx(&controls);
-  wchar_t temp[MAX_PATH + 1];
-  GetTempPathW(MAX_PATH + 1, temp);
-  const std::string root = JoinPath(win::Utf8(temp), "karvo-bench-copy");
+  const std::string root = bench::StartBenchmark("copy");
   const std::string data = JoinPath(root, "data");
   const std::string out = JoinPath(root, "out");
-  CreateDirectoryW(W(root).c_str(), nullptr);
   MakeData(data);
   RemoveTree(out);
   CreateDirectoryW(W(out).c_str(), nullptr);
-  Program program(root);
+  bench::BenchProgram program(root, "KARVOFM-copybench", {root, root});
 
   // Each side is timed both first and second in a run: the file system's work left over from the side
   // before (the previous copy's written pages, its deleted blocks) slows whichever comes next.
@@ -203,7 +138,7 @@ int main() {
     };
     const auto engine_big_copy = [&] {
       engine_big =
-          std::min(engine_big, Seconds([&] { program.Copy(JoinPath(data, "big"), target, "big.bin", false); }));
+          std::min(engine_big, Seconds([&] { Copy(program, JoinPath(data, "big"), target, "big.bin", false); }));
       DeleteFileW(W(JoinPath(target, "big.bin")).c_str());
     };
     const auto system_small_copy = [&] {
@@ -212,7 +147,7 @@ int main() {
       RemoveTree(JoinPath(target, "small"));
     };
     const auto engine_small_copy = [&] {
-      engine_small = std::min(engine_small, Seconds([&] { program.Copy(data, target, "small", true); }));
+      engine_small = std::min(engine_small, Seconds([&] { Copy(program, data, target, "small", true); }));
       RemoveTree(JoinPath(target, "small"));
     };
     if (run % 2 == 0) {

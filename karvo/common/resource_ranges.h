@@ -25,6 +25,7 @@ inline constexpr std::array kResourceRanges = {
     ResourceRange{"karvo/main/win/menu_ids.h", 3000, 3999},
     ResourceRange{"karvo/fileops/win/conflict_dialog_ids.h", 4100, 4199},
     ResourceRange{"karvo/fileops/win/win_sel_dialog_ids.h", 4200, 4299},
+    ResourceRange{"karvo/fileops/win/win_sel_split_ids.h", 4300, 4399},
     ResourceRange{"karvo/viewer/win/type_settings_ids.h", 4700, 4799},
 };
 

@@ -9,7 +9,7 @@
 # its work folders, wrote its settings file and stored both panes' folders.
 # Usage: karvo_smoke.sh BIN_DIR   (expects DISPLAY and the Wine prefix to be set up; see scripts/test)
 set -euo pipefail
-source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/smoke_lib.sh"
 smoke_setup "smoke" "$1"
 mkdir -p "$work/左のフォルダ/sub" "$work/right"
 touch "$work/左のフォルダ/readme.txt" "$work/左のフォルダ/写真.jpg" "$work/right/archive.zip" "$work/right/notes.doc"
@@ -42,15 +42,6 @@ echo "smoke: screenshot $shots/karvo_smoke.png"
 # Keys through the default key file: down to "sub", Enter into it, Enter on ".." back out (the cursor
 # comes back to "sub"), in again and out with Backspace, Right to the right pane, Down to its first file, Space marks it and steps down.
 # The caption names the cursor entry.
-press() {
-  xdotool windowfocus --sync "$xid" 2>/dev/null || true
-  xdotool key --clearmodifiers "$1"
-  sleep 0.7
-  local now
-  now=$(caption_now)
-  [ "$now" = "KARVO - $2" ] || fail "after $1 the caption is '$now', expected 'KARVO - $2'"
-  echo "smoke: $1 -> $2"
-}
 press Down sub
 press Return ..
 press Return sub
@@ -104,7 +95,6 @@ answer_dialog() {
   done
   fail "the dialog \"$1\" stayed open after Enter"
 }
-log_text() { wine "$bin/karvo_probe.exe" text TKVForm KarvoEditor 2>/dev/null | tr -d '\r'; }
 
 # K makes a folder in the right pane with the typed name, logs it and (FoldaMove) enters it.
 xdotool windowfocus --sync "$xid" 2>/dev/null || true
@@ -157,13 +147,6 @@ echo "smoke: a file made by another program appeared by itself (screenshot $shot
 # The file operations through the keyboard: Space marks, C copies to the opposite pane (the destination
 # dialog answered with Enter), M moves, D sends to the recycle bin (the shell's question answered with
 # Enter); each is checked on disk and in the log.
-wait_for_log() {
-  for _ in $(seq 1 50); do
-    log_text | grep -qF "$1" && return 0
-    sleep 0.2
-  done
-  fail "the log has no line with '$1'; it reads: $(log_text | tail -5)"
-}
 press Home ..
 press Down sub.d.txt
 press Down readme.txt

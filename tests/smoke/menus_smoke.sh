@@ -6,7 +6,7 @@
 # "ファイル(&F)" → "KARVOの終了(&X)".
 # Usage: menus_smoke.sh BIN_DIR   (expects DISPLAY and the Wine prefix to be set up; see scripts/test)
 set -euo pipefail
-source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/smoke_lib.sh"
 smoke_setup "menus smoke" "$1"
 mkdir -p "$work/left" "$work/right"
 touch "$work/left/readme.txt" "$work/right/notes.doc"
@@ -82,14 +82,5 @@ focus_karvo
 xdotool key --clearmodifiers alt+f
 sleep 0.7
 xdotool key --clearmodifiers x
-question=$(wait_for_window '^KARVO$' 5)
-if [ -n "$question" ]; then
-  xdotool windowfocus --sync "$question" 2>/dev/null || true
-  xdotool key --clearmodifiers Return
-fi
-for _ in $(seq 1 100); do
-  kill -0 "$program" 2>/dev/null || break
-  sleep 0.2
-done
-kill -0 "$program" 2>/dev/null && fail "karvo.exe did not end after KARVOの終了(&X)"
+end_karvo "KARVOの終了(&X)"
 echo "menus smoke: KARVOの終了(&X) ended the program"

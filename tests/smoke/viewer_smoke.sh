@@ -4,7 +4,7 @@
 # program's own keys, Esc returns to the filer; the bytes on disk are checked, then Alt+F4 ends it.
 # Usage: viewer_smoke.sh BIN_DIR   (expects DISPLAY and the Wine prefix to be set up; see scripts/test)
 set -euo pipefail
-source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/smoke_lib.sh"
 smoke_setup "viewer smoke" "$1"
 mkdir -p "$work/docs"
 # 日本語の文書です。 / 二行目 ｶﾀｶﾅ in Shift-JIS with CR LF.
@@ -38,7 +38,7 @@ key c
 types=$(wait_for_window 'ファイルタイプ別設定' 10)
 [ -n "$types" ] || fail "表示 → ファイルタイプ別の設定 opened no dialog"
 xdotool windowfocus --sync "$types" 2>/dev/null || true
-xdotool key --clearmodifiers Tab  # from the type list to the name
+xdotool key --clearmodifiers Tab # from the type list to the name
 xdotool type --delay 60 "NOTES"
 xdotool key --clearmodifiers Return
 sleep 0.5
@@ -54,10 +54,5 @@ echo "viewer smoke: Esc returned to the filer"
 
 xdotool windowfocus --sync "$xid" 2>/dev/null || true
 xdotool key --clearmodifiers alt+F4
-answer_box 5 || true
-for _ in $(seq 1 100); do
-  kill -0 "$program" 2>/dev/null || break
-  sleep 0.2
-done
-kill -0 "$program" 2>/dev/null && fail "karvo.exe did not end after Alt+F4"
+end_karvo Alt+F4
 echo "viewer smoke: done"

@@ -48,16 +48,6 @@ std::string Under(std::string_view folder, std::string_view relative) {
   return relative.empty() ? StripTailYen(folder) : JoinPath(folder, relative);
 }
 
-size_t JobBufferSize(const copying::CopyJob& job, const SetSettings& settings) {
-  MEMORYSTATUSEX memory{};
-  memory.dwLength = sizeof(memory);
-  GlobalMemoryStatusEx(&memory);
-  const std::wstring root = win::Wide(job.source.substr(0, 3));
-  const UINT kind = GetDriveTypeW(root.c_str());
-  const bool slow = kind == DRIVE_REMOVABLE || kind == DRIVE_CDROM;
-  return copying::CopyBufferSize(memory.ullAvailPhys, settings.copy_break, settings.big_file, slow, settings.cd_mode);
-}
-
 }  // namespace
 
 struct CopyEngine::JobState {
@@ -79,6 +69,17 @@ CopyEngine::CopyEngine(MainContext& form, Prompter& prompter, FileOpsService& fi
 
 CopyEngine::~CopyEngine() = default;
 
+size_t CopyEngine::BufferSize(std::string_view source_folder) {
+  const SetSettings& settings = form_.Settings().set;
+  MEMORYSTATUSEX memory{};
+  memory.dwLength = sizeof(memory);
+  GlobalMemoryStatusEx(&memory);
+  const std::wstring root = win::Wide(source_folder.substr(0, 3));
+  const UINT kind = GetDriveTypeW(root.c_str());
+  const bool slow = kind == DRIVE_REMOVABLE || kind == DRIVE_CDROM;
+  return copying::CopyBufferSize(memory.ullAvailPhys, settings.copy_break, settings.big_file, slow, settings.cd_mode);
+}
+
 bool CopyEngine::Queue(copying::CopyJob job) {
   if (!stock_.Add(std::move(job))) return false;
   if (panel_) panel_->SetQueue(stock_.Label());
@@ -99,7 +100,7 @@ void CopyEngine::OnTimer() {
   resident_.BeginFileOperation();
   RunJob(job);
   // The watchers re-read the panes that changed; those without a watcher are read here.
-  const int changed = ChangedPanes(job);
+  const int changed = PanesShowing(job.destination, job.copy ? "" : job.source);
   RefreshPanes(changed & ~resident_.EndFileOperation(changed));
   stock_.Free(*slot);
   if (panel_) panel_->SetQueue(stock_.Label());
@@ -118,7 +119,7 @@ void CopyEngine::RunJob(const copying::CopyJob& job) {
   cancel_ = false;
   progress_.cancel = false;
   ShowPanel(true, static_cast<int>(elements.size()));
-  state.buffer = std::make_unique<CopyBuffer>(JobBufferSize(job, form_.Settings().set));
+  state.buffer = std::make_unique<CopyBuffer>(BufferSize(job.source));
 
   const KarvoSettings& settings = form_.Settings();
   const bool one_shell_move = !job.copy && state.same_volume && settings.key_info.shell_delete &&
@@ -175,8 +176,7 @@ bool CopyEngine::CopyElement(const copying::CopyJob& job, const std::string& ele
   }
   show_.position = ++state.position;
   const std::string start = job.copy ? log_line::CopyStart(element) : log_line::MoveStart(element);
-  Log(start);
-  line_open_ = true;
+  StartLine(start);
   const auto finish = [&](Result result) { FinishLine(log_line::WithResult(start, result)); };
 
   SourceFile file;
@@ -421,12 +421,12 @@ void CopyEngine::ShowPanel(bool shown, int elements) {
   form_.ShowCopyBar(shown);
 }
 
-int CopyEngine::ChangedPanes(const copying::CopyJob& job) {
+int CopyEngine::PanesShowing(std::string_view destination, std::string_view moved_source) {
   int changed = 0;
   for (PaneSide side : {PaneSide::kLeft, PaneSide::kRight}) {
     const std::string& folder = form_.Pane(side).Directory();
-    const bool shows_destination = copying::IsDestinationFolder(folder, job.destination);
-    const bool shows_source = !job.copy && copying::IsDestinationFolder(folder, job.source);
+    const bool shows_destination = copying::IsDestinationFolder(folder, destination);
+    const bool shows_source = !moved_source.empty() && copying::IsDestinationFolder(folder, moved_source);
     if (shows_destination || shows_source) changed |= PaneBit(side);
   }
   return changed;
@@ -439,6 +439,49 @@ void CopyEngine::RefreshPanes(int panes) {
     pane.RefreshKeepMarks();
     form_.RefreshPaneStatus(pane);
   }
+}
+
+bool CopyEngine::BeginOperation(int steps, uint64_t bytes) {
+  if (running_) return false;
+  running_ = true;
+  resident_.BeginFileOperation();
+  cancel_ = false;
+  progress_.cancel = false;
+  progress_.done = 0;
+  progress_.total = bytes;
+  ShowPanel(true, steps);
+  return true;
+}
+
+CopyResult CopyEngine::RunStep(std::string_view name, std::string_view folder, int position, uint64_t size,
+                               const std::function<CopyResult()>& work) {
+  show_.file = std::string(name);
+  show_.folder = std::string(folder);
+  show_.position = position;
+  if (cancel_) return CopyResult::kCancelled;
+  const CopyResult result = OnWorker(size, work);
+  // The file bar counts the whole operation: it follows small steps too, a few times a second.
+  const uint64_t now = GetTickCount64();
+  if (now - operation_progress_shown_ >= kProgressIntervalMs) {
+    ShowFileProgress();
+    operation_progress_shown_ = now;
+  }
+  return result;
+}
+
+void CopyEngine::EndOperation(const std::string& changed_folder) {
+  FlushLog();
+  show_ = {};
+  panel_->Reset();
+  const int changed = PanesShowing(changed_folder, "");
+  RefreshPanes(changed & ~resident_.EndFileOperation(changed));
+  if (stock_.Count() == 0) ShowPanel(false);
+  running_ = false;
+}
+
+void CopyEngine::StartLine(std::string_view line) {
+  Log(line);
+  line_open_ = true;
 }
 
 // A job's lines reach the log in batches, each time the copy bar is brought up to date: the log control

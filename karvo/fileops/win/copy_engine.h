@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "karvo/common/win/area_roles.h"
@@ -48,6 +49,26 @@ class CopyEngine {
   // The copy bar's controls (for tests and screenshots); null until the first job.
   CopyPanel* Panel() const { return panel_.get(); }
 
+  // A file operation outside the queue ("ファイル分割", "ファイル結合") with the copy bar: `steps` is the
+  // range of the job bar, `bytes` what the file bar counts up to. False while a job runs. Until
+  // EndOperation the queue waits, Cancel stops the operation and the folder watchers hold their re-reads.
+  bool BeginOperation(int steps, uint64_t bytes);
+  // One step's data: `work` runs on the worker thread (a small step between two looks at the messages)
+  // and counts its bytes in Progress(); the bar shows `name` in `folder` as step `position`.
+  CopyResult RunStep(std::string_view name, std::string_view folder, int position, uint64_t size,
+                     const std::function<CopyResult()>& work);
+  CopyProgress& Progress() { return progress_; }
+  bool CancelRequested() const { return cancel_; }
+  // Its lines reach the log in batches, as a job's do; a line opened by StartLine waits for FinishLine.
+  void Log(std::string_view line);
+  void StartLine(std::string_view line);
+  void FinishLine(std::string_view line);
+  // Ends it: its lines reach the log, the panes that show `changed_folder` are read again, and the bar
+  // closes unless jobs wait.
+  void EndOperation(const std::string& changed_folder);
+  // The buffer for files read from `source_folder` ("COPYBREAK", "BigFile", "CDMode").
+  size_t BufferSize(std::string_view source_folder);
+
   // Files from this size on are copied on the worker thread; smaller ones take a moment on the main
   // thread between two looks at its messages.
   static constexpr uint64_t kWorkerThreshold = 2 * 1048576;
@@ -72,12 +93,9 @@ class CopyEngine {
   // The element the copy bar shows, brought up to date when the messages are looked at.
   void ShowElement();
   void ShowPanel(bool shown, int elements = 0);
-  // Re-reads the panes that show the job's folders, but those in `already_read` (1 left, 2 right).
-  // The panes (1 left, 2 right) showing the job's destination, or its source for a move.
-  int ChangedPanes(const copying::CopyJob& job);
+  // The panes (1 left, 2 right) showing `destination`, or `moved_source` when not empty.
+  int PanesShowing(std::string_view destination, std::string_view moved_source);
   void RefreshPanes(int panes);
-  void Log(std::string_view line);
-  void FinishLine(std::string_view line);
   void FlushLog();
 
   MainContext& form_;
@@ -101,6 +119,7 @@ class CopyEngine {
   std::vector<std::string> pending_lines_;  // log lines not yet in the log
   bool line_open_ = false;                  // the last of them waits for its element's result
   uint64_t last_shown_ = 0;
+  uint64_t operation_progress_shown_ = 0;  // when RunStep last brought the file bar up to date
 };
 
 }  // namespace karvo

@@ -49,9 +49,17 @@ bool WriteAll(HANDLE file, const char* data, size_t size) {
   return true;
 }
 
-// Appends everything from `from` (read to its end, whatever the size of each read) to `to`.
-CopyResult Pump(HANDLE from, HANDLE to, const CopyBuffer& buffer, CopyProgress& progress) {
+// Appends everything from `from` (read to its end, whatever the size of each read), or its next `limit`
+// bytes, to `to`; `copied` counts what came.
+CopyResult Pump(HANDLE from, HANDLE to, const CopyBuffer& buffer, CopyProgress& progress, uint64_t limit = UINT64_MAX,
+                uint64_t* copied = nullptr) {
+  uint64_t count = 0;
+  const auto result = [&](CopyResult r) {
+    if (copied) *copied = count;
+    return r;
+  };
   for (;;) {
+    if (count == limit) return result(CopyResult::kCopied);
     if (progress.cancel.load(std::memory_order_relaxed)) return CopyResult::kCancelled;
     progress.writing.store(false, std::memory_order_relaxed);
     // A read asks for what the file still holds (the system checks the whole buffer it is handed, which
@@ -60,16 +68,17 @@ CopyResult Pump(HANDLE from, HANDLE to, const CopyBuffer& buffer, CopyProgress& 
     const uint64_t done = progress.done.load(std::memory_order_relaxed);
     const uint64_t remaining = total > done ? total - done : 0;
     const DWORD request = static_cast<DWORD>(
-        std::min<uint64_t>(std::min<uint64_t>(buffer.size(), kLargestRead), std::max<uint64_t>(remaining, kSmallRead)));
+        std::min({uint64_t{buffer.size()}, kLargestRead, std::max<uint64_t>(remaining, kSmallRead), limit - count}));
     DWORD read = 0;
     if (!ReadFile(from, buffer.data(), request, &read, nullptr)) {
-      if (GetLastError() == ERROR_BROKEN_PIPE) return CopyResult::kCopied;  // a pipe's writer has finished
-      return CopyResult::kReadFailed;
+      if (GetLastError() == ERROR_BROKEN_PIPE) return result(CopyResult::kCopied);  // a pipe's writer has finished
+      return result(CopyResult::kReadFailed);
     }
-    if (read == 0) return CopyResult::kCopied;  // the end of the file, not a short block, ends the copy
+    if (read == 0) return result(CopyResult::kCopied);  // the end of the file, not a short block, ends the copy
     progress.writing.store(true, std::memory_order_relaxed);
-    if (!WriteAll(to, buffer.data(), read)) return CopyResult::kWriteFailed;
+    if (!WriteAll(to, buffer.data(), read)) return result(CopyResult::kWriteFailed);
     progress.done.fetch_add(read, std::memory_order_relaxed);
+    count += read;
   }
 }
 
@@ -99,14 +108,6 @@ bool SameContents(HANDLE a, HANDLE b, const CopyBuffer& buffer, CopyProgress& pr
   }
 }
 
-}  // namespace
-
-CopyResult CopyStream(HANDLE from, HANDLE to, const CopyBuffer& buffer, CopyProgress& progress) {
-  return Pump(from, to, buffer, progress);
-}
-
-namespace {
-
 uint64_t SizeOf(HANDLE file) {
   LARGE_INTEGER size{};
   return GetFileSizeEx(file, &size) ? static_cast<uint64_t>(size.QuadPart) : 0;
@@ -130,6 +131,27 @@ void ApplyAttributes(const std::wstring& target, DWORD attributes) {
 }
 
 }  // namespace
+
+CopyResult CopyStream(HANDLE from, HANDLE to, const CopyBuffer& buffer, CopyProgress& progress) {
+  return Pump(from, to, buffer, progress);
+}
+
+CopyResult CopyStream(HANDLE from, HANDLE to, const CopyBuffer& buffer, CopyProgress& progress, uint64_t limit,
+                      uint64_t& copied) {
+  return Pump(from, to, buffer, progress, limit, &copied);
+}
+
+win::UniqueFile OpenSourceFile(const std::string& path) { return OpenForReading(win::WidePath(path)); }
+
+win::UniqueFile CreateTargetFile(const std::string& path, bool replace) {
+  if (!replace) return CreateNew(win::WidePath(path));
+  return win::UniqueFile(CreateFileW(win::WidePath(path).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                     CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+}
+
+bool ReplaceTarget(const std::string& finished, const std::string& target) {
+  return Replace(win::WidePath(finished), win::WidePath(target));
+}
 
 CopyBuffer::CopyBuffer(size_t size) : size_(std::max<size_t>(size, 2)) {
   data_ = static_cast<char*>(_aligned_malloc(size_, kAlignment));

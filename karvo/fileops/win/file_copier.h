@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/win/handles.h"
+
 namespace karvo {
 
 // Shared between the thread that copies and the main thread that shows the progress.
@@ -76,8 +78,19 @@ CopyResult AppendFileData(const std::string& source, const std::string& target, 
                           CopyProgress& progress);
 
 // Appends everything `from` gives until its end to `to`, whatever the length of each read (a network
-// drive or a pipe may answer with less than asked before the end).
+// drive or a pipe may answer with less than asked before the end); with `limit`, at most that many
+// bytes (`copied` tells how many came, so that the end of `from` shows as fewer than the limit).
 CopyResult CopyStream(HANDLE from, HANDLE to, const CopyBuffer& buffer, CopyProgress& progress);
+CopyResult CopyStream(HANDLE from, HANDLE to, const CopyBuffer& buffer, CopyProgress& progress, uint64_t limit,
+                      uint64_t& copied);
+
+// The files the copier works with: a source opened for sequential reading (others may still read,
+// write and delete it), and a new file, which fails when the name exists unless `replace` is set.
+win::UniqueFile OpenSourceFile(const std::string& path);
+win::UniqueFile CreateTargetFile(const std::string& path, bool replace);
+// Puts a finished file under the target's name, replacing what is there (its read-only, hidden and
+// system bits do not stop that); false when the target stays as it was.
+bool ReplaceTarget(const std::string& finished, const std::string& target);
 
 // The source's size, time and attributes; false when it cannot be read.
 bool ReadSourceFile(const std::string& path, SourceFile& file);

@@ -13,6 +13,7 @@ ProgramSubsystems::ProgramSubsystems(TKVFORM& form, MainRoles& roles, FileSystem
       command_line_(form, prompter),
       file_ops_(form, unbuilt_, resident_, prompter, file_ops, clock),
       file_operations_(form, file_ops_, resident_, prompter, file_ops, clock),
+      split_(form, prompter, file_operations_.Engine(), status_),
       selection_(form),
       text_face_(form, form, prompter, files),
       menus_(form, roles, keys_, prompter) {
@@ -26,6 +27,7 @@ ProgramSubsystems::ProgramSubsystems(TKVFORM& form, MainRoles& roles, FileSystem
   command_line_.RegisterCommands(form.Commands());
   file_ops_.RegisterCommands(form.Commands());
   file_operations_.RegisterCommands(form.Commands());
+  split_.RegisterCommands(form.Commands());
   selection_.RegisterCommands(form.Commands());
   text_face_.RegisterCommands(form.Commands());
 }

@@ -5,6 +5,7 @@
 #include "karvo/alias/win/command_line_commands.h"
 #include "karvo/fileops/win/file_operation.h"
 #include "karvo/fileops/win/file_ops_commands.h"
+#include "karvo/fileops/win/split_commands.h"
 #include "karvo/main/win/command_menus.h"
 #include "karvo/main/win/key_handling.h"
 #include "karvo/main/win/main_form.h"
@@ -29,6 +30,7 @@ class ProgramSubsystems {
   ResidentSubsystem& Resident() { return resident_; }
   TextFace& Text() { return text_face_; }
   CommandMenus& Menus() { return menus_; }
+  SplitCommands& Split() { return split_; }
 
  private:
   UnbuiltAreas unbuilt_;
@@ -38,6 +40,7 @@ class ProgramSubsystems {
   CommandLineCommands command_line_;
   FileOpsCommands file_ops_;
   FileOperationCommands file_operations_;
+  SplitCommands split_;
   SelectionCommands selection_;
   TextFace text_face_;
   CommandMenus menus_;

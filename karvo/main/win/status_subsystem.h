@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "karvo/common/win/pane_drives.h"
 #include "karvo/main/drive_buttons.h"
 #include "karvo/main/pane_status.h"
 #include "karvo/main/win/drive_bar_window.h"
@@ -23,7 +24,7 @@
 
 namespace karvo {
 
-class StatusSubsystem final : public DriveBarsRole {
+class StatusSubsystem final : public DriveBarsRole, public PaneDrives {
  public:
   // Registers the drive commands; the bars are made at the main window's drive-button step.
   StatusSubsystem(MainAreas& form, MainRoles& roles, DriveService& drives, FolderService& folders);
@@ -45,7 +46,7 @@ class StatusSubsystem final : public DriveBarsRole {
 
   // --- Operations ---
   // False when the button down in the pane's own bar is a CD-ROM drive's.
-  bool PaneDriveWritable(const TKVFLIST& pane) const;
+  bool PaneDriveWritable(const TKVFLIST& pane) const override;
   // A click on button `index` of `bar` (the common bar or a pane's bar).
   void DriveButtonClick(DriveBarWindow& bar, int index);
   void ChooseDrive();             // DriveChangeClick

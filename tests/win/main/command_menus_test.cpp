@@ -132,13 +132,23 @@ TEST_F(CommandMenusTest, EveryEnabledItemRunsItsCommandAndUnbuiltOnesWaitForThei
   EXPECT_TRUE(Enabled("名前変更(&N)"));
   EXPECT_TRUE(Enabled("キー割り当て(&K)..."));
   EXPECT_TRUE(Enabled("ツールバー(&T)"));
-  EXPECT_FALSE(Enabled("ファイル分割(&V)"));
   EXPECT_FALSE(Enabled("環境設定(&S)..."));
+  // The first item whose command has no handler yet turns on when one registers.
+  const MenuItemDef* unbuilt = nullptr;
+  for (const MenuEntry& entry : menus_->MainEntries()) {
+    if (entry.id == 0 || entry.item->state == MenuState::kResidentOnly || entry.item->command == kByCaption ||
+        router.Has(entry.item->command))
+      continue;
+    unbuilt = entry.item;
+    break;
+  }
+  ASSERT_NE(unbuilt, nullptr);
+  EXPECT_FALSE(Enabled(unbuilt->caption));
   ran.clear();
-  router.Register(command::kSplitFile, [&ran] { ran.push_back("split"); });
-  EXPECT_TRUE(Enabled("ファイル分割(&V)"));
-  Choose("ファイル分割(&V)");
-  EXPECT_EQ(ran, std::vector<std::string>{"split"});
+  router.Register(unbuilt->command, [&ran] { ran.push_back("unbuilt"); });
+  EXPECT_TRUE(Enabled(unbuilt->caption));
+  Choose(unbuilt->caption);
+  EXPECT_EQ(ran, std::vector<std::string>{"unbuilt"});
 
   // The file-operation items follow the active pane: not on "..".
   form_->ActiveList().CursorTop();
@@ -176,7 +186,11 @@ TEST_F(CommandMenusTest, ShortcutTextsComeFromTheKeySlotsAndPopupItemsRunTheirCo
   for (std::string_view caption : {"名前の変更", "全ﾌｧｲﾙﾏｰｸ"})
     SendMessageW(form_->hwnd(), WM_COMMAND, MAKEWPARAM(menus_->PopupItemId(caption), 0), 0);
   EXPECT_EQ(ran, (std::vector<int>{command::kRename, command::kMarkAll}));
-  EXPECT_NE(GetMenuState(menus_->PopupMenu(), menus_->PopupItemId("ﾌｧｲﾙ分割"), MF_BYCOMMAND) & MF_GRAYED, 0u);
+  // Its items are grayed while their command has no handler.
+  for (auto [caption, command] : {std::pair{"ﾌｧｲﾙ分割", command::kSplitFile}, {"ﾌｧｲﾙ圧縮", command::kPack}}) {
+    const bool grayed = GetMenuState(menus_->PopupMenu(), menus_->PopupItemId(caption), MF_BYCOMMAND) & MF_GRAYED;
+    EXPECT_EQ(grayed, !form_->Commands().Has(command)) << caption;
+  }
 }
 
 // The shell's context menu as a test sees it: where it was asked for.

@@ -1,0 +1,93 @@
+# What the smoke tests share, sourced by them (not a test itself): the work folder with the program,
+# finding windows, the main window's caption and log, starting the program and waiting for it to end.
+# smoke_setup NAME BIN_DIR sets: bin, shots, work (removed at exit), and the name fail() reports under.
+
+smoke_setup() {
+  smoke_name=$1
+  bin=$(cd "$2" && pwd)
+  shots=${KARVO_SCREENSHOTS:-$bin/../screenshots}
+  mkdir -p "$shots"
+  work=$(mktemp -d)
+  trap 'rm -rf "$work"' EXIT
+  cp "$bin/karvo.exe" "$bin/karvo.def" "$work/"
+}
+
+fail() {
+  echo "$smoke_name: $*" >&2
+  import -window root "$shots/${smoke_name// /_}_failed.png" 2>/dev/null || true
+  wine "$bin/karvo_probe.exe" close TKVForm >/dev/null 2>&1 || true
+  exit 1
+}
+# The X window of a dialog or message box whose caption matches, when one shows within the given seconds.
+wait_for_window() { timeout "$2" xdotool search --sync --onlyvisible --limit 1 --name "$1" 2>/dev/null || true; }
+caption_now() { wine "$bin/karvo_probe.exe" find TKVForm 2>/dev/null | tr -d '\r'; }
+log_text() { wine "$bin/karvo_probe.exe" text TKVForm KarvoEditor 2>/dev/null | tr -d '\r'; }
+wait_for_log() {
+  for _ in $(seq 1 50); do
+    log_text | grep -qF "$1" && return 0
+    sleep 0.2
+  done
+  fail "the log has no line with '$1'; it reads: $(log_text | tail -5)"
+}
+
+# press KEY CAPTION: the key in the main window; the caption then names the cursor entry CAPTION.
+press() {
+  xdotool windowfocus --sync "$xid" 2>/dev/null || true
+  xdotool key --clearmodifiers "$1"
+  sleep 0.7
+  local now
+  now=$(caption_now)
+  [ "$now" = "KARVO - $2" ] || fail "after $1 the caption is '$now', expected 'KARVO - $2'"
+  echo "$smoke_name: $1 -> $2"
+}
+
+# The main window gets the focus; key KEY... types keys into it as a user would (through the focus).
+focus_karvo() { xdotool windowfocus --sync "$xid" 2>/dev/null || true; }
+key() {
+  focus_karvo
+  xdotool key --clearmodifiers "$@"
+  sleep 0.7
+}
+
+# answer_box SECONDS: answers a message box of the program with Enter when one shows in time.
+answer_box() {
+  local box
+  box=$(wait_for_window '^KARVO$' "$1")
+  [ -n "$box" ] || return 1
+  xdotool windowfocus --sync "$box" 2>/dev/null || true
+  xdotool key --clearmodifiers Return
+  sleep 0.5
+}
+
+# start_karvo LEFT RIGHT: starts the program in the work folder with the two start folders (Windows
+# paths), closes the tips when they show, and sets program (its process) and xid (its main window).
+start_karvo() {
+  wine "$work/karvo.exe" "$1" "$2" >/dev/null 2>&1 </dev/null &
+  program=$!
+  wine "$bin/karvo_probe.exe" wait TKVForm 60 >/dev/null || fail "no window of class TKVForm appeared"
+  local tips
+  tips=$(wait_for_window 'ワンポイント' 20)
+  if [ -n "$tips" ]; then
+    xdotool windowfocus --sync "$tips" 2>/dev/null || true
+    xdotool key --clearmodifiers Escape
+    sleep 1
+  fi
+  xid=$(xdotool search --sync --limit 1 --name '^KARVO( - .*)?$')
+}
+
+# end_karvo WHAT: after the keys that close the program, answers the exit question when it comes and
+# waits for the process to end.
+end_karvo() {
+  local question
+  question=$(wait_for_window '^KARVO$' 5)
+  if [ -n "$question" ]; then
+    xdotool windowfocus --sync "$question" 2>/dev/null || true
+    xdotool key --clearmodifiers Return
+  fi
+  for _ in $(seq 1 100); do
+    kill -0 "$program" 2>/dev/null || break
+    sleep 0.2
+  done
+  kill -0 "$program" 2>/dev/null && fail "karvo.exe did not end after $1"
+  return 0
+}
