@@ -25,6 +25,7 @@ inline constexpr std::array kResourceRanges = {
     ResourceRange{"karvo/main/win/menu_ids.h", 3000, 3999},
     ResourceRange{"karvo/fileops/win/conflict_dialog_ids.h", 4100, 4199},
     ResourceRange{"karvo/fileops/win/win_sel_dialog_ids.h", 4200, 4299},
+    ResourceRange{"karvo/navigation/win/navigation_dialogs_ids.h", 4400, 4599},
 };
 
 }  // namespace karvo

@@ -1,0 +1,68 @@
+// The folder navigation commands of the active pane: parent, root and previous folder, both panes the
+// same, "パス変更", and the jump list ("ジャンプフォルダに格納", "フォルダジャンプ"). Keeps each pane's
+// previous folder (the navigation role).
+#pragma once
+
+#include <array>
+#include <functional>
+#include <string>
+
+#include "karvo/common/command_router.h"
+#include "karvo/common/win/area_roles.h"
+#include "karvo/common/win/main_context.h"
+#include "platform/directory.h"
+#include "platform/prompter.h"
+
+namespace karvo {
+
+class NavigationCommands final : public NavigationRole {
+ public:
+  struct Hooks {
+    // The drive bar remembers the pane's folder for its drive.
+    std::function<void(const std::string& folder)> record_drive_folder;
+    // "ftp" typed as a path: the FTP dialog (none while FTP panes are not built).
+    std::function<void()> open_ftp;
+    // The user's documents and desktop folders (the shell's by default; tests give their own).
+    std::function<std::string()> documents_folder;
+    std::function<std::string()> desktop_folder;
+  };
+
+  NavigationCommands(MainContext& form, FtpRole& ftp, Prompter& prompter, FolderService& folders, Hooks hooks);
+
+  void RegisterCommands(CommandRouter& router);
+
+  // NavigationRole.
+  bool TreeViewShown() override { return false; }
+  void RecordPreviousFolder(const std::string& folder) override;
+  void OnFreeTimer() override {}
+
+  const std::string& PreviousFolder(PaneSide side) const { return previous_[Index(side)]; }
+
+  // The commands.
+  void GoParent();
+  void GoRoot();
+  void GoPrevious();
+  void SameFolder();
+  void ChangePath();
+  void AddJump();
+  void JumpDialog();
+
+ private:
+  static size_t Index(PaneSide side) { return side == PaneSide::kLeft ? 0 : 1; }
+  std::string& PreviousOf(TKVFLIST& pane) { return previous_[Index(SideOf(form_, pane))]; }
+  // Marks cleared (when asked), the folder set and read, the drive bar and status line told.
+  void Load(TKVFLIST& pane, const std::string& folder, bool clear_marks = true);
+  void AfterChange(TKVFLIST& pane);
+  // Sets the process's current folder; answers the folder it became in its system spelling.
+  std::optional<std::string> Enter(const std::string& folder);
+  void SaveSettings();
+
+  MainContext& form_;
+  FtpRole& ftp_;
+  Prompter& prompter_;
+  FolderService& folders_;
+  Hooks hooks_;
+  std::array<std::string, 2> previous_;
+};
+
+}  // namespace karvo
