@@ -13,7 +13,10 @@ ProgramSubsystems::ProgramSubsystems(TKVFORM& form, MainRoles& roles, FileSystem
       command_line_(form, prompter),
       file_ops_(form, unbuilt_, resident_, prompter, file_ops, clock),
       file_operations_(form, file_ops_, resident_, prompter, file_ops, clock),
-      selection_(form),
+      navigation_(
+          form, unbuilt_, prompter, folders,
+          {.record_drive_folder = [this](const std::string& folder) { status_.RecordDriveLastFolder(folder); }}),
+      selection_(form, prompter, folders),
       text_face_(form, form, prompter, files),
       menus_(form, roles, keys_, prompter) {
   unbuilt_.FillRoles(roles);
@@ -23,9 +26,11 @@ ProgramSubsystems::ProgramSubsystems(TKVFORM& form, MainRoles& roles, FileSystem
   roles.resident = &resident_;
   roles.text_face = &text_face_;
   roles.tool_bar = &menus_;
+  roles.navigation = &navigation_;
   command_line_.RegisterCommands(form.Commands());
   file_ops_.RegisterCommands(form.Commands());
   file_operations_.RegisterCommands(form.Commands());
+  navigation_.RegisterCommands(form.Commands());
   selection_.RegisterCommands(form.Commands());
   text_face_.RegisterCommands(form.Commands());
 }

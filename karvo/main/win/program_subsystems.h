@@ -11,6 +11,7 @@
 #include "karvo/main/win/main_roles.h"
 #include "karvo/main/win/status_subsystem.h"
 #include "karvo/main/win/unbuilt_areas.h"
+#include "karvo/navigation/win/navigation_commands.h"
 #include "karvo/navigation/win/selection_commands.h"
 #include "karvo/resident/win/resident_subsystem.h"
 #include "karvo/viewer/win/text_face.h"
@@ -29,6 +30,7 @@ class ProgramSubsystems {
   ResidentSubsystem& Resident() { return resident_; }
   TextFace& Text() { return text_face_; }
   CommandMenus& Menus() { return menus_; }
+  NavigationCommands& Navigation() { return navigation_; }
 
  private:
   UnbuiltAreas unbuilt_;
@@ -38,6 +40,7 @@ class ProgramSubsystems {
   CommandLineCommands command_line_;
   FileOpsCommands file_ops_;
   FileOperationCommands file_operations_;
+  NavigationCommands navigation_;
   SelectionCommands selection_;
   TextFace text_face_;
   CommandMenus menus_;

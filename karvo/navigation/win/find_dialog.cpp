@@ -23,7 +23,7 @@ inline constexpr std::string_view kDeleteQuestion = "検索ファイルを削除
 
 TFindDlg::TFindDlg(Prompter& prompter, FolderService& folders, std::string start_folder,
                    std::vector<std::string>& junk_masks, std::function<void()> save_junk_masks)
-    : Dialog(IDD_FIND_DLG),
+    : Dialog(IDD_FILE_FIND_DLG),
       start_folder(std::move(start_folder)),
       prompter_(prompter),
       folders_(folders),

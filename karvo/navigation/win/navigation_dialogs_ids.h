@@ -20,7 +20,7 @@
 #define IDC_SORT_KEY0 4441  // 4441 to 4445: none, name, extension, size, date
 #define IDC_SORT_DIR0 4447  // 4447 ascending, 4448 descending
 
-#define IDD_FIND_DLG 4460
+#define IDD_FILE_FIND_DLG 4460
 #define IDC_FIND_NAME 4461
 #define IDC_FIND_RESULTS 4462
 #define IDC_FIND_LABEL2 4463
