@@ -29,6 +29,8 @@ std::string CurrentFolder() {
   std::wstring buffer(length, L'\0');
   const DWORD written = GetCurrentDirectoryW(length, buffer.data());
   buffer.resize(written);
+  // A drive entered as "z:" reads back in the case it was typed in: drive letters are shown in capitals.
+  if (buffer.size() >= 2 && buffer[1] == L':' && buffer[0] >= L'a' && buffer[0] <= L'z') buffer[0] -= L'a' - L'A';
   return win::Utf8(buffer);
 }
 
