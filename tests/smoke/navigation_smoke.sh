@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Smoke test of folder navigation in the real program with the default key file: G and a typed relative
 # path move the pane; Ctrl+Shift+J stores the folder in the jump list; B goes back; J and an initial
-# letter jump at once; F3 finds a file below the pane's folder and jumps to it; F filters the listing.
+# letter jump at once; F3 finds a file below the pane's folder and jumps to it; T opens the folder tree,
+# where Enter moves the pane; F filters the listing.
 # The caption names the cursor entry, so each step checks where the pane is by the entry below "..".
 # Usage: navigation_smoke.sh BIN_DIR   (expects DISPLAY and the Wine prefix to be set up; see scripts/test)
 set -euo pipefail
@@ -16,8 +17,18 @@ touch "$work/left/a.txt" "$work/left/b.doc" "$work/left/sub/inner.txt" "$work/ta
 left_win=$(winepath -w "$work/left" 2>/dev/null)
 right_win=$(winepath -w "$work/right" 2>/dev/null)
 
-fail() { echo "navigation smoke: $*" >&2; wine "$bin/karvo_probe.exe" close TKVForm >/dev/null 2>&1 || true; exit 1; }
 wait_for_window() { timeout "$2" xdotool search --sync --onlyvisible --limit 1 --name "$1" 2>/dev/null || true; }
+# Ends the program, answering its exit question, so that no instance outlives the test.
+end_program() {
+  wine "$bin/karvo_probe.exe" close TKVForm >/dev/null 2>&1 || true
+  local question
+  question=$(wait_for_window '^KARVO$' 5)
+  if [ -n "$question" ]; then
+    xdotool windowfocus --sync "$question" 2>/dev/null || true
+    xdotool key --clearmodifiers Return
+  fi
+}
+fail() { echo "navigation smoke: $*" >&2; end_program; exit 1; }
 
 wine "$work/karvo.exe" "$left_win" "$right_win" >/dev/null 2>&1 </dev/null &
 program=$!
@@ -70,6 +81,7 @@ expect_below_parent target.txt "G ../target"
 # Ctrl+Shift+J offers the folder's name; Enter stores it.
 key ctrl+shift+j
 answer 'ジャンプ名入力' '' navigation_smoke_jump_name.png
+for _ in $(seq 1 30); do grep -q 'target' "$work/karvo.ini" 2>/dev/null && break; sleep 0.2; done
 grep -q 'target' "$work/karvo.ini" 2>/dev/null || fail "the jump entry was not written to karvo.ini"
 
 # B goes back to the folder the pane came from.
@@ -104,6 +116,21 @@ now=$(caption_now)
 [ "$now" = "KARVO - inner.txt" ] || fail "F3 inner*: the caption is '$now', expected 'KARVO - inner.txt'"
 echo "navigation smoke: F3 inner* -> inner.txt (screenshot $shots/navigation_smoke_find.png)"
 
+# T covers the pane with the folder tree at its folder; Down to "sub" and Enter: the pane goes there and
+# the tree closes.
+key BackSpace
+key t
+sleep 1
+tree_height() { wine "$bin/karvo_probe.exe" heights TKVForm SysTreeView32 2>/dev/null | tr -d '\r'; }
+[ "$(tree_height)" -gt 0 ] 2>/dev/null || fail "T showed no folder tree"
+import -window root "$shots/navigation_smoke_tree.png"
+xdotool key --clearmodifiers Down
+sleep 0.5
+xdotool key --clearmodifiers Return
+sleep 1.5
+[ -z "$(tree_height)" ] || fail "Enter left the folder tree open"
+expect_below_parent inner.txt "T Down Enter (screenshot $shots/navigation_smoke_tree.png)"
+
 # F filters: "b" leaves only the files whose name begins with b.
 key BackSpace
 key f
@@ -115,9 +142,10 @@ now=$(caption_now)
 import -window root "$shots/navigation_smoke_filter.png"
 echo "navigation smoke: F b -> only b.doc (screenshot $shots/navigation_smoke_filter.png)"
 
-wine "$bin/karvo_probe.exe" close TKVForm >/dev/null 2>&1 || true
+end_program
 for _ in $(seq 1 100); do
   kill -0 "$program" 2>/dev/null || break
   sleep 0.2
 done
+kill -0 "$program" 2>/dev/null && fail "karvo.exe did not end"
 echo "navigation smoke: done"

@@ -27,6 +27,7 @@ ProgramSubsystems::ProgramSubsystems(TKVFORM& form, MainRoles& roles, FileSystem
   roles.text_face = &text_face_;
   roles.tool_bar = &menus_;
   roles.navigation = &navigation_;
+  file_operations_.select_in_tree = [this] { return navigation_.SelectInTree(); };
   command_line_.RegisterCommands(form.Commands());
   file_ops_.RegisterCommands(form.Commands());
   file_operations_.RegisterCommands(form.Commands());

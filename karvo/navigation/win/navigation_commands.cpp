@@ -1,6 +1,7 @@
 // The folder navigation commands (see navigation_commands.h).
 #include "karvo/navigation/win/navigation_commands.h"
 
+#include <commctrl.h>
 #include <shlobj.h>
 
 #include "karvo/common/exe_dialog_rules.h"
@@ -8,14 +9,19 @@
 #include "karvo/common/win/exe_dialog.h"
 #include "karvo/navigation/navigation_rules.h"
 #include "karvo/navigation/win/jump_dialog.h"
+#include "karvo/navigation/win/navigation_dialogs_ids.h"
 #include "karvo/panes/kvflist.h"
 #include "karvo/settings/settings_service.h"
+#include "platform/text/paths.h"
 #include "platform/win/wide.h"
 
 namespace karvo {
 namespace {
 
 inline constexpr std::string_view kJumpListFull = "これ以上追加できません。";
+inline constexpr std::string_view kTreeBack = "戻る\tEsc";
+inline constexpr std::string_view kTreeToggle = "TREE切替\tT";
+constexpr UINT_PTR kFormSubclass = 0x4E41;
 
 std::string ShellFolder(int csidl) {
   wchar_t path[MAX_PATH] = {};
@@ -34,6 +40,14 @@ std::string CurrentFolder() {
   return win::Utf8(buffer);
 }
 
+// A window's place in its parent's client area.
+RECT ListArea(HWND list) {
+  RECT area;
+  GetWindowRect(list, &area);
+  MapWindowPoints(nullptr, GetParent(list), reinterpret_cast<POINT*>(&area), 2);
+  return area;
+}
+
 // A drive given as "X:" means its root here.
 std::string AsFolder(std::string folder) {
   if (folder.size() == 2 && folder[1] == ':') folder += '\\';
@@ -49,7 +63,12 @@ NavigationCommands::NavigationCommands(MainContext& form, FtpRole& ftp, Prompter
   if (!hooks_.desktop_folder) hooks_.desktop_folder = [] { return ShellFolder(CSIDL_DESKTOPDIRECTORY); };
 }
 
+NavigationCommands::~NavigationCommands() {
+  if (tree_) CloseTree();
+}
+
 void NavigationCommands::RegisterCommands(CommandRouter& router) {
+  router.Register(command::kToggleTree, [this] { ToggleTree(); });
   router.Register(command::kParentFolder, [this] { GoParent(); });
   router.Register(command::kRootFolder, [this] { GoRoot(); });
   router.Register(command::kPreviousFolder, [this] { GoPrevious(); });
@@ -95,8 +114,13 @@ void NavigationCommands::GoParent() {
     }
   }
   PreviousOf(pane) = pane.Directory();
-  // A drive root with "ToTree" on opens the folder tree, which this build does not have: nothing moves.
-  if (!root) pane.GoUp(false);
+  if (!root) {
+    pane.GoUp(false);
+  } else {
+    // A drive root with "ToTree" on: the tree, its folder closed.
+    ToggleTree();
+    if (tree_) tree_->CollapseSelected();
+  }
   AfterChange(pane);
 }
 
@@ -209,6 +233,151 @@ void NavigationCommands::JumpDialog() {
   pane.ArcName.clear();
   pane.ClearTopStack();
   Load(pane, target, clear_marks);
+}
+
+// --- The folder tree ---
+
+void NavigationCommands::ToggleTree() {
+  if (tree_ && tree_->FileListFocused()) {
+    tree_->FocusTree();
+    return;
+  }
+  if (tree_) {
+    CloseTree();
+    return;
+  }
+  OpenTree(selection_mode_ ? form_.OppositeList() : form_.ActiveList());
+}
+
+void NavigationCommands::OpenTree(TKVFLIST& pane) {
+  HWND list = hooks_.pane_window ? hooks_.pane_window(pane) : nullptr;
+  if (!list) return;
+  HWND form = form_.OwnerWindow();
+  const ColorSettings& colors = form_.Settings().colors;
+  auto tree = std::make_unique<FolderTree>(folders_, FolderTree::Events{.enter = [this] { TreeEnter(); },
+                                                                        .leave = [this] { LeaveTree(); },
+                                                                        .toggle =
+                                                                            [this] {
+                                                                              if (tree_ && tree_->FileListFocused()) {
+                                                                                tree_->FocusTree();
+                                                                              } else {
+                                                                                CloseTreeSoon(1);
+                                                                              }
+                                                                            }});
+  if (!tree->Open(GetParent(list), ListArea(list), colors.window, colors.file)) return;
+  tree_ = std::move(tree);
+  tree_pane_ = &pane;
+  tree_cancelled_ = false;
+  // The tree menu changes the window's client area: the layout runs, and the tree follows it.
+  SetWindowSubclass(form, FormProc, kFormSubclass, reinterpret_cast<DWORD_PTR>(this));
+  form_menu_ = GetMenu(form);
+  tree_menu_ = CreateMenu();
+  AppendMenuW(tree_menu_, MF_STRING, IDM_TREE_BACK, win::Wide(kTreeBack).c_str());
+  AppendMenuW(tree_menu_, MF_STRING, IDM_TREE_TOGGLE, win::Wide(kTreeToggle).c_str());
+  SetMenu(form, tree_menu_);
+  FitTree();
+  std::string folder = pane.Directory();
+  if (!folder.ends_with('\\')) folder += '\\';
+  tree_->SelectFolder(folder);
+  tree_->FocusTree();
+}
+
+// The tree takes the place of the pane's list, which the window's layout shows again whenever it runs.
+void NavigationCommands::FitTree() {
+  if (!tree_ || !tree_pane_) return;
+  HWND list = hooks_.pane_window(*tree_pane_);
+  const RECT area = ListArea(list);
+  ShowWindow(list, SW_HIDE);
+  SetWindowPos(tree_->hwnd(), HWND_TOP, area.left, area.top, area.right - area.left, area.bottom - area.top,
+               SWP_NOACTIVATE | SWP_SHOWWINDOW);
+}
+
+void NavigationCommands::CloseTree() {
+  HWND form = form_.OwnerWindow();
+  KillTimer(form, static_cast<UINT_PTR>(MainTimer::Free));
+  RemoveWindowSubclass(form, FormProc, kFormSubclass);
+  SetMenu(form, form_menu_);
+  if (tree_menu_) DestroyMenu(tree_menu_);
+  tree_menu_ = form_menu_ = nullptr;
+  tree_.reset();
+  if (tree_pane_ && hooks_.pane_window) {
+    if (HWND list = hooks_.pane_window(*tree_pane_)) ShowWindow(list, SW_SHOW);
+  }
+  tree_pane_ = nullptr;
+  SetFocus(form);
+}
+
+void NavigationCommands::CloseTreeSoon(UINT delay_ms) {
+  SetTimer(form_.OwnerWindow(), static_cast<UINT_PTR>(MainTimer::Free), delay_ms, nullptr);
+}
+
+void NavigationCommands::OnFreeTimer() {
+  KillTimer(form_.OwnerWindow(), static_cast<UINT_PTR>(MainTimer::Free));
+  if (tree_) CloseTree();
+}
+
+void NavigationCommands::LeaveTree() {
+  tree_cancelled_ = true;
+  CloseTreeSoon(200);
+}
+
+void NavigationCommands::TreeEnter() {
+  if (!tree_ || !tree_pane_) return;
+  const std::string folder = tree_->SelectedFolder();
+  if (folder.empty()) return;
+  if (!folders_.Enumerate(StripTailYen(folder))) {
+    tree_->FocusFileList();
+    return;
+  }
+  TKVFLIST& pane = *tree_pane_;
+  PreviousOf(pane) = pane.Directory();
+  pane.ArcMode = false;
+  pane.ArcName.clear();
+  Load(pane, folder.size() <= 3 ? folder : StripTailYen(folder));
+  tree_cancelled_ = false;
+  CloseTreeSoon(200);
+}
+
+bool NavigationCommands::SelectInTree() {
+  if (tree_) CloseTree();
+  selection_mode_ = true;
+  ToggleTree();
+  tree_cancelled_ = true;
+  while (tree_) {
+    MSG message;
+    const BOOL got = GetMessageW(&message, nullptr, 0, 0);
+    if (got <= 0) {
+      if (got == 0) PostQuitMessage(static_cast<int>(message.wParam));
+      break;
+    }
+    if (form_.PreviewMessage(message)) continue;
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+  selection_mode_ = false;
+  if (tree_) CloseTree();
+  return !tree_cancelled_;
+}
+
+LRESULT CALLBACK NavigationCommands::FormProc(HWND form, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR,
+                                              DWORD_PTR data) {
+  auto* self = reinterpret_cast<NavigationCommands*>(data);
+  if (message == WM_SIZE) {
+    const LRESULT result = DefSubclassProc(form, message, wparam, lparam);
+    self->FitTree();
+    return result;
+  }
+  if (message == WM_COMMAND && HIWORD(wparam) == 0 && lparam == 0) {
+    if (LOWORD(wparam) == IDM_TREE_BACK) {
+      self->LeaveTree();
+      return 0;
+    }
+    if (LOWORD(wparam) == IDM_TREE_TOGGLE) {
+      self->CloseTreeSoon(1);
+      return 0;
+    }
+  }
+  return DefSubclassProc(form, message, wparam, lparam);
 }
 
 }  // namespace karvo

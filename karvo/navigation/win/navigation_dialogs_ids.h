@@ -30,3 +30,7 @@
 #define IDC_FIND_DELETE 4467
 #define IDC_FIND_JUNK_GROUP 4468
 #define IDC_FIND_JUNK_BOX0 4470  // 4470 to 4488: the 19 junk mask boxes
+
+// The menu bar while the folder tree shows.
+#define IDM_TREE_BACK 4580
+#define IDM_TREE_TOGGLE 4581

@@ -6,6 +6,7 @@
 #include <windows.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -55,9 +56,11 @@ class NavigationCommandsTest : public ::testing::Test {
     form_ = std::make_unique<TKVFORM>(testing::SystemMainFormServices(prompter_, registry_, roles_.roles),
                                       std::move(options));
     roles_.Bind(*form_);
-    navigation_.emplace(*form_, roles_.Unbuilt(), prompter_, SystemFolders(),
-                        NavigationCommands::Hooks{.documents_folder = [this] { return Path("資料"); },
-                                                  .desktop_folder = [this] { return Path("right"); }});
+    navigation_.emplace(
+        *form_, roles_.Unbuilt(), prompter_, SystemFolders(),
+        NavigationCommands::Hooks{.documents_folder = [this] { return Path("資料"); },
+                                  .desktop_folder = [this] { return Path("right"); },
+                                  .pane_window = [this](TKVFLIST& pane) { return form_->ListWindow(pane).hwnd(); }});
     roles_.roles.navigation = &*navigation_;
     ASSERT_TRUE(form_->Create());
     navigation_->RegisterCommands(form_->Commands());
@@ -320,6 +323,44 @@ TEST_F(NavigationCommandsTest, JunkSearchFindsTheMaskedExtensionsAndDeletesThem)
       LoadSettingValue(form_->SettingsAccess(), "DustType", "Filter", ""),
       "*.GID,*.OLD,*.001,*.002,*.003,*.000,*.SHS,*.TMP,*.TEMP,*.FFA,*.FFL,*.FFO,*.FFX,*.CHK,*.~*,*.$*,*.BAK,*.PRV,"
       "*.WBK,*.XLK,");
+}
+
+TEST_F(NavigationCommandsTest, TheTreeCoversThePaneAndEnterMovesItThere) {
+  HWND list = form_->ListWindow(Active()).hwnd();
+  Invoke("Tree表示切替");
+  FolderTree* tree = navigation_->Tree();
+  ASSERT_NE(tree, nullptr);
+  EXPECT_FALSE(IsWindowVisible(list));
+  EXPECT_EQ(GetFocus(), tree->TreeWindow());
+  EXPECT_TRUE(_stricmp(tree->SelectedFolder().c_str(), (Path("left") + "\\").c_str()) == 0 ||
+              _stricmp(tree->SelectedFolder().c_str(), Path("left").c_str()) == 0)
+      << tree->SelectedFolder();
+  EXPECT_EQ(tree->ListedFiles(), (std::vector<std::string>{"a.txt", "b.c", "txt1.doc", "txt2.c"}));
+  testing::PressKey(VK_DOWN, false, false, tree->TreeWindow(), {});
+  testing::PressKey(VK_RETURN, false, false, tree->TreeWindow(), {});
+  EXPECT_EQ(Active().Directory(), Path("left\\sub"));
+  testing::PumpMessages(400);  // the tree closes 200 ms later
+  EXPECT_EQ(navigation_->Tree(), nullptr);
+  EXPECT_TRUE(IsWindowVisible(list));
+  EXPECT_EQ(navigation_->PreviousFolder(PaneSide::kLeft), Path("left"));
+}
+
+TEST_F(NavigationCommandsTest, TreeSelectionCoversTheOppositePaneAndEscLeavesIt) {
+  HWND opposite = form_->ListWindow(form_->OppositeList()).hwnd();
+  // The selection runs its own loop until the tree closes: Esc is pressed from inside it.
+  auto press_escape = [this, opposite] {
+    EXPECT_FALSE(IsWindowVisible(opposite));
+    testing::PressKey(VK_ESCAPE, false, false, navigation_->Tree()->TreeWindow(), {});
+  };
+  static std::function<void()> pending;
+  pending = press_escape;
+  SetTimer(form_->hwnd(), 78, 150, [](HWND window, UINT, UINT_PTR id, DWORD) {
+    KillTimer(window, id);
+    pending();
+  });
+  EXPECT_FALSE(navigation_->SelectInTree());
+  EXPECT_EQ(form_->OppositeList().Directory(), Path("right"));
+  EXPECT_TRUE(IsWindowVisible(opposite));
 }
 
 }  // namespace
