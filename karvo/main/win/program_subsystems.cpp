@@ -13,9 +13,9 @@ ProgramSubsystems::ProgramSubsystems(TKVFORM& form, MainRoles& roles, FileSystem
       command_line_(form, prompter),
       file_ops_(form, unbuilt_, resident_, prompter, file_ops, clock),
       file_operations_(form, file_ops_, resident_, prompter, file_ops, clock),
-      navigation_(
-          form, unbuilt_, prompter, folders,
-          {.record_drive_folder = [this](const std::string& folder) { status_.RecordDriveLastFolder(folder); }}),
+      navigation_(form, unbuilt_, prompter, folders,
+                  {.record_drive_folder = [this](const std::string& folder) { status_.RecordDriveLastFolder(folder); },
+                   .pane_window = [&form](TKVFLIST& pane) { return form.ListWindow(pane).hwnd(); }}),
       selection_(form, prompter, folders),
       text_face_(form, form, prompter, files),
       menus_(form, roles, keys_, prompter) {

@@ -30,6 +30,10 @@ bool Skipped(const std::string& name) { return name == "." || name == ".."; }
 FolderTree::~FolderTree() { Destroy(); }
 
 bool FolderTree::Open(HWND parent, const RECT& area, COLORREF back, COLORREF text) {
+  const INITCOMMONCONTROLSEX classes{sizeof(INITCOMMONCONTROLSEX), ICC_TREEVIEW_CLASSES | ICC_LISTVIEW_CLASSES};
+  InitCommonControlsEx(&classes);
+  // A key that opened the tree reaches it next, once the window has handled it: it is not for the tree.
+  opening_key_time_ = GetMessageTime();
   CreateParams params;
   params.class_name = L"KarvoFolderTree";
   params.style = WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN;
@@ -213,6 +217,11 @@ LRESULT FolderTree::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
 LRESULT CALLBACK FolderTree::KeyProc(HWND control, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR,
                                      DWORD_PTR data) {
   auto* self = reinterpret_cast<FolderTree*>(data);
+  if ((message == WM_KEYDOWN || message == WM_CHAR) && self->opening_key_time_ &&
+      static_cast<LONG>(GetMessageTime()) == *self->opening_key_time_) {
+    return 0;
+  }
+  if (message == WM_KEYUP) self->opening_key_time_.reset();
   if (message == WM_KEYDOWN) {
     const bool plain = GetKeyState(VK_CONTROL) >= 0 && GetKeyState(VK_MENU) >= 0 && GetKeyState(VK_SHIFT) >= 0;
     const std::function<void()>* event = nullptr;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,7 @@ class FolderTree final : public win::Window {
   HWND tree_ = nullptr;
   HWND list_ = nullptr;
   std::vector<std::string> paths_;  // each node's folder, by the index its lParam holds
+  std::optional<LONG> opening_key_time_;
 };
 
 }  // namespace karvo

@@ -63,9 +63,8 @@ NavigationCommands::NavigationCommands(MainContext& form, FtpRole& ftp, Prompter
   if (!hooks_.desktop_folder) hooks_.desktop_folder = [] { return ShellFolder(CSIDL_DESKTOPDIRECTORY); };
 }
 
-NavigationCommands::~NavigationCommands() {
-  if (tree_) CloseTree();
-}
+// The main window may be gone by now: the tree, a child of it, goes without touching the window.
+NavigationCommands::~NavigationCommands() = default;
 
 void NavigationCommands::RegisterCommands(CommandRouter& router) {
   router.Register(command::kToggleTree, [this] { ToggleTree(); });

@@ -19,6 +19,7 @@
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/win/dialog_driver.h"
 #include "tests/support/win/message_pump.h"
+#include "tests/support/win/running_program.h"
 #include "tests/support/win/system_services.h"
 #include "tests/support/win/temp_folder.h"
 #include "tests/support/win/test_installation.h"
@@ -361,6 +362,31 @@ TEST_F(NavigationCommandsTest, TreeSelectionCoversTheOppositePaneAndEscLeavesIt)
   EXPECT_FALSE(navigation_->SelectInTree());
   EXPECT_EQ(form_->OppositeList().Directory(), Path("right"));
   EXPECT_TRUE(IsWindowVisible(opposite));
+}
+
+// The program as it runs, with the default keys: T opens the tree, Enter on a folder moves the pane there.
+TEST(NavigationInTheProgram, KeysOpenTheTreeAndEnterMovesThePane) {
+  testing::TestInstallation installation("navigation-program-test");
+  installation.Settle();
+  ASSERT_TRUE(installation.InstallDefaultKeys());
+  testing::TempFolder folder;
+  MakeFolder(folder.File("left"));
+  MakeFolder(folder.File("left\\sub"));
+  testing::ScriptedPrompter prompter;
+  testing::RunningProgram program(prompter, installation.registry(), {folder.File("left"), folder.File("left")});
+  ASSERT_TRUE(program.created());
+  NavigationCommands& navigation = program.subsystems().Navigation();
+  HWND list = program.form().ListWindow(program.form().ActiveList()).hwnd();
+  testing::PressKey('T', false, false, list, program.Preview());
+  testing::PumpMessages(100, program.Preview());
+  ASSERT_NE(navigation.Tree(), nullptr);
+  EXPECT_FALSE(IsWindowVisible(list));
+  EXPECT_TRUE(IsWindowVisible(navigation.Tree()->TreeWindow()));
+  testing::PressKey(VK_DOWN, false, false, list, program.Preview());
+  testing::PressKey(VK_RETURN, false, false, list, program.Preview());
+  testing::PumpMessages(400, program.Preview());
+  EXPECT_EQ(navigation.Tree(), nullptr);
+  EXPECT_EQ(program.form().ActiveList().Directory(), folder.File("left\\sub"));
 }
 
 }  // namespace
