@@ -389,5 +389,46 @@ TEST(NavigationInTheProgram, KeysOpenTheTreeAndEnterMovesThePane) {
   EXPECT_EQ(program.form().ActiveList().Directory(), folder.File("left\\sub"));
 }
 
+// "TREE選択" in the copy command's destination dialog: the tree covers the opposite pane, Down and Enter
+// choose its subfolder, and the copy goes there.
+TEST(NavigationInTheProgram, TheCopyCommandsTreeChoiceCopiesToTheFolderChosen) {
+  testing::TestInstallation installation("navigation-copy-test");
+  installation.Settle();
+  testing::TempFolder folder;
+  MakeFolder(folder.File("left"));
+  MakeFolder(folder.File("right"));
+  MakeFolder(folder.File("right\\dest"));
+  MakeFile(folder.File("left\\a.txt"));
+  testing::ScriptedPrompter prompter;
+  testing::RunningProgram program(prompter, installation.registry(), {folder.File("left"), folder.File("right")});
+  ASSERT_TRUE(program.created());
+  TKVFLIST& pane = program.form().ActiveList();
+  pane.LocateName("a.txt", false);
+  pane.SetMark(pane.Cursor, true);
+  static NavigationCommands* navigation = nullptr;
+  static testing::MessagePreview preview;
+  navigation = &program.subsystems().Navigation();
+  preview = program.Preview();
+  // Once the tree shows, the user goes down to "dest" and presses Enter.
+  SetTimer(program.form().hwnd(), 79, 100, [](HWND window, UINT, UINT_PTR id, DWORD) {
+    if (!navigation->Tree()) return;
+    KillTimer(window, id);
+    HWND tree = navigation->Tree()->TreeWindow();
+    testing::PressKey(VK_DOWN, false, false, tree, preview);
+    testing::PressKey(VK_RETURN, false, false, tree, preview);
+  });
+  testing::DialogDriver driver;
+  driver.Expect("ファイルのコピー", [](testing::OpenDialog& dialog) {
+    dialog.Click("TREE選択");
+    dialog.Click(IDOK);
+  });
+  driver.Run([&] { EXPECT_TRUE(program.form().InvokeCommand("ファイルのコピー")); });
+  for (int i = 0; i < 100 && !Exists(folder.File("right\\dest\\a.txt")); ++i) testing::PumpMessages(50, preview);
+  EXPECT_TRUE(Exists(folder.File("right\\dest\\a.txt")));
+  EXPECT_EQ(program.form().OppositeList().Directory(), folder.File("right\\dest"));
+  EXPECT_EQ(navigation->Tree(), nullptr);
+  preview = {};
+}
+
 }  // namespace
 }  // namespace karvo
