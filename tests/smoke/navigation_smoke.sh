@@ -2,7 +2,8 @@
 # Smoke test of folder navigation in the real program with the default key file: G and a typed relative
 # path move the pane; Ctrl+Shift+J stores the folder in the jump list; B goes back; J and an initial
 # letter jump at once; F3 finds a file below the pane's folder and jumps to it; T opens the folder tree,
-# where Enter moves the pane; F filters the listing.
+# where Enter moves the pane; S sorts through the sort dialog; O gives both panes one folder; F filters
+# the listing.
 # The caption names the cursor entry, so each step checks where the pane is by the entry below "..".
 # Usage: navigation_smoke.sh BIN_DIR   (expects DISPLAY and the Wine prefix to be set up; see scripts/test)
 set -euo pipefail
@@ -131,8 +132,29 @@ sleep 1.5
 [ -z "$(tree_height)" ] || fail "Enter left the folder tree open"
 expect_below_parent inner.txt "T Down Enter (screenshot $shots/navigation_smoke_tree.png)"
 
-# F filters: "b" leaves only the files whose name begins with b.
+# S opens the sort dialog; D (降順) and Enter: names in descending order, folders still first.
 key BackSpace
+key s
+dialog=$(wait_for_window '^ソート方法$' 10)
+[ -n "$dialog" ] || fail "S showed no sort dialog"
+xdotool windowfocus --sync "$dialog" 2>/dev/null || true
+xdotool key --clearmodifiers d
+sleep 0.3
+import -window root "$shots/navigation_smoke_sort.png"
+xdotool key --clearmodifiers Return
+sleep 0.7
+expect_below_parent sub "S D Enter"
+key Down
+now=$(caption_now)
+[ "$now" = "KARVO - b.doc" ] || fail "S D Enter: the entry after sub is '$now', expected 'KARVO - b.doc'"
+
+# O gives the other pane the same folder.
+key o
+key Right
+expect_below_parent sub "O, then the right pane"
+key Left
+
+# F filters: "b" leaves only the files whose name begins with b.
 key f
 answer 'ファイルフィルタ' 'b' ''
 expect_below_parent sub "F b"

@@ -346,6 +346,17 @@ TEST_F(NavigationCommandsTest, TheTreeCoversThePaneAndEnterMovesItThere) {
   EXPECT_EQ(navigation_->PreviousFolder(PaneSide::kLeft), Path("left"));
 }
 
+TEST_F(NavigationCommandsTest, ParentAtADriveRootOpensTheTreeWhenToTreeIsOn) {
+  form_->Settings().set.to_tree = true;
+  Active().SetDirectory(Path("left").substr(0, 3));
+  Active().LoadDirectory();
+  Invoke("親フォルダに移動");
+  ASSERT_NE(navigation_->Tree(), nullptr);
+  EXPECT_EQ(Active().Directory(), Path("left").substr(0, 3));
+  Invoke("Tree表示切替");
+  EXPECT_EQ(navigation_->Tree(), nullptr);
+}
+
 TEST_F(NavigationCommandsTest, TreeSelectionCoversTheOppositePaneAndEscLeavesIt) {
   HWND opposite = form_->ListWindow(form_->OppositeList()).hwnd();
   // The selection runs its own loop until the tree closes: Esc is pressed from inside it.
