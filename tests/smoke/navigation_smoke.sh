@@ -131,6 +131,13 @@ xdotool key --clearmodifiers Return
 sleep 1.5
 [ -z "$(tree_height)" ] || fail "Enter left the folder tree open"
 expect_below_parent inner.txt "T Down Enter (screenshot $shots/navigation_smoke_tree.png)"
+# Esc leaves the tree with the pane where it was.
+key t
+[ "$(tree_height)" -gt 0 ] 2>/dev/null || fail "T showed no folder tree the second time"
+xdotool key --clearmodifiers Down Escape
+sleep 1
+[ -z "$(tree_height)" ] || fail "Esc left the folder tree open"
+expect_below_parent inner.txt "T Down Esc"
 
 # S opens the sort dialog; D (降順) and Enter: names in descending order, folders still first.
 key BackSpace

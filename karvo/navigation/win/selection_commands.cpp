@@ -75,11 +75,13 @@ void SelectionCommands::SortDialog() {
   const FSortFlag before = pane.FSort;
   TSortDlg dialog(selection::SortChoiceOf(pane.FSort), pane.SortAsc == 0, info.remembered_sort_directions,
                   info.default_sort);
-  if (dialog.RunModal(form_.OwnerWindow()) == IDOK) {
+  const bool ok = dialog.RunModal(form_.OwnerWindow()) == IDOK;
+  if (ok) {
     pane.SortAsc = dialog.descending ? 0 : 1;
     pane.SetSortKey(selection::SortKeyOfChoice(dialog.choice));
-    if (before == stNone && pane.FSort != stNone) pane.LoadDirectory();
   }
+  // From the system's order the folder is read again in any case (the key "none" has just read it).
+  if (before == stNone && !(ok && pane.FSort == stNone)) pane.LoadDirectory();
   form_.RefreshPaneStatus(pane);
 }
 
