@@ -39,6 +39,24 @@ void MakeFile(const std::string& path, int day = 1) {
 void MakeFolder(const std::string& path) { CreateDirectoryW(win::Wide(path).c_str(), nullptr); }
 bool Exists(const std::string& path) { return GetFileAttributesW(win::Wide(path).c_str()) != INVALID_FILE_ATTRIBUTES; }
 
+// Runs `action` from a timer of `window` once `ready` answers true: from inside whatever message loop
+// runs then (the tree selection's own loop).
+std::function<bool()> g_ready;
+std::function<void()> g_action;
+void CALLBACK RunWhenReady(HWND window, UINT, UINT_PTR id, DWORD) {
+  if (g_ready && !g_ready()) return;
+  KillTimer(window, id);
+  const std::function<void()> action = std::move(g_action);
+  g_action = {};
+  g_ready = {};
+  if (action) action();
+}
+void WhenReady(HWND window, std::function<bool()> ready, std::function<void()> action) {
+  g_ready = std::move(ready);
+  g_action = std::move(action);
+  SetTimer(window, 78, 100, RunWhenReady);
+}
+
 class NavigationCommandsTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -360,16 +378,12 @@ TEST_F(NavigationCommandsTest, ParentAtADriveRootOpensTheTreeWhenToTreeIsOn) {
 TEST_F(NavigationCommandsTest, TreeSelectionCoversTheOppositePaneAndEscLeavesIt) {
   HWND opposite = form_->ListWindow(form_->OppositeList()).hwnd();
   // The selection runs its own loop until the tree closes: Esc is pressed from inside it.
-  auto press_escape = [this, opposite] {
-    EXPECT_FALSE(IsWindowVisible(opposite));
-    testing::PressKey(VK_ESCAPE, false, false, navigation_->Tree()->TreeWindow(), {});
-  };
-  static std::function<void()> pending;
-  pending = press_escape;
-  SetTimer(form_->hwnd(), 78, 150, [](HWND window, UINT, UINT_PTR id, DWORD) {
-    KillTimer(window, id);
-    pending();
-  });
+  WhenReady(
+      form_->hwnd(), [this] { return navigation_->Tree() != nullptr; },
+      [this, opposite] {
+        EXPECT_FALSE(IsWindowVisible(opposite));
+        testing::PressKey(VK_ESCAPE, false, false, navigation_->Tree()->TreeWindow(), {});
+      });
   EXPECT_FALSE(navigation_->SelectInTree());
   EXPECT_EQ(form_->OppositeList().Directory(), Path("right"));
   EXPECT_TRUE(IsWindowVisible(opposite));
@@ -416,18 +430,16 @@ TEST(NavigationInTheProgram, TheCopyCommandsTreeChoiceCopiesToTheFolderChosen) {
   TKVFLIST& pane = program.form().ActiveList();
   pane.LocateName("a.txt", false);
   pane.SetMark(pane.Cursor, true);
-  static NavigationCommands* navigation = nullptr;
-  static testing::MessagePreview preview;
-  navigation = &program.subsystems().Navigation();
-  preview = program.Preview();
+  NavigationCommands* navigation = &program.subsystems().Navigation();
+  const testing::MessagePreview preview = program.Preview();
   // Once the tree shows, the user goes down to "dest" and presses Enter.
-  SetTimer(program.form().hwnd(), 79, 100, [](HWND window, UINT, UINT_PTR id, DWORD) {
-    if (!navigation->Tree()) return;
-    KillTimer(window, id);
-    HWND tree = navigation->Tree()->TreeWindow();
-    testing::PressKey(VK_DOWN, false, false, tree, preview);
-    testing::PressKey(VK_RETURN, false, false, tree, preview);
-  });
+  WhenReady(
+      program.form().hwnd(), [navigation] { return navigation->Tree() != nullptr; },
+      [navigation, preview] {
+        HWND tree = navigation->Tree()->TreeWindow();
+        testing::PressKey(VK_DOWN, false, false, tree, preview);
+        testing::PressKey(VK_RETURN, false, false, tree, preview);
+      });
   testing::DialogDriver driver;
   driver.Expect("ファイルのコピー", [](testing::OpenDialog& dialog) {
     dialog.Click("TREE選択");
@@ -438,7 +450,6 @@ TEST(NavigationInTheProgram, TheCopyCommandsTreeChoiceCopiesToTheFolderChosen) {
   EXPECT_TRUE(Exists(folder.File("right\\dest\\a.txt")));
   EXPECT_EQ(program.form().OppositeList().Directory(), folder.File("right\\dest"));
   EXPECT_EQ(navigation->Tree(), nullptr);
-  preview = {};
 }
 
 }  // namespace
