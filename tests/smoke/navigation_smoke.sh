@@ -154,6 +154,17 @@ expect_below_parent sub "S D Enter"
 key Down
 now=$(caption_now)
 [ "$now" = "KARVO - b.doc" ] || fail "S D Enter: the entry after sub is '$now', expected 'KARVO - b.doc'"
+# Back to ascending: the order and the remembered direction are stored for the next start.
+key s
+dialog=$(wait_for_window '^ソート方法$' 10)
+[ -n "$dialog" ] || fail "S showed no sort dialog the second time"
+xdotool windowfocus --sync "$dialog" 2>/dev/null || true
+xdotool key --clearmodifiers u Return
+sleep 0.7
+expect_below_parent sub "S U Enter"
+key Down
+now=$(caption_now)
+[ "$now" = "KARVO - a.txt" ] || fail "S U Enter: the entry after sub is '$now', expected 'KARVO - a.txt'"
 
 # O gives the other pane the same folder.
 key o
