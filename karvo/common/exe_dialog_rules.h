@@ -29,6 +29,8 @@ inline constexpr std::string_view kHistoryHint = "↑キーで履歴表示";
 inline constexpr std::string_view kDestinationHint = "↑キーで履歴表示／↓キーでジャンプフォルダ";
 inline constexpr std::string_view kOk = "OK";
 inline constexpr std::string_view kCancel = "ｷｬﾝｾﾙ";
+// The OK button of the jump name role.
+inline constexpr std::string_view kRegister = "登録";
 
 // Captions of the history list dialog `TComHistory`.
 inline constexpr std::string_view kCommandHistoryCaption = "コマンド履歴";

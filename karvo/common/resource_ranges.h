@@ -26,6 +26,7 @@ inline constexpr std::array kResourceRanges = {
     ResourceRange{"karvo/fileops/win/conflict_dialog_ids.h", 4100, 4199},
     ResourceRange{"karvo/fileops/win/win_sel_dialog_ids.h", 4200, 4299},
     ResourceRange{"karvo/fileops/win/win_sel_split_ids.h", 4300, 4399},
+    ResourceRange{"karvo/navigation/win/navigation_dialogs_ids.h", 4400, 4599},
     ResourceRange{"karvo/viewer/win/type_settings_ids.h", 4700, 4799},
 };
 

@@ -187,6 +187,19 @@ bool SaveSettings(const SettingsServices& services, const KarvoSettings& setting
   return ini.Commit();
 }
 
+std::string LoadSettingValue(const SettingsServices& services, std::string_view section, std::string_view key,
+                             std::string_view fallback) {
+  IniFileStore ini(services.files, services.settings_path);
+  return ini.ReadString(section, key, fallback);
+}
+
+bool SaveSettingValue(const SettingsServices& services, std::string_view section, std::string_view key,
+                      std::string_view value) {
+  IniFileStore ini(services.files, services.settings_path);
+  ini.Write(section, key, value);
+  return ini.Commit();
+}
+
 bool SaveWindowState(const SettingsServices& services, const KarvoSettings& settings) {
   ValueStore& registry = services.registry;
   WriteGroup(registry, settings.info);

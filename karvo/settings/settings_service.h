@@ -48,6 +48,13 @@ bool SaveSettings(const SettingsServices& services, const FtpSettings& ftp);
 // Group 6: "Rireki.Dat".
 bool SaveSettings(const SettingsServices& services, const HistoryLists& histories);
 
+// One value of the settings file that no group above holds (the find dialog's junk masks): read with a
+// fallback when missing, and written at once.
+std::string LoadSettingValue(const SettingsServices& services, std::string_view section, std::string_view key,
+                             std::string_view fallback);
+bool SaveSettingValue(const SettingsServices& services, std::string_view section, std::string_view key,
+                      std::string_view value);
+
 // Every registry value (a close request writes them before anything else).
 bool SaveWindowState(const SettingsServices& services, const KarvoSettings& settings);
 

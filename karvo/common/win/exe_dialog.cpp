@@ -68,6 +68,7 @@ void TExeDlg::OnInit() {
   plan_ = exe_dialog::PlanShow(caption, selector, edit_text);
   ShowLabel();
   if (plan_.help_visible) ShowHelp();
+  if (caption == exe_dialog::kJumpName) SetItemText(IDOK, exe_dialog::kRegister);
 
   SetWindowSubclass(Item(IDC_EXE_EDIT), InputProc, kInputSubclass, reinterpret_cast<DWORD_PTR>(this));
   if (HWND combo_edit = ComboEdit())

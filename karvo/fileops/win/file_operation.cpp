@@ -153,7 +153,13 @@ std::optional<std::string> FileOperationCommands::ChooseDestination(int kind, Fi
   if (settings.set.copy_default) filters.preset = copying::PresetOfDefaultMode(settings.set.copy_default_mode);
   switch (dialog.destination()) {
     case TWinSel::kTypedPath: return AskDestPath(kind);
-    case TWinSel::kTree: prompter_.Inform(std::string(copying::kTreeNotYet)); return std::nullopt;
+    case TWinSel::kTree:
+      if (!select_in_tree) {
+        prompter_.Inform(std::string(copying::kTreeNotYet));
+        return std::nullopt;
+      }
+      if (!select_in_tree()) return std::nullopt;
+      return std::string(form_.OppositeList().Directory());
     default: return std::string(form_.OppositeList().Directory());
   }
 }

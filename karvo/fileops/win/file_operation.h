@@ -6,6 +6,7 @@
 // copy timer and the cancel of the running job.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -30,6 +31,10 @@ class FileOperationCommands final : public FileOperationsRole {
                         FileOpsService& files, Clock& clock);
 
   void RegisterCommands(CommandRouter& router);
+
+  // "TREE選択": the folder tree chooses the opposite pane's folder; false when the user left it. Set by
+  // the program's wiring; unset, the choice says it is not available.
+  std::function<bool()> select_in_tree;
 
   void FileOperation(int kind, bool ask);
   void Synchronise();  // N88Click

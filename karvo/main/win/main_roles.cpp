@@ -35,7 +35,6 @@ void UnbuiltAreas::FillRoles(MainRoles& roles) {
   roles.shell = this;
   roles.resident = this;
   roles.tool_bar = this;
-  roles.navigation = this;
   roles.ftp = this;
 }
 

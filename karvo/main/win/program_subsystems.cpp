@@ -14,7 +14,10 @@ ProgramSubsystems::ProgramSubsystems(TKVFORM& form, MainRoles& roles, FileSystem
       file_ops_(form, unbuilt_, resident_, prompter, file_ops, clock),
       file_operations_(form, file_ops_, resident_, prompter, file_ops, clock),
       split_(form, prompter, file_operations_.Engine(), status_),
-      selection_(form),
+      navigation_(form, unbuilt_, prompter, folders,
+                  {.record_drive_folder = [this](const std::string& folder) { status_.RecordDriveLastFolder(folder); },
+                   .pane_window = [&form](TKVFLIST& pane) { return form.ListWindow(pane).hwnd(); }}),
+      selection_(form, prompter, folders),
       text_face_(form, form, prompter, files),
       menus_(form, roles, keys_, prompter) {
   unbuilt_.FillRoles(roles);
@@ -24,10 +27,13 @@ ProgramSubsystems::ProgramSubsystems(TKVFORM& form, MainRoles& roles, FileSystem
   roles.resident = &resident_;
   roles.text_face = &text_face_;
   roles.tool_bar = &menus_;
+  roles.navigation = &navigation_;
+  file_operations_.select_in_tree = [this] { return navigation_.SelectInTree(); };
   command_line_.RegisterCommands(form.Commands());
   file_ops_.RegisterCommands(form.Commands());
   file_operations_.RegisterCommands(form.Commands());
   split_.RegisterCommands(form.Commands());
+  navigation_.RegisterCommands(form.Commands());
   selection_.RegisterCommands(form.Commands());
   text_face_.RegisterCommands(form.Commands());
 }

@@ -12,6 +12,7 @@
 #include "karvo/main/win/main_roles.h"
 #include "karvo/main/win/status_subsystem.h"
 #include "karvo/main/win/unbuilt_areas.h"
+#include "karvo/navigation/win/navigation_commands.h"
 #include "karvo/navigation/win/selection_commands.h"
 #include "karvo/resident/win/resident_subsystem.h"
 #include "karvo/viewer/win/text_face.h"
@@ -31,6 +32,7 @@ class ProgramSubsystems {
   TextFace& Text() { return text_face_; }
   CommandMenus& Menus() { return menus_; }
   SplitCommands& Split() { return split_; }
+  NavigationCommands& Navigation() { return navigation_; }
 
  private:
   UnbuiltAreas unbuilt_;
@@ -41,6 +43,7 @@ class ProgramSubsystems {
   FileOpsCommands file_ops_;
   FileOperationCommands file_operations_;
   SplitCommands split_;
+  NavigationCommands navigation_;
   SelectionCommands selection_;
   TextFace text_face_;
   CommandMenus menus_;

@@ -14,7 +14,6 @@ class UnbuiltAreas final : public AliasesRole,
                            public ShellRole,
                            public ResidentRole,
                            public ToolBarRole,
-                           public NavigationRole,
                            public FtpRole {
  public:
   explicit UnbuiltAreas(MainContext& form) : form_(form) {}
@@ -60,10 +59,6 @@ class UnbuiltAreas final : public AliasesRole,
   void RefreshToggleChecks() override {}
   void SetHelpFile(const std::string&) override {}
   void CloseHelpWindows() override {}
-  // Navigation: no tree view, no previous-folder list.
-  bool TreeViewShown() override { return false; }
-  void RecordPreviousFolder(const std::string&) override {}
-  void OnFreeTimer() override {}
   // FTP: no FTP panes.
   void LeaveFtpMode() override {}
   bool EnterInSpecialPane() override { return false; }

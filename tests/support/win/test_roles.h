@@ -19,7 +19,8 @@ class TestRoles final : public DriveBarsRole,
                         public FileOperationsRole,
                         public AliasesRole,
                         public ResidentRole,
-                        public TextFaceRole {
+                        public TextFaceRole,
+                        public NavigationRole {
  public:
   // Fills every role of `roles`; call after the form is constructed and before its Create.
   void Bind(MainContext& form) {
@@ -31,6 +32,7 @@ class TestRoles final : public DriveBarsRole,
     roles.aliases = this;
     roles.resident = this;
     roles.text_face = this;
+    roles.navigation = this;
   }
   UnbuiltAreas& Unbuilt() { return *unbuilt_; }
 
@@ -99,6 +101,10 @@ class TestRoles final : public DriveBarsRole,
   bool MenuCommand(unsigned) override { return false; }
   bool GrepRunning() override { return false; }
   void StopGrep() override {}
+  // NavigationRole: no tree; the previous folders are not kept.
+  bool TreeViewShown() override { return false; }
+  void RecordPreviousFolder(const std::string&) override {}
+  void OnFreeTimer() override { timers.push_back(MainTimer::Free); }
 
  private:
   std::unique_ptr<UnbuiltAreas> unbuilt_;

@@ -1,0 +1,191 @@
+#!/usr/bin/env bash
+# Smoke test of folder navigation in the real program with the default key file: G and a typed relative
+# path move the pane; Ctrl+Shift+J stores the folder in the jump list; B goes back; J and an initial
+# letter jump at once; F3 finds a file below the pane's folder and jumps to it; T opens the folder tree,
+# where Enter moves the pane; S sorts through the sort dialog; O gives both panes one folder; F filters
+# the listing.
+# The caption names the cursor entry, so each step checks where the pane is by the entry below "..".
+# Usage: navigation_smoke.sh BIN_DIR   (expects DISPLAY and the Wine prefix to be set up; see scripts/test)
+set -euo pipefail
+bin=$(cd "$1" && pwd)
+shots=${KARVO_SCREENSHOTS:-$bin/../screenshots}
+mkdir -p "$shots"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cp "$bin/karvo.exe" "$bin/karvo.def" "$work/"
+mkdir -p "$work/left/sub" "$work/right" "$work/target"
+touch "$work/left/a.txt" "$work/left/b.doc" "$work/left/sub/inner.txt" "$work/target/target.txt" "$work/right/notes.doc"
+left_win=$(winepath -w "$work/left" 2>/dev/null)
+right_win=$(winepath -w "$work/right" 2>/dev/null)
+
+wait_for_window() { timeout "$2" xdotool search --sync --onlyvisible --limit 1 --name "$1" 2>/dev/null || true; }
+# Ends the program, answering its exit question, so that no instance outlives the test.
+end_program() {
+  wine "$bin/karvo_probe.exe" close TKVForm >/dev/null 2>&1 || true
+  local question
+  question=$(wait_for_window '^KARVO$' 5)
+  if [ -n "$question" ]; then
+    xdotool windowfocus --sync "$question" 2>/dev/null || true
+    xdotool key --clearmodifiers Return
+  fi
+}
+fail() { echo "navigation smoke: $*" >&2; end_program; exit 1; }
+
+wine "$work/karvo.exe" "$left_win" "$right_win" >/dev/null 2>&1 </dev/null &
+program=$!
+wine "$bin/karvo_probe.exe" wait TKVForm 60 >/dev/null || fail "no window of class TKVForm appeared"
+tips=$(wait_for_window 'ワンポイント' 20)
+if [ -n "$tips" ]; then
+  xdotool windowfocus --sync "$tips" 2>/dev/null || true
+  xdotool key --clearmodifiers Escape
+  sleep 1
+fi
+xid=$(xdotool search --sync --limit 1 --name '^KARVO( - .*)?$')
+focus() { xdotool windowfocus --sync "$xid" 2>/dev/null || true; }
+caption_now() { wine "$bin/karvo_probe.exe" find TKVForm 2>/dev/null | tr -d '\r'; }
+key() {
+  focus
+  xdotool key --clearmodifiers "$1"
+  sleep 0.7
+}
+# The cursor goes to the first entry below ".." (Home, Down) and the caption must name $1.
+expect_below_parent() {
+  key ctrl+Up
+  key Down
+  local now
+  now=$(caption_now)
+  [ "$now" = "KARVO - $1" ] || fail "$2: the caption is '$now', expected 'KARVO - $1'"
+  echo "navigation smoke: $2 -> $1"
+}
+# A dialog by its caption: $2 typed into its focused field, a screenshot $3, then Enter.
+answer() {
+  local dialog
+  dialog=$(wait_for_window "^$1\$" 10)
+  [ -n "$dialog" ] || fail "the dialog \"$1\" did not show"
+  xdotool windowfocus --sync "$dialog" 2>/dev/null || true
+  [ -z "$2" ] || xdotool type --delay 80 "$2"
+  sleep 0.3
+  [ -z "$3" ] || import -window root "$shots/$3"
+  xdotool key --clearmodifiers Return
+  for _ in $(seq 1 50); do
+    xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
+    sleep 0.1
+  done
+  fail "the dialog \"$1\" stayed open after Enter"
+}
+
+# G and a relative path with forward slashes: the pane reads the folder in the system's spelling.
+key g
+answer 'パス変更' '../target' navigation_smoke_path.png
+expect_below_parent target.txt "G ../target"
+
+# Ctrl+Shift+J offers the folder's name; Enter stores it.
+key ctrl+shift+j
+answer 'ジャンプ名入力' '' navigation_smoke_jump_name.png
+for _ in $(seq 1 30); do grep -q 'target' "$work/karvo.ini" 2>/dev/null && break; sleep 0.2; done
+grep -q 'target' "$work/karvo.ini" 2>/dev/null || fail "the jump entry was not written to karvo.ini"
+
+# B goes back to the folder the pane came from.
+key b
+expect_below_parent sub "B"
+
+# J shows the jump list; T is the only entry with that initial, so the jump happens at once.
+key j
+dialog=$(wait_for_window '^ジャンプ$' 10)
+[ -n "$dialog" ] || fail "J showed no jump dialog"
+sleep 0.5
+import -window root "$shots/navigation_smoke_jump.png"
+xdotool windowfocus --sync "$dialog" 2>/dev/null || true
+xdotool key --clearmodifiers t
+sleep 1
+xdotool search --onlyvisible --name '^ジャンプ$' >/dev/null 2>&1 && fail "T left the jump dialog open"
+expect_below_parent target.txt "J T"
+
+# F3 searches below the pane's folder on a worker thread; Enter on the result jumps to it.
+key b
+key F3
+dialog=$(wait_for_window '^ファイル検索$' 10)
+[ -n "$dialog" ] || fail "F3 showed no find dialog"
+xdotool windowfocus --sync "$dialog" 2>/dev/null || true
+xdotool type --delay 80 'inner*'
+xdotool key --clearmodifiers Return
+sleep 2
+import -window root "$shots/navigation_smoke_find.png"
+xdotool key --clearmodifiers Return
+sleep 1
+now=$(caption_now)
+[ "$now" = "KARVO - inner.txt" ] || fail "F3 inner*: the caption is '$now', expected 'KARVO - inner.txt'"
+echo "navigation smoke: F3 inner* -> inner.txt (screenshot $shots/navigation_smoke_find.png)"
+
+# T covers the pane with the folder tree at its folder; Down to "sub" and Enter: the pane goes there and
+# the tree closes.
+key BackSpace
+key t
+sleep 1
+tree_height() { wine "$bin/karvo_probe.exe" heights TKVForm SysTreeView32 2>/dev/null | tr -d '\r'; }
+[ "$(tree_height)" -gt 0 ] 2>/dev/null || fail "T showed no folder tree"
+import -window root "$shots/navigation_smoke_tree.png"
+xdotool key --clearmodifiers Down
+sleep 0.5
+xdotool key --clearmodifiers Return
+sleep 1.5
+[ -z "$(tree_height)" ] || fail "Enter left the folder tree open"
+expect_below_parent inner.txt "T Down Enter (screenshot $shots/navigation_smoke_tree.png)"
+# Esc leaves the tree with the pane where it was.
+key t
+[ "$(tree_height)" -gt 0 ] 2>/dev/null || fail "T showed no folder tree the second time"
+xdotool key --clearmodifiers Down Escape
+sleep 1
+[ -z "$(tree_height)" ] || fail "Esc left the folder tree open"
+expect_below_parent inner.txt "T Down Esc"
+
+# S opens the sort dialog; D (降順) and Enter: names in descending order, folders still first.
+key BackSpace
+key s
+dialog=$(wait_for_window '^ソート方法$' 10)
+[ -n "$dialog" ] || fail "S showed no sort dialog"
+xdotool windowfocus --sync "$dialog" 2>/dev/null || true
+xdotool key --clearmodifiers d
+sleep 0.3
+import -window root "$shots/navigation_smoke_sort.png"
+xdotool key --clearmodifiers Return
+sleep 0.7
+expect_below_parent sub "S D Enter"
+key Down
+now=$(caption_now)
+[ "$now" = "KARVO - b.doc" ] || fail "S D Enter: the entry after sub is '$now', expected 'KARVO - b.doc'"
+# Back to ascending: the order and the remembered direction are stored for the next start.
+key s
+dialog=$(wait_for_window '^ソート方法$' 10)
+[ -n "$dialog" ] || fail "S showed no sort dialog the second time"
+xdotool windowfocus --sync "$dialog" 2>/dev/null || true
+xdotool key --clearmodifiers u Return
+sleep 0.7
+expect_below_parent sub "S U Enter"
+key Down
+now=$(caption_now)
+[ "$now" = "KARVO - a.txt" ] || fail "S U Enter: the entry after sub is '$now', expected 'KARVO - a.txt'"
+
+# O gives the other pane the same folder.
+key o
+key Right
+expect_below_parent sub "O, then the right pane"
+key Left
+
+# F filters: "b" leaves only the files whose name begins with b.
+key f
+answer 'ファイルフィルタ' 'b' ''
+expect_below_parent sub "F b"
+key Down
+now=$(caption_now)
+[ "$now" = "KARVO - b.doc" ] || fail "F b: the entry after sub is '$now', expected 'KARVO - b.doc'"
+import -window root "$shots/navigation_smoke_filter.png"
+echo "navigation smoke: F b -> only b.doc (screenshot $shots/navigation_smoke_filter.png)"
+
+end_program
+for _ in $(seq 1 100); do
+  kill -0 "$program" 2>/dev/null || break
+  sleep 0.2
+done
+kill -0 "$program" 2>/dev/null && fail "karvo.exe did not end"
+echo "navigation smoke: done"
