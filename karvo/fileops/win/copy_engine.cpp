@@ -79,9 +79,19 @@ CopyEngine::CopyEngine(MainContext& form, Prompter& prompter, FileOpsService& fi
 
 CopyEngine::~CopyEngine() = default;
 
-bool CopyEngine::Queue(copying::CopyJob job) {
-  if (!stock_.Add(std::move(job))) return false;
+bool CopyEngine::Queue(copying::CopyJob job) { return QueueWithTicket(std::move(job)).has_value(); }
+
+std::optional<uint64_t> CopyEngine::QueueWithTicket(copying::CopyJob job) {
+  const std::optional<int> slot = stock_.Add(std::move(job));
+  if (!slot) return std::nullopt;
+  tickets_[static_cast<size_t>(*slot)] = ++next_ticket_;
   if (panel_) panel_->SetQueue(stock_.Label());
+  return next_ticket_;
+}
+
+bool CopyEngine::JobDone(uint64_t ticket) const {
+  for (uint64_t held : tickets_)
+    if (held == ticket) return false;
   return true;
 }
 
@@ -102,6 +112,7 @@ void CopyEngine::OnTimer() {
   // yet) is read here.
   RefreshPanes(job, resident_.EndFileOperation());
   stock_.Free(*slot);
+  tickets_[static_cast<size_t>(*slot)] = 0;
   if (panel_) panel_->SetQueue(stock_.Label());
   if (stock_.Count() == 0) ShowPanel(false);
   running_ = false;

@@ -15,7 +15,9 @@ ProgramSubsystems::ProgramSubsystems(TKVFORM& form, MainRoles& roles, FileSystem
       file_operations_(form, file_ops_, resident_, prompter, file_ops, clock),
       selection_(form),
       text_face_(form, form, prompter, files),
-      menus_(form, roles, keys_, prompter) {
+      menus_(form, roles, keys_, prompter),
+      alias_links_(form, roles, file_operations_, file_ops_, text_face_, folders, prompter),
+      aliases_(form, command_line_, alias_links_, prompter, files) {
   unbuilt_.FillRoles(roles);
   roles.drive_bars = &status_;
   roles.keys = &keys_;
@@ -23,6 +25,7 @@ ProgramSubsystems::ProgramSubsystems(TKVFORM& form, MainRoles& roles, FileSystem
   roles.resident = &resident_;
   roles.text_face = &text_face_;
   roles.tool_bar = &menus_;
+  roles.aliases = &aliases_;
   command_line_.RegisterCommands(form.Commands());
   file_ops_.RegisterCommands(form.Commands());
   file_operations_.RegisterCommands(form.Commands());

@@ -2,9 +2,11 @@
 // area that lands adds its object here and takes its role out of UnbuiltAreas.
 #pragma once
 
+#include "karvo/alias/win/alias_subsystem.h"
 #include "karvo/alias/win/command_line_commands.h"
 #include "karvo/fileops/win/file_operation.h"
 #include "karvo/fileops/win/file_ops_commands.h"
+#include "karvo/main/win/alias_links.h"
 #include "karvo/main/win/command_menus.h"
 #include "karvo/main/win/key_handling.h"
 #include "karvo/main/win/main_form.h"
@@ -29,6 +31,7 @@ class ProgramSubsystems {
   ResidentSubsystem& Resident() { return resident_; }
   TextFace& Text() { return text_face_; }
   CommandMenus& Menus() { return menus_; }
+  AliasSubsystem& Aliases() { return aliases_; }
 
  private:
   UnbuiltAreas unbuilt_;
@@ -41,6 +44,8 @@ class ProgramSubsystems {
   SelectionCommands selection_;
   TextFace text_face_;
   CommandMenus menus_;
+  AliasLinks alias_links_;
+  AliasSubsystem aliases_;
 };
 
 }  // namespace karvo
