@@ -128,6 +128,7 @@ alias::FolderValues AliasSubsystem::Folders() {
 
 void AliasSubsystem::ExecuteText(const std::string& text) {
   command_line_mode_ = true;
+  closing_ = false;
   Log(log_line::Command(text));
   SetCurrentFolder(form_.ActiveList().Directory());
   const alias::AliasExpansion expansion =
