@@ -237,6 +237,30 @@ TEST_F(AliasSubsystemTest, ProgramsAreNotTakenFromTheCurrentFolderAndPaneNamesSt
   EXPECT_EQ(Read(JoinPath(dst_, "arg.txt")), Quoted(JoinPath(src_, odd)) + "\r\n");
 }
 
+TEST_F(AliasSubsystemTest, ARecordedCopyGivesItsAliasLinesWhichPlayBack) {
+  Execute("cd \"" + src_ + "\"");
+  Aliases().StartRecording();
+  Execute("mark *.c;copy MarkFiles %DSTFOLDA");
+  const std::vector<std::string> recorded = Aliases().StopRecording();
+  const std::string copy_line = "copy  \"MarkFiles\" \"" + dst_ + "\"";
+  EXPECT_EQ(recorded, (std::vector<std::string>{"mark \"a.c\"", "mark \"b.C\"", copy_line}));
+  const std::vector<std::string> lines = LogLines();
+  for (const std::string& echo : std::vector<std::string>{"[:ALIAS:] ... mark \"a.c\"", "[:ALIAS:] ... mark \"b.C\"",
+                                                          "[:ALIAS:] ... copy  \"MarkFiles\" \"" + dst_ + "\\\""})
+    EXPECT_NE(std::find(lines.begin(), lines.end(), echo), lines.end()) << echo;
+
+  // The recorded lines, stored as an alias, do the same again.
+  for (const char* name : {"a.c", "b.C"}) DeleteFileW(win::WidePath(JoinPath(dst_, name)).c_str());
+  std::string file = "0\r\nclearmark\r\n";
+  for (const std::string& line : recorded) file += line + "\r\n";
+  Write(JoinPath(JoinPath(installation_.program().path(), "alias"), "again.als"), file);
+  Aliases().LoadAliases();
+  Execute("again");
+  EXPECT_EQ(Read(JoinPath(dst_, "a.c")), "a.c");
+  EXPECT_EQ(Read(JoinPath(dst_, "b.C")), "b.C");
+  EXPECT_FALSE(Aliases().Recording());
+}
+
 TEST_F(AliasSubsystemTest, ACopyWaitEndsWhenTheProgramCloses) {
   Write(JoinPath(src_, "big.bin"), std::string(1 << 20, 'x'));
   Execute("cd \"" + src_ + "\"");
@@ -261,6 +285,7 @@ class OpenCursorItemTest : public AliasSubsystemTest {
     // Extensions nothing is associated with: the shell opens nothing, and the test starts no program.
     Write(JoinPath(src_, "manual.zzq"), "help");
     Write(JoinPath(src_, "paper.zzp"), "paper");
+    Write(JoinPath(src_, "beep.wav"), "RIFF");
     Write(JoinPath(src_, "tool.zip"), "PK\x05\x06" + std::string(18, '\0'));
     prompter_box_.SetOwner(nullptr);
     Start(prompter_box_);
@@ -322,6 +347,9 @@ TEST_F(OpenCursorItemTest, TheSettingsChooseBetweenViewerShellAndDirectRun) {
   PressEnterOn("manual.zzq");
   EXPECT_FALSE(form_->EditorPanelVisible());
   EXPECT_EQ(LogLines().size(), before);
+  // A sound plays (without a sound device, nothing): no viewer.
+  PressEnterOn("beep.wav");
+  EXPECT_FALSE(form_->EditorPanelVisible());
   // An archive is left to the pane (archives in panes come later): no viewer either.
   form_->ActiveList().LocateName("tool.zip", false);
   EXPECT_EQ(Aliases().OpenCursorItem(), 0);
