@@ -37,6 +37,17 @@ alias::SfxAnswer AnswerOf(PromptAnswer answer) {
 
 }  // namespace
 
+void AliasSubsystem::RegisterCommands(CommandRouter& router) {
+  router.Register(command::kViewFile, [this] {
+    const FileInfo* cursor = form_.ActiveList().CursorItem();
+    if (cursor && EqualsIgnoringAsciiCase(alias::ExtensionOf(cursor->Name()), "EXE")) {
+      OpenCursorItem();
+    } else {
+      host_.ViewCursorFile();
+    }
+  });
+}
+
 int AliasSubsystem::OpenCursorItem() {
   if (host_.FilesHidden()) {
     host_.ShowFiles();

@@ -13,6 +13,7 @@
 #include "karvo/alias/alias_language.h"
 #include "karvo/alias/win/alias_host.h"
 #include "karvo/alias/win/command_line_commands.h"
+#include "karvo/common/command_router.h"
 #include "karvo/common/win/area_roles.h"
 #include "karvo/common/win/main_context.h"
 #include "platform/file_system.h"
@@ -35,6 +36,10 @@ class AliasSubsystem final : public AliasesRole {
   int OpenCursorItem() override;
   void OpenOnDoubleClick() override;
   void OnAliasTimer() override {}
+
+  // "ファイル閲覧": a program is opened as Enter opens it, any other file goes to the viewer. Registered
+  // after the text face, whose plain viewing it takes over.
+  void RegisterCommands(CommandRouter& router);
 
   // --- Executing ---
   // Runs an accepted command text: "[:コマンド:]", the parts in order and their log lines.

@@ -31,6 +31,7 @@ ProgramSubsystems::ProgramSubsystems(TKVFORM& form, MainRoles& roles, FileSystem
   file_operations_.RegisterCommands(form.Commands());
   selection_.RegisterCommands(form.Commands());
   text_face_.RegisterCommands(form.Commands());
+  aliases_.RegisterCommands(form.Commands());
 }
 
 }  // namespace karvo
