@@ -301,8 +301,38 @@ class OpenCursorItemTest : public AliasSubsystemTest {
     Pump();
   }
 
+  // A double click on the entry's row, as the mouse gives it.
+  void DoubleClickOn(std::string_view name) {
+    TKVFLIST& pane = form_->ActiveList();
+    int row = 0;
+    while (row < pane.Count() && pane.Item(row).Name() != name) ++row;
+    ASSERT_LT(row, pane.Count());
+    HWND lines = FindWindowExW(form_->ListWindow(pane).hwnd(), nullptr, L"TKVFLISTLines", nullptr);
+    ASSERT_NE(lines, nullptr);
+    const LPARAM at = MAKELPARAM(20, (row - pane.TopLine) * pane.LineHeight + pane.LineHeight / 2);
+    for (UINT message : {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP})
+      SendMessageW(lines, message, message == WM_LBUTTONUP ? 0 : MK_LBUTTON, at);
+    Pump();
+  }
+
   win::MessageBoxPrompter prompter_box_;
 };
+
+TEST_F(OpenCursorItemTest, ADoubleClickOpensAsEnterDoes) {
+  DoubleClickOn("readme.txt");
+  EXPECT_EQ(form_->ActiveList().CursorItem()->Name(), "readme.txt");
+  EXPECT_TRUE(form_->EditorPanelVisible());
+  form_->ShowFilerView();
+  Pump();
+  // With "Mouseexe" the association opens documents, even in viewer mode.
+  form_->Settings().key_info.double_click_runs = true;
+  DoubleClickOn("paper.zzp");
+  EXPECT_FALSE(form_->EditorPanelVisible());
+  // A folder is entered by the pane.
+  DoubleClickOn("sub");
+  Pump(300);
+  EXPECT_EQ(form_->ActiveList().Directory(), JoinPath(src_, "sub"));
+}
 
 TEST_F(OpenCursorItemTest, EnterViewsTextRunsProgramsAndAsksAboutSelfExtractingArchives) {
   // A text file goes to the built-in viewer.
