@@ -190,6 +190,22 @@ TEST_F(AliasSubsystemTest, SavedFoldersVariablesAndHiddenEcho) {
   EXPECT_FALSE(Exists(JoinPath(src_, "d.bak")));
 }
 
+TEST_F(AliasSubsystemTest, PackEditAndTheBuiltInEditor) {
+  Execute("cd \"" + src_ + "\";mark *.c;pack \"" + dst_ + "\\c files.zip\"");
+  ASSERT_TRUE(Exists(JoinPath(dst_, "c files.zip")));
+  const std::vector<std::string> lines = LogLines();
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "[:圧縮:] " + dst_ + "\\c files.zip"), lines.end());
+
+  const std::string module = win::ModulePath();
+  form_->Settings().set.edit = module.substr(0, module.rfind('\\')) + "\\karvo_probe.exe";  // ends at once
+  form_->ActiveList().LocateName("c.txt", false);
+  Execute("edit %ACTFOLDA\\c.txt");
+  EXPECT_EQ(LastRun()[LastRun().size() - 2], "[:編集:] " + src_ + "\\c.txt");
+
+  Execute("karvoedit \"" + src_ + "\\c.txt\"");
+  EXPECT_TRUE(form_->EditorPanelVisible());
+}
+
 TEST_F(AliasSubsystemTest, UnknownWordsAndMissingArgumentsEndAsFileNotFound) {
   for (const char* text : {"cd", "nosuchprogram_xyz a", "copy -over a"}) {
     SCOPED_TRACE(text);
