@@ -22,7 +22,7 @@ std::string EnvironmentValue(const wchar_t* name) {
   return win::Utf8(value);
 }
 
-std::string SystemFolder(UINT (*get)(LPWSTR, UINT)) {
+std::string SystemFolder(UINT(WINAPI* get)(LPWSTR, UINT)) {
   wchar_t buffer[MAX_PATH];
   const UINT length = get(buffer, MAX_PATH);
   return length > 0 && length < MAX_PATH ? win::Utf8(std::wstring_view(buffer, length)) : std::string();
