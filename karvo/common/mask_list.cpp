@@ -6,16 +6,13 @@
 namespace karvo {
 
 std::vector<std::string> SplitList(std::string_view text, char separator) {
-  const size_t nul = text.find('\0');
-  if (nul != std::string_view::npos) text = text.substr(0, nul);
   std::vector<std::string> pieces;
-  while (!text.empty()) {
+  while (!text.empty() && text.front() != '\0') {  // a NUL at the start ends the splitting
     const size_t at = text.find(separator);
-    if (at == std::string_view::npos) {
-      if (text.size() > 1) pieces.emplace_back(text.substr(0, text.size() - 1));
-      break;
-    }
-    pieces.emplace_back(text.substr(0, at));
+    // Without a separator the piece is the rest less its last character.
+    std::string_view piece = at == std::string_view::npos ? text.substr(0, text.size() - 1) : text.substr(0, at);
+    pieces.emplace_back(piece.substr(0, piece.find('\0')));  // a NUL ends the piece
+    if (at == std::string_view::npos) break;
     text.remove_prefix(at + 1);
   }
   std::erase_if(pieces, [](const std::string& piece) { return piece.empty(); });

@@ -9,8 +9,9 @@
 namespace karvo {
 
 // Splits `text` at `separator`. Callers append one separator to the text first: the last piece is
-// the rest of the text less its last character (a one-character remainder is dropped). A NUL ends the
-// text. Empty pieces are removed.
+// the rest of the text less its last character (a one-character remainder is dropped). A NUL ends its
+// piece (the text goes on after the next separator); a NUL at the start of a piece ends the splitting.
+// Empty pieces are removed.
 std::vector<std::string> SplitList(std::string_view text, char separator);
 
 // Typed mask entries as a mask string: each entry loses every "*"; an empty entry or one without "."

@@ -98,6 +98,8 @@ bool KeyDispatcher::KeyDown(unsigned code, const Modifiers& modifiers) {
     return true;
   }
   if (enter && host_.OpenCursorItem() == 1) return true;
+  // Opening may have shown the file in the viewer: the panes under it take no more of this key.
+  if (enter && !host_.FileViewShown()) return true;
   if (enter) {
     EnterInFileView();
     return true;

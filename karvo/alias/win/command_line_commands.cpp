@@ -37,13 +37,14 @@ void CommandLineCommands::RegisterCommands(CommandRouter& router) {
   }
 }
 
-void CommandLineCommands::RunCommandLine(bool empty) {
+void CommandLineCommands::RunCommandLine(bool empty, std::optional<std::string> preset) {
   // The viewer setting is off while the command line runs, so that an accepted document is opened
   // rather than viewed.
   bool& viewer_mode = form_.Settings().key_info.enter_starts_viewer;
   const bool saved_viewer_mode = viewer_mode;
   viewer_mode = false;
   CommandLineRequest request;
+  request.preset = std::move(preset);
   const TKVFLIST& pane = form_.ActiveList();
   if (const FileInfo* item = pane.CursorItem(); item && !empty)
     request.prefill = exe_dialog::CommandLinePrefill(pane.Directory(), item->Name());

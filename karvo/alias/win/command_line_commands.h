@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,7 +16,7 @@ namespace karvo {
 
 class CommandLineCommands {
  public:
-  // Runs an accepted command text; until the alias language takes it, the text is only logged.
+  // Runs an accepted command text (the alias language); without one the text is only logged.
   using Executor = std::function<void(const std::string& text)>;
 
   CommandLineCommands(MainContext& form, Prompter& prompter) : form_(form), prompter_(prompter) {}
@@ -26,8 +27,9 @@ class CommandLineCommands {
   void SetExecutor(Executor executor) { executor_ = std::move(executor); }
 
   // The command line dialog, pre-filled from the cursor entry unless `empty`; an accepted text goes to
-  // ExecuteCommandLine. "Ready." is written either way.
-  void RunCommandLine(bool empty);
+  // ExecuteCommandLine. "Ready." is written either way. A `preset` text (an alias run from a menu, the
+  // launcher or a key) is taken as entered without showing the dialog.
+  void RunCommandLine(bool empty, std::optional<std::string> preset = std::nullopt);
   // Enters `text` into the command history (written to "Rireki.Dat" at once), logs it and runs it.
   void ExecuteCommandLine(const std::string& text);
   // The editor of the setting "EDIT" (text) or "BEDIT" (binary) on the cursor entry or the marked ones.

@@ -49,6 +49,8 @@ class AliasesRole {
   virtual void RunAlias(std::string_view name) = 0;
   // Enter on the cursor entry: 1 when it was an archive now listed in the pane.
   virtual int OpenCursorItem() = 0;
+  // A double click on the active pane's cursor entry.
+  virtual void OpenOnDoubleClick() = 0;
   virtual void OnAliasTimer() = 0;
 };
 

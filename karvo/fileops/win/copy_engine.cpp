@@ -80,9 +80,19 @@ size_t CopyEngine::BufferSize(std::string_view source_folder) {
   return copying::CopyBufferSize(memory.ullAvailPhys, settings.copy_break, settings.big_file, slow, settings.cd_mode);
 }
 
-bool CopyEngine::Queue(copying::CopyJob job) {
-  if (!stock_.Add(std::move(job))) return false;
+bool CopyEngine::Queue(copying::CopyJob job) { return QueueWithTicket(std::move(job)).has_value(); }
+
+std::optional<uint64_t> CopyEngine::QueueWithTicket(copying::CopyJob job) {
+  const std::optional<int> slot = stock_.Add(std::move(job));
+  if (!slot) return std::nullopt;
+  tickets_[static_cast<size_t>(*slot)] = ++next_ticket_;
   if (panel_) panel_->SetQueue(stock_.Label());
+  return next_ticket_;
+}
+
+bool CopyEngine::JobDone(uint64_t ticket) const {
+  for (uint64_t held : tickets_)
+    if (held == ticket) return false;
   return true;
 }
 
@@ -103,6 +113,7 @@ void CopyEngine::OnTimer() {
   const int changed = PanesShowing(job.destination, job.copy ? "" : job.source);
   RefreshPanes(changed & ~resident_.EndFileOperation(changed));
   stock_.Free(*slot);
+  tickets_[static_cast<size_t>(*slot)] = 0;
   if (panel_) panel_->SetQueue(stock_.Label());
   if (stock_.Count() == 0) ShowPanel(false);
   running_ = false;

@@ -8,6 +8,7 @@
 
 #include <windows.h>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -37,6 +38,10 @@ class CopyEngine {
 
   // StockCopyJob: takes the lowest free slot; false when all ten are taken.
   bool Queue(copying::CopyJob job);
+  // The same, answering a ticket for JobDone (nullopt when all ten slots are taken).
+  std::optional<uint64_t> QueueWithTicket(copying::CopyJob job);
+  // Whether the job of this ticket has run (or was never queued).
+  bool JobDone(uint64_t ticket) const;
   // CopyTimerTimer: runs the next job unless one is running.
   void OnTimer();
   // The cancel button, Esc, or an exit command while a job runs: the job stops after the current block.
@@ -103,6 +108,8 @@ class CopyEngine {
   ResidentRole& resident_;
   FileOpsService& files_;
   copying::CopyStock stock_;
+  std::array<uint64_t, copying::CopyStock::kSlots> tickets_{};  // the ticket each slot holds, 0 when free
+  uint64_t next_ticket_ = 0;
   std::unique_ptr<CopyPanel> panel_;
   CopyProgress progress_;
   bool running_ = false;

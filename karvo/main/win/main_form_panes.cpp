@@ -31,11 +31,11 @@ void TKVFORM::OnPanePressed(PaneSide side) {
   RefreshPaneStatus(ActiveList());
 }
 
-// A double click opens the cursor entry like the file-view command; a folder is entered by the pane
-// itself when the button comes up.
+// A double click opens the cursor entry as Enter does; a folder is entered by the pane itself when the
+// button comes up.
 void TKVFORM::OnPaneDoubleClicked(PaneSide side) {
   if (Pane(side).Count() == 0) return;
-  commands_.Invoke(command::kViewFile);
+  roles_.aliases->OpenOnDoubleClick();
 }
 
 // The columns of the active pane scroll by 50 pixels.

@@ -29,7 +29,6 @@ std::vector<std::string_view> MainRoles::Missing() const {
 }
 
 void UnbuiltAreas::FillRoles(MainRoles& roles) {
-  roles.aliases = this;
   roles.launcher = this;
   roles.picture_face = this;
   roles.shell = this;

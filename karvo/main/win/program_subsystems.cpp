@@ -19,7 +19,9 @@ ProgramSubsystems::ProgramSubsystems(TKVFORM& form, MainRoles& roles, FileSystem
                    .pane_window = [&form](TKVFLIST& pane) { return form.ListWindow(pane).hwnd(); }}),
       selection_(form, prompter, folders),
       text_face_(form, form, prompter, files),
-      menus_(form, roles, keys_, prompter) {
+      menus_(form, roles, keys_, prompter),
+      alias_links_(form, roles, file_operations_, file_ops_, text_face_, folders, prompter),
+      aliases_(form, command_line_, alias_links_, prompter, files) {
   unbuilt_.FillRoles(roles);
   roles.drive_bars = &status_;
   roles.keys = &keys_;
@@ -29,6 +31,7 @@ ProgramSubsystems::ProgramSubsystems(TKVFORM& form, MainRoles& roles, FileSystem
   roles.tool_bar = &menus_;
   roles.navigation = &navigation_;
   file_operations_.select_in_tree = [this] { return navigation_.SelectInTree(); };
+  roles.aliases = &aliases_;
   command_line_.RegisterCommands(form.Commands());
   file_ops_.RegisterCommands(form.Commands());
   file_operations_.RegisterCommands(form.Commands());
@@ -36,6 +39,7 @@ ProgramSubsystems::ProgramSubsystems(TKVFORM& form, MainRoles& roles, FileSystem
   navigation_.RegisterCommands(form.Commands());
   selection_.RegisterCommands(form.Commands());
   text_face_.RegisterCommands(form.Commands());
+  aliases_.RegisterCommands(form.Commands());
 }
 
 }  // namespace karvo

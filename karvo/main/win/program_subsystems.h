@@ -2,10 +2,12 @@
 // area that lands adds its object here and takes its role out of UnbuiltAreas.
 #pragma once
 
+#include "karvo/alias/win/alias_subsystem.h"
 #include "karvo/alias/win/command_line_commands.h"
 #include "karvo/fileops/win/file_operation.h"
 #include "karvo/fileops/win/file_ops_commands.h"
 #include "karvo/fileops/win/split_commands.h"
+#include "karvo/main/win/alias_links.h"
 #include "karvo/main/win/command_menus.h"
 #include "karvo/main/win/key_handling.h"
 #include "karvo/main/win/main_form.h"
@@ -33,6 +35,7 @@ class ProgramSubsystems {
   CommandMenus& Menus() { return menus_; }
   SplitCommands& Split() { return split_; }
   NavigationCommands& Navigation() { return navigation_; }
+  AliasSubsystem& Aliases() { return aliases_; }
 
  private:
   UnbuiltAreas unbuilt_;
@@ -47,6 +50,8 @@ class ProgramSubsystems {
   SelectionCommands selection_;
   TextFace text_face_;
   CommandMenus menus_;
+  AliasLinks alias_links_;
+  AliasSubsystem aliases_;
 };
 
 }  // namespace karvo

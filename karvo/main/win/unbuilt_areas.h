@@ -8,8 +8,7 @@
 
 namespace karvo {
 
-class UnbuiltAreas final : public AliasesRole,
-                           public LauncherRole,
+class UnbuiltAreas final : public LauncherRole,
                            public PictureFaceRole,
                            public ShellRole,
                            public ResidentRole,
@@ -21,13 +20,6 @@ class UnbuiltAreas final : public AliasesRole,
   // Fills the roles of `roles` that this object stands for.
   void FillRoles(MainRoles& roles);
 
-  // Aliases: no aliases, no recorder, Enter leaves every entry to the key handling.
-  void LoadAliases() override {}
-  bool RecordAliasCommand(std::string_view) override { return false; }
-  std::vector<std::string> AliasNames() override { return {}; }
-  void RunAlias(std::string_view) override {}
-  int OpenCursorItem() override { return 0; }
-  void OnAliasTimer() override {}
   // Launcher: empty, so hidden.
   bool LauncherMode() override { return false; }
   bool LauncherHasItems() override { return false; }

@@ -13,6 +13,8 @@ TEST(SplitList, TakesPiecesUpToEachSeparatorAndDropsEmptyOnes) {
   EXPECT_EQ(SplitList("a;bc", ';'), (std::vector<std::string>{"a", "b"}));
   EXPECT_EQ(SplitList("a;b", ';'), (std::vector<std::string>{"a"}));
   EXPECT_EQ(SplitList(std::string_view("a;\0b;", 5), ';'), (std::vector<std::string>{"a"}));
+  EXPECT_EQ(SplitList(std::string_view("a\0b;c;", 6), ';'), (std::vector<std::string>{"a", "c"}));
+  EXPECT_EQ(SplitList("cd  x ", ' '), (std::vector<std::string>{"cd", "x"}));
   EXPECT_TRUE(SplitList("", ';').empty());
 }
 

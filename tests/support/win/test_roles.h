@@ -82,6 +82,7 @@ class TestRoles final : public DriveBarsRole,
   std::vector<std::string> AliasNames() override { return {}; }
   void RunAlias(std::string_view) override {}
   int OpenCursorItem() override { return 0; }
+  void OpenOnDoubleClick() override {}
   void OnAliasTimer() override { timers.push_back(MainTimer::Alias); }
   // ResidentRole: no tray or monitors; records the close and the timers.
   void SetTrayIcon(bool) override {}

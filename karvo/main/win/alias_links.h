@@ -1,0 +1,52 @@
+// The areas the alias subsystem reaches, as the running program has them: the copy queue of the file
+// operations, deleting a list, the archive facade, the text face, the previous folders and (not built
+// yet) the archives listed in the panes.
+#pragma once
+
+#include "karvo/alias/win/alias_host.h"
+#include "karvo/fileops/win/file_operation.h"
+#include "karvo/fileops/win/file_ops_commands.h"
+#include "karvo/main/win/main_form.h"
+#include "karvo/viewer/win/text_face.h"
+
+namespace karvo {
+
+class AliasLinks final : public AliasHost {
+ public:
+  AliasLinks(TKVFORM& form, MainRoles& roles, FileOperationCommands& operations, FileOpsCommands& single,
+             TextFace& text_face, FolderService& folders, Prompter& prompter)
+      : form_(form),
+        roles_(roles),
+        operations_(operations),
+        single_(single),
+        text_face_(text_face),
+        folders_(folders),
+        prompter_(prompter) {}
+
+  std::optional<uint64_t> QueueCopyJob(const CopyRequest& request) override;
+  bool CopyJobDone(uint64_t ticket) override { return operations_.Engine().JobDone(ticket); }
+  void DeleteList(const std::vector<std::string>& paths) override { single_.DeleteList(paths); }
+  void Pack(const std::string& archive, const std::string& folder, const std::vector<std::string>& names) override;
+  bool ArchiveTypeKnown(const std::string& path) override;
+  bool FilesHidden() override { return form_.EditorPanelVisible() || roles_.picture_face->PictureShown(); }
+  void ShowFiles() override { form_.ShowFilerView(); }
+  void ViewCursorFile() override { text_face_.FileInView(); }
+  void ViewFile(const std::string& path) override { text_face_.ViewFile(path); }
+  void OpenInEditor(const std::string& path) override { text_face_.OpenInEditor(path); }
+  void RecordPreviousFolder(const std::string& folder) override { roles_.navigation->RecordPreviousFolder(folder); }
+  // Archives in the panes are not built yet: the pane cannot list an archive, and no pane is in archive
+  // mode to extract from.
+  bool EnterArchive(TKVFLIST&, const std::string&) override { return false; }
+  std::optional<std::string> ExtractCursorEntry(TKVFLIST&) override { return std::nullopt; }
+
+ private:
+  TKVFORM& form_;
+  MainRoles& roles_;
+  FileOperationCommands& operations_;
+  FileOpsCommands& single_;
+  TextFace& text_face_;
+  FolderService& folders_;
+  Prompter& prompter_;
+};
+
+}  // namespace karvo
