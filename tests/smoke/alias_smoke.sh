@@ -5,12 +5,8 @@
 # the alias folder runs by its name; Enter on a text file shows it in the viewer. Screenshots of each.
 # Usage: alias_smoke.sh BIN_DIR   (expects DISPLAY and the Wine prefix to be set up; see scripts/test)
 set -euo pipefail
-bin=$(cd "$1" && pwd)
-shots=${KARVO_SCREENSHOTS:-$bin/../screenshots}
-mkdir -p "$shots"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cp "$bin/karvo.exe" "$bin/karvo.def" "$work/"
+source "$(dirname "$0")/smoke_lib.sh"
+smoke_setup "alias smoke" "$1"
 mkdir -p "$work/left" "$work/right" "$work/target/sub" "$work/alias"
 printf 'alpha\r\n' >"$work/target/a.txt"
 printf 'int main;\r\n' >"$work/target/b.c"
@@ -21,38 +17,13 @@ target_win=$(winepath -w "$work/target" 2>/dev/null)
 # An alias: back to the left folder and mark the files only.
 printf '0\r\ncd "%s"\r\nfilemark\r\n' "$left_win" >"$work/alias/home.als"
 
-wait_for_window() { timeout "$2" xdotool search --sync --onlyvisible --limit 1 --name "$1" 2>/dev/null || true; }
-# Closes the main window and answers its exit question.
-quit_program() {
-  wine "$bin/karvo_probe.exe" close TKVForm >/dev/null 2>&1 || true
-  local question
-  question=$(wait_for_window '^KARVO$' 5)
-  if [ -n "$question" ]; then
-    xdotool windowfocus --sync "$question" 2>/dev/null || true
-    xdotool key --clearmodifiers Return
-  fi
-  for _ in $(seq 1 50); do wine "$bin/karvo_probe.exe" find TKVForm >/dev/null 2>&1 || return 0; sleep 0.2; done
-  return 1
-}
-fail() { echo "alias smoke: $*" >&2; quit_program || true; exit 1; }
-caption_now() { wine "$bin/karvo_probe.exe" find TKVForm 2>/dev/null | tr -d '\r'; }
 panels() { wine "$bin/karvo_probe.exe" text TKVForm TKVPanel 2>/dev/null | tr -d '\r'; }
-log_text() { wine "$bin/karvo_probe.exe" text TKVForm KarvoEditor 2>/dev/null | tr -d '\r'; }
 
-wine "$work/karvo.exe" "$left_win" "$right_win" >/dev/null 2>&1 </dev/null &
-wine "$bin/karvo_probe.exe" wait TKVForm 60 >/dev/null || fail "no window of class TKVForm appeared"
-tips=$(wait_for_window 'ワンポイント' 20)
-if [ -n "$tips" ]; then
-  xdotool windowfocus --sync "$tips" 2>/dev/null || true
-  xdotool key --clearmodifiers Escape
-  sleep 1
-fi
-xid=$(xdotool search --sync --limit 1 --name '^KARVO( - .*)?$')
-focus() { xdotool windowfocus --sync "$xid" 2>/dev/null || true; }
+start_karvo "$left_win" "$right_win"
 
 # X, a command text, Enter.
 command_line() {
-  focus
+  focus_karvo
   xdotool key --clearmodifiers x
   local dialog
   dialog=$(wait_for_window '^ファイルの実行$' 10)
@@ -92,7 +63,7 @@ log_text | grep -qxF "[:展開:] filemark " || fail "the alias 'home' did not ru
 echo "alias smoke: the alias file home.als ran by its name"
 
 # Enter on a text file shows it in the viewer.
-focus
+focus_karvo
 xdotool key --clearmodifiers ctrl+a  # the marks off again
 sleep 0.3
 xdotool key --clearmodifiers Down

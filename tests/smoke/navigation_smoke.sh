@@ -7,47 +7,16 @@
 # The caption names the cursor entry, so each step checks where the pane is by the entry below "..".
 # Usage: navigation_smoke.sh BIN_DIR   (expects DISPLAY and the Wine prefix to be set up; see scripts/test)
 set -euo pipefail
-bin=$(cd "$1" && pwd)
-shots=${KARVO_SCREENSHOTS:-$bin/../screenshots}
-mkdir -p "$shots"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cp "$bin/karvo.exe" "$bin/karvo.def" "$work/"
+source "$(dirname "$0")/smoke_lib.sh"
+smoke_setup "navigation smoke" "$1"
 mkdir -p "$work/left/sub" "$work/right" "$work/target"
 touch "$work/left/a.txt" "$work/left/b.doc" "$work/left/sub/inner.txt" "$work/target/target.txt" "$work/right/notes.doc"
 left_win=$(winepath -w "$work/left" 2>/dev/null)
 right_win=$(winepath -w "$work/right" 2>/dev/null)
 
-wait_for_window() { timeout "$2" xdotool search --sync --onlyvisible --limit 1 --name "$1" 2>/dev/null || true; }
-# Ends the program, answering its exit question, so that no instance outlives the test.
-end_program() {
-  wine "$bin/karvo_probe.exe" close TKVForm >/dev/null 2>&1 || true
-  local question
-  question=$(wait_for_window '^KARVO$' 5)
-  if [ -n "$question" ]; then
-    xdotool windowfocus --sync "$question" 2>/dev/null || true
-    xdotool key --clearmodifiers Return
-  fi
-}
-fail() { echo "navigation smoke: $*" >&2; end_program; exit 1; }
+end_program() { quit_program || true; }
 
-wine "$work/karvo.exe" "$left_win" "$right_win" >/dev/null 2>&1 </dev/null &
-program=$!
-wine "$bin/karvo_probe.exe" wait TKVForm 60 >/dev/null || fail "no window of class TKVForm appeared"
-tips=$(wait_for_window 'ワンポイント' 20)
-if [ -n "$tips" ]; then
-  xdotool windowfocus --sync "$tips" 2>/dev/null || true
-  xdotool key --clearmodifiers Escape
-  sleep 1
-fi
-xid=$(xdotool search --sync --limit 1 --name '^KARVO( - .*)?$')
-focus() { xdotool windowfocus --sync "$xid" 2>/dev/null || true; }
-caption_now() { wine "$bin/karvo_probe.exe" find TKVForm 2>/dev/null | tr -d '\r'; }
-key() {
-  focus
-  xdotool key --clearmodifiers "$1"
-  sleep 0.7
-}
+start_karvo "$left_win" "$right_win"
 # The cursor goes to the first entry below ".." (Home, Down) and the caption must name $1.
 expect_below_parent() {
   key ctrl+Up

@@ -12,14 +12,29 @@ smoke_setup() {
   cp "$bin/karvo.exe" "$bin/karvo.def" "$work/"
 }
 
+# The X window of a dialog or message box whose caption matches, when one shows within the given seconds.
+wait_for_window() { timeout "$2" xdotool search --sync --onlyvisible --limit 1 --name "$1" 2>/dev/null || true; }
+
+# Closes the main window and answers its exit question, so that no instance outlives a failed test (the
+# next test would meet the old window through the single-instance rule).
+quit_program() {
+  wine "$bin/karvo_probe.exe" close TKVForm >/dev/null 2>&1 || true
+  local question
+  question=$(wait_for_window '^KARVO$' 5)
+  if [ -n "$question" ]; then
+    xdotool windowfocus --sync "$question" 2>/dev/null || true
+    xdotool key --clearmodifiers Return
+  fi
+  for _ in $(seq 1 50); do wine "$bin/karvo_probe.exe" find TKVForm >/dev/null 2>&1 || return 0; sleep 0.2; done
+  return 1
+}
+
 fail() {
   echo "$smoke_name: $*" >&2
   import -window root "$shots/${smoke_name// /_}_failed.png" 2>/dev/null || true
-  wine "$bin/karvo_probe.exe" close TKVForm >/dev/null 2>&1 || true
+  quit_program || true
   exit 1
 }
-# The X window of a dialog or message box whose caption matches, when one shows within the given seconds.
-wait_for_window() { timeout "$2" xdotool search --sync --onlyvisible --limit 1 --name "$1" 2>/dev/null || true; }
 caption_now() { wine "$bin/karvo_probe.exe" find TKVForm 2>/dev/null | tr -d '\r'; }
 log_text() { wine "$bin/karvo_probe.exe" text TKVForm KarvoEditor 2>/dev/null | tr -d '\r'; }
 wait_for_log() {
