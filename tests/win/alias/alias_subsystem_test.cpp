@@ -249,7 +249,8 @@ TEST_F(AliasSubsystemTest, ProgramsAreNotTakenFromTheCurrentFolderAndPaneNamesSt
   form_->ActiveList().LocateName(odd, false);
   Execute("\"" + dst_ + "\\arg.bat\" %1");
   ASSERT_TRUE(WaitForFile(JoinPath(dst_, "arg.txt")));
-  for (int i = 0; i < 40 && Read(JoinPath(dst_, "arg.txt")).empty(); ++i) Pump(50);
+  // The command processor writes the line and its end in two writes: wait for the whole line.
+  for (int i = 0; i < 100 && !Read(JoinPath(dst_, "arg.txt")).ends_with("\r\n"); ++i) Pump(50);
   EXPECT_EQ(Read(JoinPath(dst_, "arg.txt")), Quoted(JoinPath(src_, odd)) + "\r\n");
 }
 
