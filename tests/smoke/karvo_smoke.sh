@@ -78,23 +78,6 @@ press shift+Left zzz.txt
 [ "$(left_width)" = "$before" ] || fail "Shift+Left did not bring the boundary back to $before pixels"
 echo "smoke: sort keys, F5 and the boundary keys work (left pane $before -> $after pixels)"
 
-# The one-line input dialog through the keyboard: the dialog by its caption, a text typed into its
-# focused field, Enter. $1 caption, $2 text, $3 screenshot name.
-answer_dialog() {
-  local dialog
-  dialog=$(wait_for_window "^$1\$" 10)
-  [ -n "$dialog" ] || fail "the dialog \"$1\" did not show"
-  xdotool windowfocus --sync "$dialog" 2>/dev/null || true
-  xdotool type --delay 80 "$2"
-  sleep 0.3
-  import -window root "$shots/$3"
-  xdotool key --clearmodifiers Return
-  for _ in $(seq 1 50); do
-    xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
-    sleep 0.1
-  done
-  fail "the dialog \"$1\" stayed open after Enter"
-}
 
 # K makes a folder in the right pane with the typed name, logs it and (FoldaMove) enters it.
 xdotool windowfocus --sync "$xid" 2>/dev/null || true

@@ -26,31 +26,15 @@ expect_below_parent() {
   [ "$now" = "KARVO - $1" ] || fail "$2: the caption is '$now', expected 'KARVO - $1'"
   echo "navigation smoke: $2 -> $1"
 }
-# A dialog by its caption: $2 typed into its focused field, a screenshot $3, then Enter.
-answer() {
-  local dialog
-  dialog=$(wait_for_window "^$1\$" 10)
-  [ -n "$dialog" ] || fail "the dialog \"$1\" did not show"
-  xdotool windowfocus --sync "$dialog" 2>/dev/null || true
-  [ -z "$2" ] || xdotool type --delay 80 "$2"
-  sleep 0.3
-  [ -z "$3" ] || import -window root "$shots/$3"
-  xdotool key --clearmodifiers Return
-  for _ in $(seq 1 50); do
-    xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
-    sleep 0.1
-  done
-  fail "the dialog \"$1\" stayed open after Enter"
-}
 
 # G and a relative path with forward slashes: the pane reads the folder in the system's spelling.
 key g
-answer 'パス変更' '../target' navigation_smoke_path.png
+answer_dialog 'パス変更' '../target' navigation_smoke_path.png
 expect_below_parent target.txt "G ../target"
 
 # Ctrl+Shift+J offers the folder's name; Enter stores it.
 key ctrl+shift+j
-answer 'ジャンプ名入力' '' navigation_smoke_jump_name.png
+answer_dialog 'ジャンプ名入力' '' navigation_smoke_jump_name.png
 for _ in $(seq 1 30); do grep -q 'target' "$work/karvo.ini" 2>/dev/null && break; sleep 0.2; done
 grep -q 'target' "$work/karvo.ini" 2>/dev/null || fail "the jump entry was not written to karvo.ini"
 
@@ -143,7 +127,7 @@ key Left
 
 # F filters: "b" leaves only the files whose name begins with b.
 key f
-answer 'ファイルフィルタ' 'b' ''
+answer_dialog 'ファイルフィルタ' 'b' ''
 expect_below_parent sub "F b"
 key Down
 now=$(caption_now)

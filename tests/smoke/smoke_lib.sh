@@ -74,6 +74,33 @@ answer_box() {
   sleep 0.5
 }
 
+# dialog_shown CAPTION: waits for the program's dialog of that caption and gives it the focus.
+dialog_shown() {
+  local dialog
+  dialog=$(wait_for_window "^$1\$" 10)
+  [ -n "$dialog" ] || fail "the dialog \"$1\" did not show"
+  xdotool windowfocus --sync "$dialog" 2>/dev/null || true
+  sleep 0.3
+}
+# dialog_closed CAPTION: the dialog has gone (after Enter).
+dialog_closed() {
+  for _ in $(seq 1 50); do
+    xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
+    sleep 0.1
+  done
+  fail "the dialog \"$1\" stayed open after Enter"
+}
+# answer_dialog CAPTION TEXT SHOT: TEXT (when given) typed into the dialog's focused field, a
+# screenshot SHOT (when given), Enter, and the dialog gone.
+answer_dialog() {
+  dialog_shown "$1"
+  [ -z "$2" ] || xdotool type --delay 80 "$2"
+  sleep 0.3
+  [ -z "$3" ] || import -window root "$shots/$3"
+  xdotool key --clearmodifiers Return
+  dialog_closed "$1"
+}
+
 # start_karvo LEFT RIGHT: starts the program in the work folder with the two start folders (Windows
 # paths), closes the tips when they show, and sets program (its process) and xid (its main window).
 start_karvo() {

@@ -17,21 +17,6 @@ pieces_win=$(winepath -w "$work/pieces" 2>/dev/null)
 start_karvo "$source_win" "$pieces_win"
 xdotool windowfocus --sync "$xid" 2>/dev/null || true
 sleep 1
-# A dialog of the program by its caption, focused; $1 caption.
-dialog_shown() {
-  local dialog
-  dialog=$(wait_for_window "^$1\$" 10)
-  [ -n "$dialog" ] || fail "the dialog \"$1\" did not show"
-  xdotool windowfocus --sync "$dialog" 2>/dev/null || true
-  sleep 0.3
-}
-dialog_closed() {
-  for _ in $(seq 1 50); do
-    xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
-    sleep 0.1
-  done
-  fail "the dialog \"$1\" stayed open after Enter"
-}
 
 # / splits the cursor file (marked here) into pieces of the typed size in the opposite pane.
 press Down data.bin

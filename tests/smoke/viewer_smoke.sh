@@ -35,9 +35,7 @@ echo "viewer smoke: E, 'abc', Ctrl+S saved the text in Shift-JIS with its CR LF 
 # The file type dialog from the menu: a typed name and Enter add a type, Esc closes; the type file has it.
 key alt+v
 key c
-types=$(wait_for_window 'ファイルタイプ別設定' 10)
-[ -n "$types" ] || fail "表示 → ファイルタイプ別の設定 opened no dialog"
-xdotool windowfocus --sync "$types" 2>/dev/null || true
+dialog_shown 'ファイルタイプ別設定'
 xdotool key --clearmodifiers Tab # from the type list to the name
 xdotool type --delay 60 "NOTES"
 xdotool key --clearmodifiers Return

@@ -173,6 +173,12 @@ void TextFace::LoadTypes() {
     files_.WriteFileAtomic(path, WriteTypeFile(type_names_));
     return;
   }
+  ReadTypeSettings(store.get());
+}
+
+// Each type's settings as stored under its name; a type without stored settings keeps the control's own.
+void TextFace::ReadTypeSettings(ValueStore* store) {
+  type_settings_.assign(type_names_.size(), edit::TEditorProp{});
   for (size_t i = 0; i < type_names_.size(); ++i) {
     if (store) type_settings_[i].Load(*store, type_names_[i], "property");
   }
@@ -798,10 +804,7 @@ void TextFace::EditTypes() {
   TypeSettingsDialog dialog(prompter_, type_names_, std::move(actions));
   type_names_ = dialog.Run(form_.OwnerWindow());
   files_.WriteFileAtomic(ProgramFile("KARVOPAD.typ"), WriteTypeFile(type_names_));
-  type_settings_.assign(type_names_.size(), edit::TEditorProp{});
-  for (size_t i = 0; i < type_names_.size(); ++i) {
-    if (store) type_settings_[i].Load(*store, type_names_[i], "property");
-  }
+  ReadTypeSettings(store.get());
   const auto kept = std::find(type_names_.begin(), type_names_.end(), applied);
   type_ = kept == type_names_.end() ? 0 : static_cast<size_t>(kept - type_names_.begin());
   RebuildMenu();

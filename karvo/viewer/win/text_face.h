@@ -115,6 +115,7 @@ class TextFace final : public TextFaceRole {
   void CheckCodeItems();
   void LoadEditorKeys();
   void LoadTypes();
+  void ReadTypeSettings(ValueStore* store);
   void ApplyShortcuts();
   bool RunShortcut(unsigned code, UINT shift);
   void Show(bool editing);
