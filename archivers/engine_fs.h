@@ -11,6 +11,10 @@
 
 namespace karvo::arc {
 
+// The engines read and write through buffers of this size: every call into the system costs a round
+// trip (a dearer one under Wine), so a few large calls beat many small ones.
+inline constexpr std::size_t kIoChunk = std::size_t{4} << 20;
+
 struct FileStatus {
   bool exists = false;
   bool is_dir = false;

@@ -12,7 +12,7 @@ namespace karvo::arc::lzh {
 
 namespace {
 
-constexpr std::size_t kChunk = 256 * 1024;
+constexpr std::size_t kChunk = kIoChunk;
 constexpr std::size_t kMaxSearch = 64 * 1024;  // how far into a self-extracting program a header is looked for
 
 bool IsMethod(const unsigned char* m) {

@@ -14,7 +14,7 @@ namespace karvo::arc::tar {
 namespace {
 
 constexpr std::size_t kBlock = 512;
-constexpr std::size_t kChunk = 256 * 1024;
+constexpr std::size_t kChunk = kIoChunk;
 constexpr uint64_t kMaxMetaSize = 1 << 20;  // long names and pax records
 
 std::string NameToUtf8(const std::string& bytes) { return IsValidUtf8(bytes) ? bytes : SjisToUtf8(bytes); }
@@ -83,7 +83,7 @@ class ByteSource {
       offset_ += size;
       return true;
     }
-    std::vector<char> scratch(static_cast<std::size_t>(std::min<uint64_t>(size, kChunk)));
+    std::vector<char>& scratch = Scratch();
     while (size > 0) {
       const std::size_t n = static_cast<std::size_t>(std::min<uint64_t>(size, scratch.size()));
       if (Read(scratch.data(), n) != n) return false;
@@ -95,7 +95,7 @@ class ByteSource {
   // Reads to the end so that the gzip trailer (CRC and size) is checked.
   int Drain() {
     if (!gzip_) return kOk;
-    std::vector<char> scratch(kChunk);
+    std::vector<char>& scratch = Scratch();
     while (!ended_ && error_ == kOk) Read(scratch.data(), scratch.size());
     return error_;
   }
@@ -108,6 +108,11 @@ class ByteSource {
     return header_.done == 1 && header_.name ? std::string(reinterpret_cast<const char*>(name_buffer_)) : "";
   }
   int64_t StoredTime() const { return header_.done == 1 ? static_cast<int64_t>(header_.time) : 0; }
+  // One buffer for the entries' data, skipping and draining: allocated once, not per entry.
+  std::vector<char>& Scratch() {
+    if (scratch_.empty()) scratch_.resize(kChunk);
+    return scratch_;
+  }
 
  private:
   // A plain tar is read through a buffer: one read per header would cost a system call each.
@@ -138,6 +143,7 @@ class ByteSource {
   InFile& file_;
   bool gzip_;
   std::vector<unsigned char> in_;
+  std::vector<char> scratch_;
   uint64_t cached_at_ = 0;  // the plain file's bytes in in_
   std::size_t cached_ = 0;
   z_stream z_{};
@@ -202,9 +208,54 @@ bool AllZero(const unsigned char* p) {
   return true;
 }
 
+// A sparse file's stored pieces: `size` bytes of data belong at `offset`; the rest of the file is zeros.
+struct SparseChunk {
+  uint64_t offset = 0;
+  uint64_t size = 0;
+};
+
+// More pieces than this are taken as a hostile header, not a file.
+constexpr std::size_t kMaxSparseChunks = 1 << 20;
+
+// What the records of a pax header say about the next entry.
+struct PaxRecords {
+  std::string path, link;
+  uint64_t size = 0;
+  bool has_size = false;
+  int64_t mtime = 0;
+  bool has_mtime = false;
+  // Sparse files as GNU tar and bsdtar write them in pax form (versions 0.0, 0.1 and 1.0).
+  bool sparse = false;
+  int sparse_major = 0;
+  std::string sparse_name;
+  uint64_t sparse_size = 0;
+  std::vector<SparseChunk> sparse_map;
+  bool sparse_map_broken = false;
+
+  void Clear() { *this = PaxRecords{}; }
+};
+
+uint64_t DecimalOf(const std::string& text) { return std::strtoull(text.c_str(), nullptr, 10); }
+
+// "offset,size,offset,size,..." of version 0.1.
+void ParseSparseMap(const std::string& text, PaxRecords& pax) {
+  std::vector<uint64_t> numbers;
+  for (std::size_t at = 0; at <= text.size();) {
+    std::size_t comma = text.find(',', at);
+    if (comma == std::string::npos) comma = text.size();
+    numbers.push_back(DecimalOf(text.substr(at, comma - at)));
+    if (numbers.size() > 2 * kMaxSparseChunks) break;
+    at = comma + 1;
+  }
+  if (numbers.size() % 2 != 0 || numbers.size() > 2 * kMaxSparseChunks) {
+    pax.sparse_map_broken = true;
+    return;
+  }
+  for (std::size_t i = 0; i < numbers.size(); i += 2) pax.sparse_map.push_back({numbers[i], numbers[i + 1]});
+}
+
 // "length key=value\n" records.
-void ParsePax(const std::string& text, std::string& path, std::string& link, uint64_t& size, bool& has_size,
-              int64_t& mtime, bool& has_mtime) {
+void ParsePax(const std::string& text, PaxRecords& pax) {
   std::size_t at = 0;
   while (at < text.size()) {
     std::size_t space = text.find(' ', at);
@@ -221,37 +272,152 @@ void ParsePax(const std::string& text, std::string& path, std::string& link, uin
     if (eq == std::string::npos) continue;
     const std::string key = record.substr(0, eq), value = record.substr(eq + 1);
     if (key == "path") {
-      path = value;
+      pax.path = value;
     } else if (key == "linkpath") {
-      link = value;
+      pax.link = value;
     } else if (key == "size") {
-      size = std::strtoull(value.c_str(), nullptr, 10);
-      has_size = true;
+      pax.size = DecimalOf(value);
+      pax.has_size = true;
     } else if (key == "mtime") {
-      mtime = std::strtoll(value.c_str(), nullptr, 10);
-      has_mtime = true;
+      pax.mtime = std::strtoll(value.c_str(), nullptr, 10);
+      pax.has_mtime = true;
+    } else if (key.compare(0, 11, "GNU.sparse.") == 0) {
+      pax.sparse = true;
+      const std::string what = key.substr(11);
+      if (what == "major") pax.sparse_major = static_cast<int>(DecimalOf(value));
+      if (what == "name") pax.sparse_name = value;
+      if (what == "realsize" || what == "size") pax.sparse_size = DecimalOf(value);
+      if (what == "map") ParseSparseMap(value, pax);
+      if (what == "offset") pax.sparse_map.push_back({DecimalOf(value), 0});
+      if (what == "numbytes") {
+        if (pax.sparse_map.empty() || pax.sparse_map.size() > kMaxSparseChunks)
+          pax.sparse_map_broken = true;
+        else
+          pax.sparse_map.back().size = DecimalOf(value);
+      }
     }
   }
+}
+
+// The pieces of an old-style GNU sparse header ('S'): four in the header, 21 in each extension block.
+bool ReadOldSparseMap(ByteSource& source, const unsigned char* header, std::vector<SparseChunk>& map,
+                      uint64_t& real_size) {
+  const auto take = [&map](const unsigned char* p, int count) {
+    for (int i = 0; i < count; ++i, p += 24) {
+      uint64_t offset = 0, size = 0;
+      if (!ParseNumber(p, 12, offset) || !ParseNumber(p + 12, 12, size)) return false;
+      if (offset == 0 && size == 0 && p[0] == 0) break;
+      map.push_back({offset, size});
+    }
+    return true;
+  };
+  if (!take(header + 386, 4) || !ParseNumber(header + 483, 12, real_size)) return false;
+  bool extended = header[482] != 0;
+  unsigned char block[kBlock];
+  while (extended) {
+    if (map.size() > kMaxSparseChunks || !source.ReadExact(block, kBlock) || !take(block, 21)) return false;
+    extended = block[504] != 0;
+  }
+  return true;
+}
+
+// The map of version 1.0, stored in decimal lines before the data and padded to a whole block.
+// `stored` counts down the bytes of the entry's data this uses.
+bool ReadSparseMapFromData(ByteSource& source, uint64_t& stored, std::vector<SparseChunk>& map) {
+  std::string text;
+  std::size_t at = 0;
+  const auto next_number = [&](uint64_t& value) {
+    for (;;) {
+      const std::size_t end = text.find('\n', at);
+      if (end != std::string::npos) {
+        value = DecimalOf(text.substr(at, end - at));
+        at = end + 1;
+        return true;
+      }
+      if (stored < kBlock || text.size() > kMaxMetaSize) return false;
+      char block[kBlock];
+      if (!source.ReadExact(block, kBlock)) return false;
+      stored -= kBlock;
+      text.append(block, kBlock);
+    }
+  };
+  uint64_t count = 0;
+  if (!next_number(count) || count > kMaxSparseChunks) return false;
+  for (uint64_t i = 0; i < count; ++i) {
+    SparseChunk chunk;
+    if (!next_number(chunk.offset) || !next_number(chunk.size)) return false;
+    map.push_back(chunk);
+  }
+  return true;
+}
+
+// Pieces in order, inside the file, and no more data than the entry stores.
+bool SparseMapValid(const std::vector<SparseChunk>& map, uint64_t real_size, uint64_t stored) {
+  uint64_t end = 0, data = 0;
+  for (const SparseChunk& chunk : map) {
+    if (chunk.offset < end || chunk.size > real_size || chunk.offset > real_size - chunk.size) return false;
+    end = chunk.offset + chunk.size;
+    data += chunk.size;
+  }
+  return data <= stored;
+}
+
+// Copies `count` bytes of the entry's data to the sink; `remaining` counts what is left of the entry.
+int CopyData(ByteSource& source, DataSink& sink, uint64_t count, uint64_t& remaining) {
+  std::vector<char>& buffer = source.Scratch();
+  while (count > 0) {
+    const std::size_t n = static_cast<std::size_t>(std::min<uint64_t>(count, buffer.size()));
+    if (!source.ReadExact(buffer.data(), n)) return source.error() != kOk ? source.error() : kErrorUnexpectedEof;
+    remaining -= n;
+    count -= n;
+    if (!sink.Write(buffer.data(), n)) return kErrorCannotWrite;
+  }
+  return source.error();
 }
 
 class StreamData final : public EntryData {
  public:
   StreamData(ByteSource& source, uint64_t size) : source_(source), remaining_(size) {}
-  int ReadAll(DataSink& sink) override {
-    std::vector<char> buffer(static_cast<std::size_t>(std::clamp<uint64_t>(remaining_, 1, kChunk)));
-    while (remaining_ > 0) {
-      const std::size_t n = static_cast<std::size_t>(std::min<uint64_t>(remaining_, buffer.size()));
-      if (!source_.ReadExact(buffer.data(), n)) return source_.error() != kOk ? source_.error() : kErrorUnexpectedEof;
-      remaining_ -= n;
-      if (!sink.Write(buffer.data(), n)) return kErrorCannotWrite;
-    }
-    return source_.error();
-  }
+  int ReadAll(DataSink& sink) override { return CopyData(source_, sink, remaining_, remaining_); }
   uint64_t remaining() const { return remaining_; }
 
  private:
   ByteSource& source_;
   uint64_t remaining_;
+};
+
+// A sparse file whole: the stored pieces in their places and zeros between them.
+class SparseData final : public EntryData {
+ public:
+  SparseData(ByteSource& source, uint64_t stored, std::vector<SparseChunk> map, uint64_t real_size)
+      : source_(source), remaining_(stored), map_(std::move(map)), real_size_(real_size) {}
+  int ReadAll(DataSink& sink) override {
+    uint64_t at = 0;
+    for (const SparseChunk& chunk : map_) {
+      if (!Zeros(sink, chunk.offset - at)) return kErrorCannotWrite;
+      if (const int error = CopyData(source_, sink, chunk.size, remaining_); error != kOk) return error;
+      at = chunk.offset + chunk.size;
+    }
+    return Zeros(sink, real_size_ - at) ? kOk : kErrorCannotWrite;
+  }
+  uint64_t remaining() const { return remaining_; }
+
+ private:
+  bool Zeros(DataSink& sink, uint64_t count) {
+    if (count > 0 && zeros_.empty()) zeros_.assign(static_cast<std::size_t>(std::min<uint64_t>(count, kChunk)), 0);
+    while (count > 0) {
+      const std::size_t n = static_cast<std::size_t>(std::min<uint64_t>(count, zeros_.size()));
+      if (!sink.Write(zeros_.data(), n)) return false;
+      count -= n;
+    }
+    return true;
+  }
+
+  ByteSource& source_;
+  uint64_t remaining_;
+  std::vector<SparseChunk> map_;
+  uint64_t real_size_;
+  std::vector<char> zeros_;
 };
 
 }  // namespace
@@ -298,7 +464,7 @@ int TarReader::WalkGz(ByteSource& source, const EntryVisitor& visit) {
   // The size is known only at the end of the stream (the trailer's 32 bits wrap): a first pass counts it.
   ByteSource counter(*file_, true);
   counter.WantHeader();
-  std::vector<char> buffer(kChunk);
+  std::vector<char>& buffer = counter.Scratch();
   uint64_t total = 0;
   for (std::size_t n; (n = counter.Read(buffer.data(), buffer.size())) > 0;) total += n;
   if (const int error = counter.Drain(); error != kOk) return error;
@@ -318,7 +484,7 @@ int TarReader::WalkGz(ByteSource& source, const EntryVisitor& visit) {
     explicit Whole(ByteSource& s) : source(s) {}
     ByteSource& source;
     int ReadAll(DataSink& sink) override {
-      std::vector<char> chunk(kChunk);
+      std::vector<char>& chunk = source.Scratch();
       for (std::size_t n; (n = source.Read(chunk.data(), chunk.size())) > 0;)
         if (!sink.Write(chunk.data(), n)) return kErrorCannotWrite;
       return source.Drain();
@@ -329,10 +495,8 @@ int TarReader::WalkGz(ByteSource& source, const EntryVisitor& visit) {
 
 int TarReader::WalkTar(ByteSource& source, const EntryVisitor& visit) {
   unsigned char h[kBlock];
-  std::string long_name, long_link, pax_path, pax_link;
-  uint64_t pax_size = 0;
-  int64_t pax_mtime = 0;
-  bool has_pax_size = false, has_pax_mtime = false;
+  std::string long_name, long_link;
+  PaxRecords pax;
   const uint64_t file_size = file_->Size();
   for (;;) {
     const uint64_t header_at = source.offset();
@@ -352,7 +516,7 @@ int TarReader::WalkTar(ByteSource& source, const EntryVisitor& visit) {
       if (!source.Skip((kBlock - size % kBlock) % kBlock)) return kErrorUnexpectedEof;
       if (type == 'L') long_name = text.c_str();
       if (type == 'K') long_link = text.c_str();
-      if (type == 'x') ParsePax(text, pax_path, pax_link, pax_size, has_pax_size, pax_mtime, has_pax_mtime);
+      if (type == 'x') ParsePax(text, pax);
       continue;
     }
     Entry entry;
@@ -362,29 +526,44 @@ int TarReader::WalkTar(ByteSource& source, const EntryVisitor& visit) {
       if (!prefix.empty() && std::memcmp(h + 257, "ustar  ", 7) != 0) name = prefix + "/" + name;
     }
     if (!long_name.empty()) name = long_name;
-    entry.stored_name = pax_path.empty() ? name : pax_path;
-    entry.name = pax_path.empty() ? NameToUtf8(name) : pax_path;
-    if (has_pax_size) size = pax_size;
+    if (pax.sparse && !pax.sparse_name.empty()) pax.path = pax.sparse_name;
+    entry.stored_name = pax.path.empty() ? name : pax.path;
+    entry.name = pax.path.empty() ? NameToUtf8(name) : pax.path;
+    if (pax.has_size) size = pax.size;
     uint64_t mode = 0, mtime = 0;
     ParseNumber(h + 100, 8, mode);
     ParseNumber(h + 136, 12, mtime);
-    entry.mtime = has_pax_mtime ? pax_mtime : static_cast<int64_t>(mtime);
+    entry.mtime = pax.has_mtime ? pax.mtime : static_cast<int64_t>(mtime);
     entry.dos_time = DosTimeFromUnix(entry.mtime);
-    entry.link_target = !pax_link.empty() ? pax_link : !long_link.empty() ? long_link : Field(h + 157, 100);
+    entry.link_target = !pax.link.empty() ? pax.link : !long_link.empty() ? long_link : Field(h + 157, 100);
     long_name.clear();
     long_link.clear();
-    pax_path.clear();
-    pax_link.clear();
-    has_pax_size = has_pax_mtime = false;
+    // A sparse file: its map (in the pax records, the old GNU header or the start of the data) and its
+    // real size; what the header calls its size is what is stored.
+    const bool old_sparse = type == 'S';
+    const bool sparse = old_sparse || (pax.sparse && (type == '0' || type == '\0'));
+    std::vector<SparseChunk> sparse_map;
+    uint64_t real_size = size;
+    uint64_t stored = size;
+    if (old_sparse) {
+      if (!ReadOldSparseMap(source, h, sparse_map, real_size)) return kErrorHeaderBroken;
+    } else if (sparse) {
+      if (pax.sparse_map_broken) return kErrorHeaderBroken;
+      sparse_map = std::move(pax.sparse_map);
+      real_size = pax.sparse_size;
+      if (pax.sparse_major >= 1 && !ReadSparseMapFromData(source, stored, sparse_map)) return kErrorHeaderBroken;
+    }
+    if (sparse && !SparseMapValid(sparse_map, real_size, stored)) return kErrorHeaderBroken;
+    pax.Clear();
     entry.is_dir = type == '5' || (!entry.name.empty() && entry.name.back() == '/');
     while (entry.name.size() > 1 && entry.name.back() == '/') entry.name.pop_back();
     // "./name" as tar writes it from "." is "name"; the "." folder itself is no entry.
     while (entry.name.size() > 2 && entry.name.compare(0, 2, "./") == 0) entry.name.erase(0, 2);
     const bool self = entry.name == "." || entry.name == "./";
-    const bool regular = type == '0' || type == '\0' || type == '7';
+    const bool regular = type == '0' || type == '\0' || type == '7' || old_sparse;
     entry.is_link = !entry.is_dir && !regular;  // links, devices and pipes are never written
     if (entry.is_dir || type == '1' || type == '2') size = entry.is_dir ? 0 : size;
-    entry.size = size;
+    entry.size = sparse ? real_size : size;
     entry.packed = size;
     entry.attributes = entry.is_dir ? 0x10 : 0x20;
     if (!(mode & 0200)) entry.attributes |= 1;
@@ -392,11 +571,13 @@ int TarReader::WalkTar(ByteSource& source, const EntryVisitor& visit) {
     entry.os_type = 3;
     entry.position = header_at;
     // A plain tar says how much data follows: it must be in the file.
-    if (!source.gzip() && size > file_size - std::min(file_size, source.offset())) return kErrorHeaderInvalidSize;
-    StreamData data(source, regular ? size : 0);
-    const int result = self ? kOk : visit(entry, regular && !entry.is_dir ? &data : nullptr);
+    if (!source.gzip() && stored > file_size - std::min(file_size, source.offset())) return kErrorHeaderInvalidSize;
+    StreamData data(source, regular && !sparse ? stored : 0);
+    SparseData sparse_data(source, sparse ? stored : 0, std::move(sparse_map), real_size);
+    EntryData* contents = !regular || entry.is_dir ? nullptr : sparse ? static_cast<EntryData*>(&sparse_data) : &data;
+    const int result = self ? kOk : visit(entry, contents);
     if (result != kOk) return result;
-    const uint64_t rest = regular ? data.remaining() : size;
+    const uint64_t rest = !regular ? size : sparse ? sparse_data.remaining() : data.remaining();
     if (!source.Skip(rest + (kBlock - size % kBlock) % kBlock)) {
       return source.error() != kOk ? source.error() : kErrorUnexpectedEof;
     }

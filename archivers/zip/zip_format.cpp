@@ -21,7 +21,7 @@ constexpr uint32_t kLocator64Signature = 0x07064b50;
 constexpr uint16_t kFlagEncrypted = 1;
 constexpr uint16_t kFlagUtf8 = 1 << 11;
 constexpr uint32_t kMax32 = 0xFFFFFFFFu;
-constexpr std::size_t kChunk = 256 * 1024;
+constexpr std::size_t kChunk = kIoChunk;
 
 bool IsAscii(const std::string& s) {
   for (const char c : s)

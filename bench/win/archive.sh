@@ -37,8 +37,8 @@ sync; start=$(now); (cd "$work/mixed" && zip -q -r -6 "$work/theirs.zip" .); pac
 
 archivers=$(win "$(dirname "$exe")/../bin/archivers")
 figure() { wine "$exe" "$archivers" "$@" | tr -d '\r'; }
-zip_ours=$(figure list-zip "$(win "$work/many.zip")" | tee /dev/stderr | awk '/_seconds/ {print $2}')
-tar_ours=$(figure list-tar "$(win "$work/many.tar")" | tee /dev/stderr | awk '/_seconds/ {print $2}')
+zip_ours=$(figure list-zip "$(win "$work/many.zip")" | tee /dev/stderr | awk '$1 ~ /_seconds$/ {print $2}')
+tar_ours=$(figure list-tar "$(win "$work/many.tar")" | tee /dev/stderr | awk '$1 ~ /_seconds$/ {print $2}')
 sync
 tgz_ours=$(figure extract-tgz "$(win "$work/mixed.tgz")" "$(win "$work/out-ours")" | awk '{print $2}')
 sync

@@ -76,6 +76,16 @@ const HostileCase kCases[] = {
      "d=bytearray(open('b.tar','rb').read()); d[124:136]=b'77777777777\\0'; s=sum(d[:148])+8*32+sum(d[156:512]); "
      "d[148:156]=(oct(s)[2:].zfill(6)+'\\0 ').encode(); open('a.tar','wb').write(d)",
      false, ""},
+    {"tar sparse pieces overlapping", "a.tar",
+     "t=tarfile.open('a.tar','w',format=tarfile.PAX_FORMAT); i=tarfile.TarInfo('f'); i.size=20; "
+     "i.pax_headers={'GNU.sparse.map':'0,10,5,10','GNU.sparse.size':'1000','GNU.sparse.name':'f'}; "
+     "t.addfile(i, io.BytesIO(b'x'*20))",
+     false, ""},
+    {"tar sparse pieces beyond the stored data", "a.tar",
+     "t=tarfile.open('a.tar','w',format=tarfile.PAX_FORMAT); i=tarfile.TarInfo('f'); i.size=4; "
+     "i.pax_headers={'GNU.sparse.map':'0,4,4096,999999999','GNU.sparse.size':'2000000000','GNU.sparse.name':'f'}; "
+     "t.addfile(i, io.BytesIO(b'x'*4))",
+     false, ""},
     {"tgz truncated", "a.tgz",
      "t=tarfile.open('b.tgz','w:gz'); i=tarfile.TarInfo('f.txt'); d=os.urandom(100000); i.size=len(d); "
      "t.addfile(i, io.BytesIO(d)); t.close(); d=open('b.tgz','rb').read(); open('a.tgz','wb').write(d[:len(d)//2])",

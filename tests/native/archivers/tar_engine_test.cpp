@@ -68,6 +68,61 @@ TEST(TarEngine, BsdtarReadsWhatWeMake) {
   EXPECT_EQ(engine->ArchiveType(SystemFs(), dir / "src/readme.txt"), 0);
 }
 
+// Sparse files as bsdtar and GNU tar store them (old GNU headers with extension blocks, pax 0.0, 0.1 and
+// 1.0) come out whole: the pieces in their places, zeros between, the real size.
+TEST(TarEngine, SparseFilesOfEveryStoredForm) {
+  TempDir dir;
+  // Eleven islands of data (more than the four an old GNU header holds) with holes around them.
+  std::string make = "cd '" + dir.path() + "' && truncate -s 40M holes.bin";
+  for (int i = 0; i < 11; ++i)
+    make += " && printf 'island %d' | dd of=holes.bin bs=1 seek=" + std::to_string(1000 + i * 3500000) +
+            " conv=notrunc status=none";
+  ASSERT_EQ(Shell(make), 0);
+  const std::string in = "cd '" + dir.path() + "' && ";
+  ASSERT_EQ(Shell(in + "bsdtar -cf bsdtar.tar holes.bin && bsdtar -czf bsdtar.tgz holes.bin"), 0);
+  ASSERT_EQ(Shell(in + "tar --sparse --format=gnu -cf gnu.tar holes.bin"), 0);
+  for (const char* version : {"0.0", "0.1", "1.0"})
+    ASSERT_EQ(
+        Shell(in + "tar --sparse --format=posix --sparse-version=" + version + " -cf pax" + version + ".tar holes.bin"),
+        0);
+  auto engine = MakeTarEngine();
+  for (const char* archive : {"bsdtar.tar", "bsdtar.tgz", "gnu.tar", "pax0.0.tar", "pax0.1.tar", "pax1.0.tar"}) {
+    SCOPED_TRACE(archive);
+    // Stored sparse: the archive is far smaller than the file.
+    EXPECT_LT(ShellOutput("stat -c %s '" + dir / archive + "'").size(), 7u);
+    const std::vector<Entry> entries = ListArchive(*engine, dir / archive);
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].name, "holes.bin");
+    EXPECT_EQ(entries[0].size, 40u << 20);
+    const std::string out = dir / (std::string(archive) + ".out/");
+    ASSERT_EQ(RunEngine(*engine, "x -f \"" + dir / archive + "\" -o \"" + out + "\""), kOk);
+    EXPECT_EQ(Shell("cmp '" + dir / "holes.bin" + "' '" + out + "holes.bin'"), 0);
+  }
+}
+
+// Big archives as Debian's tools make them: 70,000 entries, and a 5 GB sparse file (sizes and offsets past
+// 32 bits) listed with its real size and decoded whole.
+TEST(TarEngineLarge, SeventyThousandEntriesAndFiveGigabytes) {
+  TempDir dir;
+  ASSERT_EQ(Shell("mkdir '" + dir / "many" + "' && cd '" + dir / "many" +
+                  "' && seq -w 1 70000 | xargs touch && cd .. && bsdtar -cf many.tar many"),
+            0);
+  auto engine = MakeTarEngine();
+  int error = 0;
+  EXPECT_EQ(ListArchive(*engine, dir / "many.tar", &error).size(), 70001u);
+  EXPECT_EQ(error, kOk);
+  ASSERT_EQ(Shell("cd '" + dir.path() + "' && truncate -s 5G big.bin && printf tail >> big.bin && " +
+                  "bsdtar -czf big.tgz big.bin && tar --sparse --format=gnu -cf big.tar big.bin"),
+            0);
+  for (const char* archive : {"big.tgz", "big.tar"}) {
+    SCOPED_TRACE(archive);
+    const std::vector<Entry> entries = ListArchive(*engine, dir / archive);
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].size, 5368709124u);
+    EXPECT_EQ(RunEngine(*engine, "t -f \"" + dir / archive + "\""), kOk);
+  }
+}
+
 TEST(TarEngine, TruncatedArchivesGiveErrors) {
   TempDir dir;
   MakeTree(dir / "src");
