@@ -24,7 +24,9 @@ std::string NameToUtf8(const std::string& bytes) { return IsValidUtf8(bytes) ? b
 // Bytes of the archive in order: the file itself or the gzip stream inflated.
 class ByteSource {
  public:
-  ByteSource(InFile& file, bool gzip) : file_(file), gzip_(gzip), in_(kChunk) {}
+  // Buffers no larger than the file asks for: a small archive does not pay for the large ones.
+  ByteSource(InFile& file, bool gzip)
+      : file_(file), gzip_(gzip), in_(static_cast<std::size_t>(std::clamp<uint64_t>(file.Size(), 1, kChunk))) {}
   ~ByteSource() {
     if (started_) inflateEnd(&z_);
   }
@@ -110,7 +112,8 @@ class ByteSource {
   int64_t StoredTime() const { return header_.done == 1 ? static_cast<int64_t>(header_.time) : 0; }
   // One buffer for the entries' data, skipping and draining: allocated once, not per entry.
   std::vector<char>& Scratch() {
-    if (scratch_.empty()) scratch_.resize(kChunk);
+    if (scratch_.empty())
+      scratch_.resize(static_cast<std::size_t>(std::clamp<uint64_t>(file_.Size(), 64 << 10, kChunk)));
     return scratch_;
   }
 

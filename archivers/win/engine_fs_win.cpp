@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include "archivers/engine_fs.h"
+#include "platform/win/file_writes.h"
 #include "platform/win/wide.h"
 
 namespace karvo::arc {
@@ -48,19 +49,7 @@ class WinOutFile final : public PositionedOutFile {
   explicit WinOutFile(HANDLE file) : file_(file) {}
   ~WinOutFile() override { WinOutFile::Close(); }
   bool WriteAt(uint64_t offset, const void* data, std::size_t size) override {
-    const char* p = static_cast<const char*>(data);
-    while (size > 0) {
-      OVERLAPPED at{};
-      at.Offset = static_cast<DWORD>(offset);
-      at.OffsetHigh = static_cast<DWORD>(offset >> 32);
-      const DWORD chunk = size > (1u << 30) ? (1u << 30) : static_cast<DWORD>(size);
-      DWORD done = 0;
-      if (!WriteFile(file_, p, chunk, &done, &at) || done == 0) return false;
-      p += done;
-      offset += done;
-      size -= done;
-    }
-    return true;
+    return karvo::win::WriteAllAt(file_, offset, data, size);
   }
   bool SetTime(int64_t mtime) override {
     const FILETIME time = FileTimeFromUnix(mtime);

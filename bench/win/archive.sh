@@ -32,15 +32,30 @@ PY
 start=$(now); bsdtar -tf "$work/many.zip" >/dev/null; zip_theirs=$(awk -v a="$(now)" -v b="$start" 'BEGIN{print a-b}')
 start=$(now); bsdtar -tf "$work/many.tar" >/dev/null; tar_theirs=$(awk -v a="$(now)" -v b="$start" 'BEGIN{print a-b}')
 # Each timed step starts with the page cache written back, so no step pays for an earlier one's writes.
-sync; start=$(now); (cd "$work/out-theirs" && bsdtar -xf "$work/mixed.tgz"); tgz_theirs=$(awk -v a="$(now)" -v b="$start" 'BEGIN{print a-b}')
 sync; start=$(now); (cd "$work/mixed" && zip -q -r -6 "$work/theirs.zip" .); pack_theirs=$(awk -v a="$(now)" -v b="$start" 'BEGIN{print a-b}')
 
 archivers=$(win "$(dirname "$exe")/../bin/archivers")
 figure() { wine "$exe" "$archivers" "$@" | tr -d '\r'; }
 zip_ours=$(figure list-zip "$(win "$work/many.zip")" | tee /dev/stderr | awk '$1 ~ /_seconds$/ {print $2}')
 tar_ours=$(figure list-tar "$(win "$work/many.tar")" | tee /dev/stderr | awk '$1 ~ /_seconds$/ {print $2}')
-sync
-tgz_ours=$(figure extract-tgz "$(win "$work/mixed.tgz")" "$(win "$work/out-ours")" | awk '{print $2}')
+# Writing 1 GB of files costs what the disk's write-back is doing at the moment, which varies by a factor
+# of ten on a shared machine: each side extracts three times, taking turns at going first, and the best
+# of each counts.
+min() { awk -v a="$1" -v b="$2" 'BEGIN { print (a == "" || b < a) ? b : a }'; }
+tgz_ours="" tgz_theirs=""
+extract_theirs() {
+  rm -rf "$work/out-theirs" && mkdir "$work/out-theirs" && sync
+  local start; start=$(now)
+  (cd "$work/out-theirs" && bsdtar -xf "$work/mixed.tgz")
+  tgz_theirs=$(min "$tgz_theirs" "$(awk -v a="$(now)" -v b="$start" 'BEGIN{print a-b}')")
+}
+extract_ours() {
+  rm -rf "$work/out-ours" && mkdir "$work/out-ours" && sync
+  tgz_ours=$(min "$tgz_ours" "$(figure extract-tgz "$(win "$work/mixed.tgz")" "$(win "$work/out-ours")" | awk '{print $2}')")
+}
+for run in 1 2 3; do
+  if [ $((run % 2)) = 1 ]; then extract_theirs; extract_ours; else extract_ours; extract_theirs; fi
+done
 sync
 pack_ours=$(figure pack-zip "$(win "$work/ours.zip")" "$(win "$work/mixed")" | awk '{print $2}')
 diff -rq "$work/out-ours/mixed" "$work/mixed" >/dev/null || log "extracted files differ"

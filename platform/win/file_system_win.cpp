@@ -5,21 +5,14 @@
 
 #include "platform/file_system.h"
 #include "platform/text/paths.h"
+#include "platform/win/file_writes.h"
 #include "platform/win/handles.h"
 #include "platform/win/wide.h"
 
 namespace karvo {
 namespace {
 
-bool WriteAll(HANDLE file, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size(), 1u << 30));
-    DWORD written = 0;
-    if (!::WriteFile(file, bytes.data(), chunk, &written, nullptr) || written == 0) return false;
-    bytes.remove_prefix(written);
-  }
-  return true;
-}
+bool WriteAll(HANDLE file, std::string_view bytes) { return win::WriteAll(file, bytes.data(), bytes.size()); }
 
 class Win32FileSystem final : public FileSystem {
  public:

@@ -130,6 +130,8 @@ void CopyEngine::RunJob(const copying::CopyJob& job) {
   cancel_ = false;
   progress_.cancel = false;
   ShowPanel(true, static_cast<int>(elements.size()));
+  // A window kept above all others would hide the questions a job may ask from other programs' windows.
+  SetWindowPos(form_.OwnerWindow(), HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   state.buffer = std::make_unique<CopyBuffer>(BufferSize(job.source));
 
   const KarvoSettings& settings = form_.Settings();

@@ -8,6 +8,7 @@
 
 #include "karvo/fileops/copy_rules.h"
 #include "platform/text/paths.h"
+#include "platform/win/file_writes.h"
 #include "platform/win/handles.h"
 #include "platform/win/wide.h"
 
@@ -38,17 +39,6 @@ win::UniqueFile CreateNew(const std::wstring& path) {
                                      FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
 }
 
-bool WriteAll(HANDLE file, const char* data, size_t size) {
-  while (size > 0) {
-    DWORD written = 0;
-    const DWORD step = static_cast<DWORD>(std::min<size_t>(size, 0x40000000));
-    if (!WriteFile(file, data, step, &written, nullptr) || written == 0) return false;
-    data += written;
-    size -= written;
-  }
-  return true;
-}
-
 // Appends everything from `from` (read to its end, whatever the size of each read), or its next `limit`
 // bytes, to `to`; `copied` counts what came.
 CopyResult Pump(HANDLE from, HANDLE to, const CopyBuffer& buffer, CopyProgress& progress, uint64_t limit = UINT64_MAX,
@@ -76,7 +66,7 @@ CopyResult Pump(HANDLE from, HANDLE to, const CopyBuffer& buffer, CopyProgress& 
     }
     if (read == 0) return result(CopyResult::kCopied);  // the end of the file, not a short block, ends the copy
     progress.writing.store(true, std::memory_order_relaxed);
-    if (!WriteAll(to, buffer.data(), read)) return result(CopyResult::kWriteFailed);
+    if (!win::WriteAll(to, buffer.data(), read)) return result(CopyResult::kWriteFailed);
     progress.done.fetch_add(read, std::memory_order_relaxed);
     count += read;
   }

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -147,7 +148,10 @@ TEST_F(CopyEngineTest, ATreeWithHiddenReadOnlyUnicodeAndLongPathsCopiesWholeWith
   SetWriteTime(Src("tree\\sub\\hidden.txt"), 130'000'000'123'456'789ull);
   Start();
   Mark({"tree", unicode});
+  SetWindowPos(form_->hwnd(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   RunCommand("ファイルのコピー");
+  // A job takes the window out of the top-most band.
+  EXPECT_EQ(GetWindowLongW(form_->hwnd(), GWL_EXSTYLE) & WS_EX_TOPMOST, 0);
 
   EXPECT_EQ(Read(Dst("tree\\ro.txt")), "read only");
   EXPECT_EQ(Attributes(Dst("tree\\ro.txt")) & FILE_ATTRIBUTE_READONLY, FILE_ATTRIBUTE_READONLY);
@@ -423,6 +427,36 @@ TEST(CopyStreamTest, ReadsThatComeShortBeforeTheEndDoNotEndTheCopy) {
   CloseHandle(read_end);
   EXPECT_EQ(Read(folder.File("out.bin")), expected);
   EXPECT_EQ(progress.done, expected.size());
+}
+
+// A source that changes between the copy and its check (another program still writing it): the check
+// finds the difference, the copy does not count and nothing is left under the target's name.
+TEST(CopyFileDataTest, ACopyThatDiffersFromItsSourceFailsTheCheckAndIsRemoved) {
+  testing::TempFolder folder;
+  const std::string source = folder.File("source.bin");
+  const std::string target = folder.File("target.bin");
+  constexpr uint64_t kSize = 32 << 20;
+  MakeLargeFile(source, kSize, "tail");
+  // A small buffer makes the check read in many steps, long after the last byte was copied.
+  CopyBuffer buffer(64 << 10);
+  CopyProgress progress;
+  std::atomic<bool> copying{true};
+  std::thread writer([&] {
+    while (copying && progress.done.load() < kSize) std::this_thread::yield();
+    HANDLE file = CreateFileW(W(source).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
+    LARGE_INTEGER at{};
+    at.QuadPart = static_cast<LONGLONG>(kSize - 4);
+    SetFilePointerEx(file, at, nullptr, FILE_BEGIN);
+    DWORD written = 0;
+    WriteFile(file, "TAIL", 4, &written, nullptr);
+    CloseHandle(file);
+  });
+  const CopyResult result = CopyFileData(source, target, buffer, progress, {.verify = true});
+  copying = false;
+  writer.join();
+  EXPECT_EQ(result, CopyResult::kVerifyFailed);
+  EXPECT_EQ(GetFileAttributesW(W(target).c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
 TEST_F(CopyEngineTest, WithVerificationOnEachCopyIsComparedWithItsSource) {
