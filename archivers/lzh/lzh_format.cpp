@@ -173,6 +173,8 @@ int LzhReader::ReadHeaders() {
     std::size_t next_size = 0;
     if (record.level == 0 || record.level == 1) {
       const std::size_t header_size = std::size_t{base[0]} + 2;
+      // The fixed fields, an empty name and its CRC: anything shorter is no header.
+      if (header_size < 24) return kErrorHeaderInvalidSize;
       header.resize(header_size);
       if (at + header_size > file_size || !file_->ReadAt(at, header.data(), header_size)) return kErrorUnexpectedEof;
       const auto* h = reinterpret_cast<const unsigned char*>(header.data());
@@ -321,7 +323,8 @@ int LzhReader::ReadEntry(const LzhRecord& record, DataSink& sink) {
 }
 
 int LzhReader::CopyRaw(const LzhRecord& record, OutFile& out) {
-  std::vector<char> buffer(kChunk);
+  std::vector<char> buffer(
+      static_cast<std::size_t>(std::clamp<uint64_t>(record.end - record.header_offset, 1, kChunk)));
   for (uint64_t at = record.header_offset; at < record.end;) {
     const std::size_t n = static_cast<std::size_t>(std::min<uint64_t>(record.end - at, buffer.size()));
     if (!file_->ReadAt(at, buffer.data(), n)) return kErrorUnexpectedEof;

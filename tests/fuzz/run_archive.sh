@@ -33,6 +33,11 @@ mkdir -p "$out/corpus-zip" "$out/corpus-tar" "$out/corpus-lzh"
 (cd "$seed" && jlha a0o5 "$out/corpus-lzh/l0.lzh" a.txt sub/b.bin && jlha a1o6 "$out/corpus-lzh/l1.lzh" a.txt sub/b.bin &&
   jlha a2o7 "$out/corpus-lzh/l2.lzh" a.txt sub/b.bin) >/dev/null 2>&1 || true
 
+# Inputs that once broke a reader run first, every time.
+for t in "${targets[@]}"; do
+  if [ -d "$KARVO_ROOT/tests/fuzz/regressions/$t" ]; then cp "$KARVO_ROOT/tests/fuzz/regressions/$t/"* "$out/corpus-$t/"; fi
+done
+
 for t in "${targets[@]}"; do
   KARVO_FUZZ_LIBS=-lz karvo_build_fuzzer "$out/${t}_fuzz" "tests/fuzz/${t}_fuzz.cpp" "${sources[@]}"
   log "fuzzing $t for $seconds seconds"

@@ -86,6 +86,8 @@ const HostileCase kCases[] = {
      "i.pax_headers={'GNU.sparse.map':'0,4,4096,999999999','GNU.sparse.size':'2000000000','GNU.sparse.name':'f'}; "
      "t.addfile(i, io.BytesIO(b'x'*4))",
      false, ""},
+    {"lzh header shorter than its fixed fields", "a.lzh", "open('a.lzh','wb').write(b'\\x01\\x2d-lh0-'+b'\\x00'*40)",
+     false, ""},
     {"tgz truncated", "a.tgz",
      "t=tarfile.open('b.tgz','w:gz'); i=tarfile.TarInfo('f.txt'); d=os.urandom(100000); i.size=len(d); "
      "t.addfile(i, io.BytesIO(d)); t.close(); d=open('b.tgz','rb').read(); open('a.tgz','wb').write(d[:len(d)//2])",
