@@ -100,6 +100,9 @@ int CALLBACK AddFontName(const LOGFONTW* font, const TEXTMETRICW*, DWORD, LPARAM
   return 1;
 }
 
+// The settings dialog open on this thread, for its page keys.
+thread_local SettingsDialog* t_open_dialog = nullptr;
+
 }  // namespace
 
 SettingsDialogChoosers SystemSettingsChoosers() { return {ChooseSystemColor, ChooseSystemFile, ChooseSystemFolder}; }
@@ -134,7 +137,42 @@ HWND SettingsDialog::Control(int id) const {
   return Item(id);
 }
 
+// Ctrl+Tab and Ctrl+PageDown show the next page, Ctrl+Shift+Tab and Ctrl+PageUp the one before, from
+// any control of the dialog: the dialog's loop hands its messages to this filter first.
+LRESULT CALLBACK SettingsDialog::PageKeys(int code, WPARAM wparam, LPARAM lparam) {
+  const auto* message = reinterpret_cast<const MSG*>(lparam);
+  SettingsDialog* dialog = t_open_dialog;
+  if (code == MSGF_DIALOGBOX && dialog && message->message == WM_KEYDOWN && GetKeyState(VK_CONTROL) < 0 &&
+      (message->hwnd == dialog->hwnd() || IsChild(dialog->hwnd(), message->hwnd))) {
+    int step = 0;
+    if (message->wParam == VK_TAB) step = GetKeyState(VK_SHIFT) < 0 ? -1 : 1;
+    if (message->wParam == VK_NEXT) step = 1;
+    if (message->wParam == VK_PRIOR) step = -1;
+    if (step != 0) {
+      dialog->StepPage(step);
+      return TRUE;
+    }
+  }
+  return CallNextHookEx(nullptr, code, wparam, lparam);
+}
+
+void SettingsDialog::StepPage(int step) {
+  const int next = (static_cast<int>(shown_) + step + kSettingsPageCount) % kSettingsPageCount;
+  ShowPage(static_cast<SettingsPage>(next));
+  HWND page = pages_[static_cast<size_t>(next)]->hwnd();
+  for (HWND child = GetWindow(page, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    const LONG_PTR style = GetWindowLongPtrW(child, GWL_STYLE);
+    if ((style & WS_TABSTOP) && (style & WS_VISIBLE) && !(style & WS_DISABLED)) {
+      SetFocus(child);
+      break;
+    }
+  }
+}
+
 void SettingsDialog::OnInit() {
+  previous_dialog_ = t_open_dialog;
+  t_open_dialog = this;
+  page_keys_ = SetWindowsHookExW(WH_MSGFILTER, PageKeys, nullptr, GetCurrentThreadId());
   HWND tabs = Item(IDC_SETTINGS_TABS);
   const auto& captions = SettingsPageCaptions();
   for (int i = 0; i < kSettingsPageCount; ++i) {
@@ -171,6 +209,13 @@ void SettingsDialog::PlacePages() {
   }
   RECT shown{};
   GetClientRect(pages_[0]->hwnd(), &shown);
+  // The title bars span the first page's panel.
+  for (int id = IDC_SG_TITLE1; id <= IDC_SG_TITLE4; ++id) {
+    HWND title = GetDlgItem(pages_[0]->hwnd(), id);
+    RECT rect{};
+    GetWindowRect(title, &rect);
+    SetWindowPos(title, nullptr, 0, 0, shown.right, rect.bottom - rect.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
   SCROLLINFO info{sizeof info, SIF_RANGE | SIF_PAGE | SIF_POS};
   info.nMin = 0;
   info.nMax = general_height_ - 1;
@@ -325,6 +370,9 @@ bool SettingsDialog::OnNotify(const NMHDR& header) {
 }
 
 void SettingsDialog::OnDestroy() {
+  if (page_keys_) UnhookWindowsHookEx(page_keys_);
+  page_keys_ = nullptr;
+  t_open_dialog = previous_dialog_;
   if (edge_hints_) DestroyWindow(edge_hints_);
   edge_hints_ = nullptr;
 }

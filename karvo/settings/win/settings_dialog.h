@@ -1,7 +1,8 @@
 // The settings dialog "環境設定" (TPagesDlg): a tab strip over nine pages, each page a child dialog of its
 // own template, the first one scrolling. The dialog edits a copy of the settings through the bindings of
 // settings_pages.h; OK checks every number field (a refused one is named, its page shown and the dialog
-// stays) and then holds the edited copy; Cancel leaves nothing changed.
+// stays) and then holds the edited copy; Cancel leaves nothing changed. Ctrl+Tab and Ctrl+PageDown turn
+// the pages as the tab strip does.
 #pragma once
 
 #include <array>
@@ -53,6 +54,8 @@ class SettingsDialog final : public win::Dialog {
  private:
   class Page;
 
+  static LRESULT CALLBACK PageKeys(int code, WPARAM wparam, LPARAM lparam);
+  void StepPage(int step);
   HWND Control(int id) const;
   void PlacePages();
   void FillControls();
@@ -87,6 +90,8 @@ class SettingsDialog final : public win::Dialog {
   int general_height_ = 0;     // the first page's panel, in pixels
   int general_position_ = 0;   // how far it is scrolled
   HWND edge_hints_ = nullptr;  // the tool tips of the screen edges
+  HHOOK page_keys_ = nullptr;
+  SettingsDialog* previous_dialog_ = nullptr;
 };
 
 }  // namespace karvo
