@@ -29,8 +29,8 @@ void TKVFORM::ShowSettingsDialog() {
   SettingsDialog dialog(services_.prompter, settings_,
                         options_.settings_choosers ? options_.settings_choosers() : SystemSettingsChoosers());
   // Cancel changes nothing, in memory or on disk.
-  if (!dialog.Run(hwnd())) return;
-  ApplyDialogSettings(dialog.edited());
+  if (dialog.Run(hwnd())) ApplyDialogSettings(dialog.edited());
+  AppendLog(log_line::kReady);
 }
 
 void TKVFORM::ApplyDialogSettings(const KarvoSettings& edited) {

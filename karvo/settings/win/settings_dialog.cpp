@@ -138,10 +138,18 @@ HWND SettingsDialog::Control(int id) const {
 }
 
 // Ctrl+Tab and Ctrl+PageDown show the next page, Ctrl+Shift+Tab and Ctrl+PageUp the one before, from
-// any control of the dialog: the dialog's loop hands its messages to this filter first.
+// any control of the dialog, and Down opens a closed font list: the dialog's loop hands its messages to
+// this filter first.
 LRESULT CALLBACK SettingsDialog::PageKeys(int code, WPARAM wparam, LPARAM lparam) {
   const auto* message = reinterpret_cast<const MSG*>(lparam);
   SettingsDialog* dialog = t_open_dialog;
+  // Down in a closed font list opens it.
+  if (code == MSGF_DIALOGBOX && dialog && message->message == WM_KEYDOWN && message->wParam == VK_DOWN &&
+      (message->hwnd == dialog->Control(IDC_SD_LIST_FONT) || message->hwnd == dialog->Control(IDC_SD_PATH_FONT)) &&
+      !SendMessageW(message->hwnd, CB_GETDROPPEDSTATE, 0, 0)) {
+    SendMessageW(message->hwnd, CB_SHOWDROPDOWN, TRUE, 0);
+    return TRUE;
+  }
   if (code == MSGF_DIALOGBOX && dialog && message->message == WM_KEYDOWN && GetKeyState(VK_CONTROL) < 0 &&
       (message->hwnd == dialog->hwnd() || IsChild(dialog->hwnd(), message->hwnd))) {
     int step = 0;
@@ -186,9 +194,15 @@ void SettingsDialog::OnInit() {
     pages_[static_cast<size_t>(i)] = std::make_unique<Page>(*this, kPageTemplates[i]);
     pages_[static_cast<size_t>(i)]->CreateModeless(hwnd());
   }
-  RECT general{};
-  GetClientRect(pages_[0]->hwnd(), &general);
-  general_height_ = general.bottom;
+  // The first page's panel reaches below its lowest control (the window itself may be cut to the screen).
+  HWND general = pages_[0]->hwnd();
+  for (HWND child = GetWindow(general, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    RECT rect{};
+    GetWindowRect(child, &rect);
+    MapWindowPoints(nullptr, general, reinterpret_cast<POINT*>(&rect), 2);
+    general_height_ = std::max(general_height_, static_cast<int>(rect.bottom));
+  }
+  general_height_ += ScaleToDpi(6, WindowDpi(general));
   PlacePages();
   AddEdgeHints();
   FillFontLists();
