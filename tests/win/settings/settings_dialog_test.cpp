@@ -238,6 +238,24 @@ TEST_F(SettingsDialogTest, AnEmptyExtensionIsRefusedWithItsMessage) {
   EXPECT_EQ(prompter_.asked()[0].text, "拡張子を入力して下さい。");
 }
 
+TEST_F(SettingsDialogTest, DownOpensAClosedFontListAndItsChoiceIsTheFontOfTheFileLists) {
+  OpenSettings([&](testing::OpenDialog& dialog) {
+    for (int page = 0; page < 3; ++page) NextPage(dialog);  // to "表示設定"
+    Focus(dialog, IDC_SD_LIST_FONT);
+    HWND list = dialog.Item(IDC_SD_LIST_FONT);
+    ASSERT_EQ(SendMessageW(list, CB_GETDROPPEDSTATE, 0, 0), FALSE);
+    dialog.Press(VK_DOWN);
+    EXPECT_EQ(SendMessageW(list, CB_GETDROPPEDSTATE, 0, 0), TRUE);
+    SendMessageW(list, CB_SHOWDROPDOWN, FALSE, 0);
+    SendMessageW(list, CB_SETCURSEL, 0, 0);  // the first font of the list, as a click on it
+    TabInto(dialog, IDC_SD_LIST_FONT);
+    dialog.Type("12");
+    dialog.Press(VK_RETURN);
+  });
+  EXPECT_EQ(form_->Settings().info.font_size, 12);
+  EXPECT_FALSE(form_->Settings().info.font_name.empty());
+}
+
 TEST_F(SettingsDialogTest, TheColourSchemesSetTheListColoursAndTheEditorColoursOfEveryType) {
   const std::string program = installation_.program().path();
   SystemFileSystem().WriteFileAtomic(program + "\\Color_Dos.ini", "[COLOR]\r\nWND=255\r\nRealRev=0\r\n");
