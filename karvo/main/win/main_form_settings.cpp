@@ -95,6 +95,7 @@ void TKVFORM::ApplyColorScheme(ColorScheme scheme) {
   const std::vector<std::string> types = type_file ? ReadTypeFile(*type_file) : BuiltInTypeNames();
   if (const std::unique_ptr<ValueStore> store = OpenUserRegistryStore(Locations().editor_registry_root))
     RecolourFileTypes(scheme, types, *store);
+  roles_.text_face->ReloadFileTypes();
   SaveSettings(settings_services_, settings_);
   AppendLog(log_line::kReady);
 }
