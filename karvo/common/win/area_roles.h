@@ -79,6 +79,8 @@ class TextFaceRole {
   virtual bool MenuCommand(unsigned id) = 0;
   virtual bool GrepRunning() = 0;
   virtual void StopGrep() = 0;
+  // The file types' stored settings changed (a colour scheme): read them again; the applied type shows them.
+  virtual void ReloadFileTypes() = 0;
 };
 
 // The picture face and the image plug-ins.

@@ -197,6 +197,7 @@ void TKVFORM::RegisterOwnCommands() {
   commands_.Register(command::kLeaveResident, [this] { SetResident(false); });
   commands_.RegisterItem(main_texts::kLogPaneToggle, [this] { ToggleLogPane(); });
   RegisterPaneViewCommands();
+  RegisterSettingsCommands();
 }
 
 void TKVFORM::Show(int show_command) {

@@ -19,7 +19,9 @@
 #include "karvo/main/win/splitter_window.h"
 #include "karvo/panes/kvflist.h"
 #include "karvo/panes/win/pane_window.h"
+#include "karvo/settings/colour_schemes.h"
 #include "karvo/settings/settings_service.h"
+#include "karvo/settings/win/settings_dialog.h"
 #include "platform/win/handles.h"
 #include "platform/win/window.h"
 
@@ -46,6 +48,8 @@ struct MainFormOptions {
   std::function<void(int step)> on_start_step;  // the splash window's progress
   // Shows the tips dialog on `page` with its check box as given; answers the check box at the end.
   std::function<bool(HWND owner, int page, bool show_next_time)> show_tips;
+  // The colour, file and folder dialogs that "環境設定" opens; the system's when empty.
+  std::function<SettingsDialogChoosers()> settings_choosers;
 };
 
 class TKVFORM final : public win::Window, public MainAreas, public TextFaceHost, private PaneEvents {
@@ -118,6 +122,13 @@ class TKVFORM final : public win::Window, public MainAreas, public TextFaceHost,
   void ToggleLogPane();
   const MainLayout& Layout() const { return layout_; }
 
+  // --- Settings (main_form_settings.cpp) ---
+  // "環境設定": the dialog; OK takes its values, re-applies them and writes group 0.
+  void ShowSettingsDialog();
+  void ApplyDialogSettings(const KarvoSettings& edited);
+  // "色" → "Windows", "ＤＯＳ": the scheme file's list colours, the editor colours of every file type.
+  void ApplyColorScheme(ColorScheme scheme);
+
   // --- Timers, life ---
   void ExitProgram();
   void ExitResident();
@@ -167,6 +178,8 @@ class TKVFORM final : public win::Window, public MainAreas, public TextFaceHost,
   void ApplyWindowPlacement();
   void ApplyPaneProperties();
   void RegisterOwnCommands();
+  void RegisterSettingsCommands();
+  void ShowSettingColors();
   void RunFirstShow();
   void ChooseAndLoadStartFolders();
   void RunFirstActivation();

@@ -184,6 +184,13 @@ void TextFace::ReadTypeSettings(ValueStore* store) {
   }
 }
 
+void TextFace::ReloadFileTypes() {
+  if (!window_.hwnd()) return;
+  const std::unique_ptr<ValueStore> store = OpenUserRegistryStore(Locations().editor_registry_root);
+  ReadTypeSettings(store.get());
+  if (type_ < type_settings_.size()) editor().SetViewSettings(type_settings_[type_]);
+}
+
 void TextFace::SelectType(std::size_t index) {
   if (index >= type_settings_.size()) return;
   type_ = index;

@@ -41,6 +41,7 @@ class TextFace final : public TextFaceRole {
   bool MenuCommand(unsigned id) override;
   bool GrepRunning() override { return false; }
   void StopGrep() override {}
+  void ReloadFileTypes() override;
 
   // --- Operations ---
   // Views the cursor file of the active pane (folders are ignored; "VIEWER" starts the outside viewer).

@@ -123,7 +123,26 @@ BOOL CALLBACK FindButton(HWND child, LPARAM data) {
   return FALSE;
 }
 
+struct IdSearch {
+  int id;
+  HWND found = nullptr;
+};
+
+BOOL CALLBACK FindById(HWND child, LPARAM data) {
+  auto* search = reinterpret_cast<IdSearch*>(data);
+  if (GetDlgCtrlID(child) != search->id) return TRUE;
+  search->found = child;
+  return FALSE;
+}
+
 }  // namespace
+
+HWND OpenDialog::Item(int id) const {
+  if (HWND item = GetDlgItem(dialog_, id)) return item;
+  IdSearch search{id};
+  EnumChildWindows(dialog_, FindById, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
 
 std::string OpenDialog::Caption() const { return win::GetWindowTextUtf8(dialog_); }
 

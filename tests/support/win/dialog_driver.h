@@ -27,7 +27,8 @@ class OpenDialog {
 
   HWND hwnd() const { return dialog_; }
   std::string Caption() const;
-  HWND Item(int id) const { return GetDlgItem(dialog_, id); }
+  // A control by its ID, also one on a page (a child dialog) of the dialog.
+  HWND Item(int id) const;
   std::string Text(int id) const;
   // The control with the keyboard focus, and its text.
   HWND Focus() const;

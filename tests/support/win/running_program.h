@@ -4,6 +4,7 @@
 // does not.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,8 +16,10 @@ namespace karvo::testing {
 
 class RunningProgram {
  public:
-  RunningProgram(Prompter& prompter, ValueStore& registry, std::vector<std::string> start_folders)
-      : program_(prompter, registry, Options(std::move(start_folders))) {
+  // `adjust` changes the options before the window is made (the dialogs the settings dialog opens).
+  RunningProgram(Prompter& prompter, ValueStore& registry, std::vector<std::string> start_folders,
+                 const std::function<void(MainFormOptions&)>& adjust = {})
+      : program_(prompter, registry, Options(std::move(start_folders), adjust)) {
     created_ = form().Create();
     if (!created_) return;
     form().Show(SW_SHOWNORMAL);
@@ -33,10 +36,12 @@ class RunningProgram {
   }
 
  private:
-  static MainFormOptions Options(std::vector<std::string> start_folders) {
+  static MainFormOptions Options(std::vector<std::string> start_folders,
+                                 const std::function<void(MainFormOptions&)>& adjust) {
     MainFormOptions options;
     options.arguments = std::move(start_folders);
     options.quit_on_destroy = false;
+    if (adjust) adjust(options);
     return options;
   }
 

@@ -102,6 +102,7 @@ class TestRoles final : public DriveBarsRole,
   bool MenuCommand(unsigned) override { return false; }
   bool GrepRunning() override { return false; }
   void StopGrep() override {}
+  void ReloadFileTypes() override {}
   // NavigationRole: no tree; the previous folders are not kept.
   bool TreeViewShown() override { return false; }
   void RecordPreviousFolder(const std::string&) override {}

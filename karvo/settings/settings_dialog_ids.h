@@ -1,0 +1,140 @@
+// Resource and control IDs of the settings dialog "環境設定" and its nine pages. Every control has an ID
+// of its own across all pages, so a control is found by its ID whichever page holds it.
+#pragma once
+
+#define IDD_SETTINGS 5000
+// The pages, in tab order.
+#define IDD_SETTINGS_GENERAL 5001
+#define IDD_SETTINGS_SORT 5002
+#define IDD_SETTINGS_START 5003
+#define IDD_SETTINGS_DISPLAY 5004
+#define IDD_SETTINGS_DRIVES 5005
+#define IDD_SETTINGS_COLORS 5006
+#define IDD_SETTINGS_EXT_COLORS 5007
+#define IDD_SETTINGS_FILTERS 5008
+#define IDD_SETTINGS_TOOLS 5009
+
+#define IDC_SETTINGS_TABS 5010
+
+// "全体設定": the black title bars and the values of the four sections.
+#define IDC_SG_TITLE1 5020
+#define IDC_SG_TITLE2 5021
+#define IDC_SG_TITLE3 5022
+#define IDC_SG_TITLE4 5023
+#define IDC_SG_RESIDENT 5030
+#define IDC_SG_EXIT_CHECK 5031
+#define IDC_SG_WIDE_ACTIVE 5032
+#define IDC_SG_SPLIT_STEP 5033
+#define IDC_SG_FILE_DISP 5034
+#define IDC_SG_COMMA 5035
+#define IDC_SG_SMALL_ICON 5036
+#define IDC_SG_GYOUKAN 5037
+#define IDC_SG_KF_MODE 5038
+#define IDC_SG_GRAY_DISP 5039
+#define IDC_SG_FOLDERS_UP 5040
+#define IDC_SG_SHELL_DELETE 5041
+#define IDC_SG_FAT_MOVE 5042
+#define IDC_SG_NEXT_CURSOR 5043
+#define IDC_SG_CLEAR_MARKS 5044
+#define IDC_SG_ENTER_NEW_FOLDER 5045
+#define IDC_SG_DOUBLE_CLICK_RUNS 5046
+#define IDC_SG_ENTER_VIEWER 5047
+#define IDC_SG_ENTER_DOWN 5048
+#define IDC_SG_CONTEXT_MENU 5049
+#define IDC_SG_EDGE_UP 5050
+#define IDC_SG_TO_TREE 5051
+#define IDC_SG_WHEEL 5052
+#define IDC_SG_COPY_BREAK 5053
+#define IDC_SG_BIG_FILE 5054
+#define IDC_SG_CD_MODE 5055
+#define IDC_SG_KANREN 5056
+#define IDC_SG_KANREN_REV 5057
+#define IDC_SG_VIEW_MODE 5058
+#define IDC_SG_NO_DROP 5059
+#define IDC_SG_SPLIT_640K 5060  // the six split sizes: 5060 to 5065
+#define IDC_SG_SPLIT_700M 5065
+#define IDC_SG_SPLIT_SIZE 5066
+
+// "ソート設定"
+#define IDC_SS_BY_NAME 5100  // name, extension, size, date: 5100 to 5103
+#define IDC_SS_BY_DATE 5103
+#define IDC_SS_ASCENDING 5104
+#define IDC_SS_DESCENDING 5105
+#define IDC_SS_DEFAULT_SORT 5106
+
+// "起動設定"
+#define IDC_ST_TIPS 5110
+#define IDC_ST_CENTER 5111
+#define IDC_ST_MINIMISED 5112
+#define IDC_ST_LEFT_FOLDER 5113
+#define IDC_ST_LEFT_BROWSE 5114
+#define IDC_ST_RIGHT_FOLDER 5115
+#define IDC_ST_RIGHT_BROWSE 5116
+
+// "表示設定"
+#define IDC_SD_EDGE_UL 5120  // the eight screen edges ULB, UB, URB, LB, RB, DLB, DB, DRB: 5120 to 5127
+#define IDC_SD_EDGE_DR 5127
+#define IDC_SD_EDGE_DELAY 5128
+#define IDC_SD_SCREEN 5129
+#define IDC_SD_LIST_FONT 5130
+#define IDC_SD_LIST_FONT_SIZE 5131
+#define IDC_SD_PATH_FONT 5132
+#define IDC_SD_PATH_FONT_SIZE 5133
+#define IDC_SD_SHOW_HIDDEN 5134
+#define IDC_SD_SHOW_SYSTEM 5135
+
+// "ドライブ設定"
+#define IDC_SV_HIDDEN_DRIVES 5140
+#define IDC_SV_UNHIDE 5141
+#define IDC_SV_PANE_BARS 5142
+#define IDC_SV_COMMON_BAR 5143
+
+// "色設定１": one button per colour (5150 to 5165), the samples and the swatches.
+#define IDC_SC_FILE 5150
+#define IDC_SC_WINDOW 5151
+#define IDC_SC_CURSOR 5152
+#define IDC_SC_FOLDER 5153
+#define IDC_SC_SYSTEM 5154
+#define IDC_SC_HIDDEN 5155
+#define IDC_SC_READ_ONLY 5156
+#define IDC_SC_ARCHIVE 5157
+#define IDC_SC_ALIAS_TEXT 5158
+#define IDC_SC_ALIAS_BACK 5159
+#define IDC_SC_LOG_TEXT 5160
+#define IDC_SC_LOG_BACK 5161
+#define IDC_SC_LOG_SUCCESS 5162
+#define IDC_SC_LOG_ERROR 5163
+#define IDC_SC_LOG_TITLE 5164
+#define IDC_SC_LOG_RECORDED 5165
+#define IDC_SC_SAMPLE_FILE 5170
+#define IDC_SC_SAMPLE_CURSOR 5171
+#define IDC_SC_SAMPLE_FOLDER 5172
+#define IDC_SC_SAMPLE_SYSTEM 5173
+#define IDC_SC_SAMPLE_HIDDEN 5174
+#define IDC_SC_SAMPLE_READ_ONLY 5175
+#define IDC_SC_SAMPLE_ARCHIVE 5176
+#define IDC_SC_SWATCH_FIRST 5180  // beside IDC_SC_ALIAS_TEXT to IDC_SC_LOG_RECORDED: 5180 to 5187
+#define IDC_SC_SWATCH_LAST 5187
+#define IDC_SC_REAL_REV 5190
+
+// "色設定２"
+#define IDC_SX_LIST 5200
+#define IDC_SX_EXTENSION 5201
+#define IDC_SX_ADD 5202
+#define IDC_SX_CHANGE 5203
+#define IDC_SX_DELETE 5204
+#define IDC_SX_COLOR_ONLY 5205
+
+// "ﾌｨﾙﾀ設定": LIST1 to LIST8
+#define IDC_SF_LIST1 5210
+#define IDC_SF_LIST8 5217
+
+// "ﾂｰﾙ設定"
+#define IDC_SO_EDITOR 5220
+#define IDC_SO_EDITOR_BROWSE 5221
+#define IDC_SO_BINARY_EDITOR 5222
+#define IDC_SO_BINARY_EDITOR_BROWSE 5223
+#define IDC_SO_PLUGINS 5224
+#define IDC_SO_PLUGINS_BROWSE 5225
+#define IDC_SO_VIEWER 5226
+#define IDC_SO_VIEWER_BROWSE 5227
