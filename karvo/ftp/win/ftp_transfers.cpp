@@ -191,10 +191,15 @@ void FtpSubsystem::ShowTransferBar(int count) {
 
 void FtpSubsystem::HideTransferBar() {
   if (!panel_) return;
+  const HWND focus = GetFocus();
+  const bool focus_in_bar = focus && (focus == panel_->hwnd() || IsChild(panel_->hwnd(), focus));
   form_.ShowCopyBar(false);
   panel_.reset();
   form_.SetCopyBarContent(previous_bar_content_);
   previous_bar_content_ = nullptr;
+  // A click on "中止" gave the bar the focus: keys go to the active pane again, not to the bar that is
+  // gone (with no focus they would arrive as system keys and be ignored).
+  if (focus_in_bar || !GetFocus()) form_.ActivatePane(form_.ActiveSide());
 }
 
 void FtpSubsystem::OnFtpProgress(uint64_t done, uint64_t total) {
