@@ -96,12 +96,12 @@ class FtpPaneTest : public ::testing::Test {
   // "パス変更" with "ftp", then the site dialog: the fields typed in order (Tab from the site list to
   // HOST, USER, PASSWORD and PORT), then `finish` (Enter on "接続" by default).
   void OpenAndConnect(const std::string& user, const std::string& password,
-                      std::function<void(testing::OpenDialog&)> finish = {}) {
+                      std::function<void(testing::OpenDialog&)> finish = {}, int port = Port()) {
     testing::DialogDriver driver;
     driver.Expect("パス変更", testing::TypeAndEnter("ftp"));
     driver.Expect("FTP接続設定", [&](testing::OpenDialog& dialog) {
       EXPECT_EQ(dialog.Focus(), dialog.Item(IDC_FTP_SITES));
-      for (const std::string& text : {std::string("127.0.0.1"), user, password, std::to_string(Port())}) {
+      for (const std::string& text : {std::string("127.0.0.1"), user, password, std::to_string(port)}) {
         dialog.Press(VK_TAB);
         dialog.Type(text);
       }
@@ -318,6 +318,39 @@ TEST_F(FtpPaneTest, AHostileListingKeepsItsGoodLinesAndNoNameReachesALocalPath) 
   Active().LocateName("aux.txt", true);
   CopyMarked();
   EXPECT_TRUE(Asked("この名前は Windows のファイル名にできないため、受信しません: aux.txt"));
+}
+
+TEST_F(FtpPaneTest, AnFtpsSiteAsksAboutAnUntrustedCertificateAndKeepsTheOneTrusted) {
+  const std::string tls_port = Environment(L"KARVO_FTPS_PORT");
+  if (tls_port.empty()) GTEST_SKIP() << "no python3-openssl for the TLS server";
+  const auto tls_site = [](testing::OpenDialog& dialog) {
+    dialog.Press(VK_TAB);
+    dialog.Press(VK_SPACE);  // "FTPS (明示的 TLS)"
+    EXPECT_EQ(SendMessageW(dialog.Item(IDC_FTP_TLS), BM_GETCHECK, 0, 0), BST_CHECKED);
+    dialog.Click("追加");
+    dialog.Press(VK_RETURN);
+  };
+  // Refused: nothing is sent after the handshake and the pane stays local.
+  prompter_.Then(PromptAnswer::Ok).Then(PromptAnswer::No);
+  OpenAndConnect("user", "secret", tls_site, std::stoi(tls_port));
+  EXPECT_FALSE(Active().FtpMode);
+  EXPECT_TRUE(Asked(Environment(L"KARVO_FTPS_SHA256")));
+  EXPECT_FALSE(Logged("PASS"));
+  FtpSettings stored;
+  LoadSettings(form_->SettingsAccess(), stored);
+  ASSERT_EQ(stored.sites.size(), 1u);
+  EXPECT_TRUE(stored.sites[0].tls);
+  EXPECT_EQ(stored.sites[0].trusted_certificate, "");
+
+  // Trusted: the connection is encrypted and the certificate is kept with the site.
+  prompter_.Then(PromptAnswer::Ok).Then(PromptAnswer::Yes);
+  OpenAndConnect("user", "secret", tls_site, std::stoi(tls_port));
+  ASSERT_TRUE(Active().FtpMode) << form_->LogText();
+  EXPECT_TRUE(Logged("> AUTH TLS"));
+  EXPECT_TRUE(Logged("> PROT P"));
+  LoadSettings(form_->SettingsAccess(), stored);
+  ASSERT_EQ(stored.sites.size(), 2u);
+  EXPECT_EQ(stored.sites[1].trusted_certificate, Environment(L"KARVO_FTPS_SHA256"));
 }
 
 }  // namespace
