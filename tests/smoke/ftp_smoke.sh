@@ -33,6 +33,18 @@ wait_ready() {
   fail "the command did not end; the log reads: $(log_text | tail -5)"
 }
 
+# press_await KEY CAPTION: a key that makes the server work (Enter in the FTP pane); the caption is
+# polled until it names CAPTION.
+press_await() {
+  focus_karvo
+  xdotool key --clearmodifiers "$1"
+  for _ in $(seq 1 75); do
+    [ "$(caption_now)" = "KARVO - $2" ] && { echo "ftp smoke: $1 -> $2"; return 0; }
+    sleep 0.2
+  done
+  fail "after $1 the caption is '$(caption_now)', expected 'KARVO - $2'"
+}
+
 start_karvo "$(winepath -w "$work/left" 2>/dev/null)" "$(winepath -w "$work/right" 2>/dev/null)"
 
 # G, "ftp": the site dialog; the fields are typed after Tab from the site list. The user "slow" gets
@@ -49,6 +61,7 @@ import -window root "$shots/ftp_smoke_dialog.png"
 xdotool key --clearmodifiers Return
 dialog_closed 'FTP接続設定'
 wait_for_log "PASS ****"
+wait_ready
 log_text | grep -qF secret && fail "the password shows in the log"
 press Down docs
 press Down a.HTML
@@ -57,10 +70,10 @@ echo "ftp smoke: the site dialog connected and the pane lists the server (screen
 
 # Enter into docs and back with "..".
 press Up docs
-press Return ..
+press_await Return ..
 press Down inner.txt
 press Home ..
-press Return docs
+press_await Return docs
 
 # C downloads big.bin into the right pane's folder.
 press Down a.HTML
@@ -103,12 +116,9 @@ wait_ready
 press Home ..
 
 # ".." up to the top, and ".." at the top returns to the local folder's parent.
-press Return 'made there'
+press_await Return 'made there'
 press Home ..
-key Return
-sleep 1
-now=$(caption_now)
-[ "$now" = "KARVO - left" ] || fail "\"..\" at the top of the server left the caption at '$now'"
+press_await Return left
 wait_for_log "切断しました"
 import -window root "$shots/ftp_smoke_local.png"
 echo "ftp smoke: \"..\" at the top closed the connection and the pane shows its local folders again"
