@@ -40,7 +40,7 @@ int main() {
     std::fprintf(stderr, "run through bench/run ftp (bench/win/ftp.sh)\n");
     return 2;
   }
-  FtpSite site;
+  FtpServer site;
   site.host = "127.0.0.1";
   site.port = static_cast<uint16_t>(std::stoi(port));
   site.user = "user";

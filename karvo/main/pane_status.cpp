@@ -29,6 +29,7 @@ constexpr DateTimeParts kZeroTimeShownAs{1990, 1, 1, 12, 0, 0};
 std::string PaneTitle(const TKVFLIST& pane) {
   std::string title(texts::kTitlePrefix);
   if (pane.ArcMode) return title + pane.ArcName;
+  if (pane.FtpMode) return pane.FtpTitle;
   const std::string& folder = pane.Directory();
   if (folder.size() > 3) return title + StripTailYen(folder) + "\\" + pane.MaskText();
   return title + folder + pane.MaskText();

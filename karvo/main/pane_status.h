@@ -47,8 +47,8 @@ struct PaneStatusTexts {
   bool operator==(const PaneStatusTexts&) const = default;
 };
 
-// "DIR=" + ArcName in archive mode; otherwise "DIR=" + folder + "\" + mask, or at a drive root, which
-// ends in "\" already, "DIR=" + folder + mask.
+// "DIR=" + ArcName in archive mode; FtpTitle in FTP mode; otherwise "DIR=" + folder + "\" + mask, or at a
+// drive root, which ends in "\" already, "DIR=" + folder + mask.
 std::string PaneTitle(const TKVFLIST& pane);
 // "SHRAD": system, hidden, read-only, archive, folder, each a letter or "-".
 std::string AttributeText(uint32_t attributes);

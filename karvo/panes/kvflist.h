@@ -190,6 +190,7 @@ class TKVFLIST {
   bool NoDisk = false;
   bool ArcMode = false;
   bool FtpMode = false;
+  std::string FtpTitle;  // the title label while FtpMode: the server and folder, or the client's status
   std::string ArcName;
   std::vector<int> TopStack;  // top lines saved on entering folders; no depth limit
   bool Active = true;

@@ -16,7 +16,8 @@ size_t StoredSiteCount(ValueStore& ini, size_t max_count) {
 // Sites beyond the new count are removed, so that no password of a deleted site stays behind.
 void RemoveSitesFrom(ValueStore& ini, size_t first, size_t end) {
   for (size_t i = first; i < end; ++i)
-    for (std::string_view key : {F::kHostKey, F::kUserKey, F::kPasswordKey, F::kPortKey})
+    for (std::string_view key :
+         {F::kHostKey, F::kUserKey, F::kPasswordKey, F::kPortKey, F::kTlsKey, F::kCertificateKey})
       ini.Remove(F::kSection, IndexedKey(key, i));
 }
 
@@ -33,6 +34,8 @@ void LoadSettings(const SettingsServices& services, FtpSettings& ftp) {
     site.password =
         DecodeStoredSecret(services.secrets, ini.ReadString(F::kSection, IndexedKey(F::kPasswordKey, i), ""));
     site.port = ini.ReadInt(F::kSection, IndexedKey(F::kPortKey, i), FtpSite{}.port);
+    site.tls = ini.ReadInt(F::kSection, IndexedKey(F::kTlsKey, i), 0) != 0;
+    site.trusted_certificate = ini.ReadString(F::kSection, IndexedKey(F::kCertificateKey, i), "");
   }
   ftp.ascii_extensions = ini.ReadString(F::kSection, F::kAsciiKey, F::kDefaultAscii);
 }
@@ -48,6 +51,17 @@ bool SaveSettings(const SettingsServices& services, const FtpSettings& ftp) {
     ini.Write(F::kSection, IndexedKey(F::kUserKey, i), site.user);
     ini.Write(F::kSection, IndexedKey(F::kPasswordKey, i), EncodeStoredSecret(services.secrets, site.password));
     ini.WriteInt(F::kSection, IndexedKey(F::kPortKey, i), site.port);
+    // Plain sites keep the keys of old settings files only.
+    if (site.tls) {
+      ini.WriteInt(F::kSection, IndexedKey(F::kTlsKey, i), 1);
+    } else {
+      ini.Remove(F::kSection, IndexedKey(F::kTlsKey, i));
+    }
+    if (!site.trusted_certificate.empty()) {
+      ini.Write(F::kSection, IndexedKey(F::kCertificateKey, i), site.trusted_certificate);
+    } else {
+      ini.Remove(F::kSection, IndexedKey(F::kCertificateKey, i));
+    }
   }
   RemoveSitesFrom(ini, ftp.sites.size(), std::max(stored, F::kMaxSites));
   return ini.Commit();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -15,7 +16,7 @@ namespace karvo {
 // firewalls; active (EPRT, then PORT) is the fall-back when the server refuses passive mode.
 enum class FtpDataMode { PassiveFirst, PassiveOnly, ActiveOnly };
 
-struct FtpSite {
+struct FtpServer {
   std::string host;
   uint16_t port = 21;
   std::string user;
@@ -58,6 +59,8 @@ struct FtpResult {
   FtpError error = FtpError::None;
   int reply_code = 0;   // the server's reply code when it refused
   std::string message;  // for the user (Japanese), with the server's text where it has one
+  // Certificate: the SHA-256 of the server's certificate ("AB:CD:..."), for the user to check and trust.
+  std::string certificate_sha256;
 
   bool ok() const { return error == FtpError::None; }
   explicit operator bool() const { return ok(); }
@@ -82,9 +85,14 @@ class FtpClient {
   virtual ~FtpClient() = default;
 
   virtual void SetEvents(FtpEvents* events) = 0;
+  // While a call waits, each window message of the calling thread passes `filter` first (message and
+  // its wparam); one it answers true for is not dispatched. The window keeps painting either way; the
+  // filter keeps keys from starting commands meanwhile and may cancel.
+  using MessageFilter = std::function<bool(unsigned message, uint64_t wparam)>;
+  virtual void SetMessageFilter(MessageFilter filter) = 0;
 
   // Connects and logs in. An existing connection is closed first.
-  virtual FtpResult Connect(const FtpSite& site) = 0;
+  virtual FtpResult Connect(const FtpServer& site) = 0;
   virtual bool Connected() const = 0;
   // `path` absolute ("/pub/") or relative to the current folder.
   virtual FtpResult ChangeFolder(const std::string& path) = 0;

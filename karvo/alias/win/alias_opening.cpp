@@ -55,7 +55,8 @@ int AliasSubsystem::OpenCursorItem() {
   }
   TKVFLIST& pane = form_.ActiveList();
   const FileInfo* cursor = pane.CursorItem();
-  if (!cursor) return 0;
+  // An FTP pane's entries are on the server: there is no local file to open.
+  if (!cursor || pane.FtpMode) return 0;
   if (cursor->IsFolder() && !command_line_mode_) return 0;
   const std::string name(cursor->Name());
   std::string dir = ActiveFolder();

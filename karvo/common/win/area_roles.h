@@ -152,6 +152,11 @@ class FtpRole {
   virtual bool EnterInSpecialPane() = 0;
   // Makes folder `name` in an FTP pane's current remote folder; true when the server made it.
   virtual bool MakeFolder(TKVFLIST& pane, const std::string& name) = 0;
+  // Copy or move of the active pane's marked entries when one of the panes lists an FTP folder: a
+  // download into `destination` from an active FTP pane, else an upload into the opposite FTP pane.
+  virtual void TransferMarked(bool move, const std::string& destination) = 0;
+  // Deletes the marked entries of an FTP pane on the server, after the user's consent.
+  virtual void DeleteMarked(TKVFLIST& pane) = 0;
 };
 
 }  // namespace karvo

@@ -5,9 +5,9 @@
 #include <thread>
 
 #include "karvo/common/log_lines.h"
+#include "karvo/common/win/copy_panel.h"
 #include "karvo/fileops/delete_list.h"
 #include "karvo/fileops/win/conflict_dialog.h"
-#include "karvo/fileops/win/copy_panel.h"
 #include "karvo/fileops/win/shell_file_op.h"
 #include "karvo/panes/kvflist.h"
 #include "karvo/settings/karvo_settings.h"

@@ -166,6 +166,10 @@ std::optional<std::string> FileOperationCommands::ChooseDestination(int kind, Fi
 
 void FileOperationCommands::Transfer(int kind, const std::string& destination, const Filters& filters) {
   TKVFLIST& pane = form_.ActiveList();
+  if (pane.FtpMode || form_.OppositeList().FtpMode) {
+    single_.Ftp().TransferMarked(kind == kMove, destination);
+    return;
+  }
   copying::CopyJob job;
   job.source = StripTailYen(pane.Directory()) + "\\";
   job.destination = StripTailYen(destination) + "\\";
@@ -185,7 +189,7 @@ void FileOperationCommands::Transfer(int kind, const std::string& destination, c
     job.entries.push_back({std::string(entry.Name()), entry.IsFolder()});
   }
   if (job.entries.empty()) return;
-  if (pane.ArcMode || pane.FtpMode || form_.OppositeList().ArcMode || form_.OppositeList().FtpMode) {
+  if (pane.ArcMode || form_.OppositeList().ArcMode) {
     prompter_.Inform(std::string(kArchiveOrFtpNotYet));
     return;
   }
@@ -199,6 +203,10 @@ void FileOperationCommands::Transfer(int kind, const std::string& destination, c
 
 void FileOperationCommands::Delete() {
   TKVFLIST& pane = form_.ActiveList();
+  if (pane.FtpMode) {
+    single_.Ftp().DeleteMarked(pane);
+    return;
+  }
   const std::string opposite = form_.OppositeList().Directory();
   std::vector<std::string> paths;
   for (int i = 0; i < pane.Count(); ++i) {
@@ -213,7 +221,7 @@ void FileOperationCommands::Delete() {
     paths.push_back(path);
   }
   if (paths.empty()) return;
-  if (pane.ArcMode || pane.FtpMode) {
+  if (pane.ArcMode) {
     prompter_.Inform(std::string(kArchiveOrFtpNotYet));
     return;
   }

@@ -39,6 +39,9 @@ class FileOpsCommands final : public FileOperationsRole {
   // Deletes the full paths without the shell, each step on the log; answers the paths that stayed.
   int DeleteList(const std::vector<std::string>& paths);
 
+  // The FTP panes, for the copy, move and delete commands in them.
+  FtpRole& Ftp() { return ftp_; }
+
   // --- FileOperationsRole ---
   void ResetState() override {}
   // True while a command changes files.

@@ -7,15 +7,17 @@ ProgramSubsystems::ProgramSubsystems(TKVFORM& form, MainRoles& roles, FileSystem
                                      DriveService& drives, FolderService& folders, FileOpsService& file_ops,
                                      Clock& clock)
     : unbuilt_(form),
+      ftp_(form, prompter, clock, CreateSystemFtpClient()),
       resident_(form, folders, prompter, [&roles] { return roles.file_operations->OperationBusy(); }),
       status_(form, roles, drives, folders),
       keys_(form, roles, files, prompter, ProgramKeyFilePaths()),
       command_line_(form, prompter),
-      file_ops_(form, unbuilt_, resident_, prompter, file_ops, clock),
+      file_ops_(form, ftp_, resident_, prompter, file_ops, clock),
       file_operations_(form, file_ops_, resident_, prompter, file_ops, clock),
       split_(form, prompter, file_operations_.Engine(), status_),
-      navigation_(form, unbuilt_, prompter, folders,
+      navigation_(form, ftp_, prompter, folders,
                   {.record_drive_folder = [this](const std::string& folder) { status_.RecordDriveLastFolder(folder); },
+                   .open_ftp = [this] { ftp_.FtpOpen(); },
                    .pane_window = [&form](TKVFLIST& pane) { return form.ListWindow(pane).hwnd(); }}),
       selection_(form, prompter, folders),
       text_face_(form, form, prompter, files),
@@ -32,6 +34,7 @@ ProgramSubsystems::ProgramSubsystems(TKVFORM& form, MainRoles& roles, FileSystem
   roles.navigation = &navigation_;
   file_operations_.select_in_tree = [this] { return navigation_.SelectInTree(); };
   roles.aliases = &aliases_;
+  roles.ftp = &ftp_;
   command_line_.RegisterCommands(form.Commands());
   file_ops_.RegisterCommands(form.Commands());
   file_operations_.RegisterCommands(form.Commands());

@@ -7,6 +7,7 @@
 #include "karvo/fileops/win/file_operation.h"
 #include "karvo/fileops/win/file_ops_commands.h"
 #include "karvo/fileops/win/split_commands.h"
+#include "karvo/ftp/win/ftp_subsystem.h"
 #include "karvo/main/win/alias_links.h"
 #include "karvo/main/win/command_menus.h"
 #include "karvo/main/win/key_handling.h"
@@ -36,9 +37,11 @@ class ProgramSubsystems {
   SplitCommands& Split() { return split_; }
   NavigationCommands& Navigation() { return navigation_; }
   AliasSubsystem& Aliases() { return aliases_; }
+  FtpSubsystem& Ftp() { return ftp_; }
 
  private:
   UnbuiltAreas unbuilt_;
+  FtpSubsystem ftp_;
   ResidentSubsystem resident_;
   StatusSubsystem status_;
   MainKeyHandling keys_;

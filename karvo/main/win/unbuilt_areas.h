@@ -51,10 +51,12 @@ class UnbuiltAreas final : public LauncherRole,
   void RefreshToggleChecks() override {}
   void SetHelpFile(const std::string&) override {}
   void CloseHelpWindows() override {}
-  // FTP: no FTP panes.
+  // FTP (the program wires FtpSubsystem; tests of other areas keep this): no FTP panes.
   void LeaveFtpMode() override {}
   bool EnterInSpecialPane() override { return false; }
   bool MakeFolder(TKVFLIST&, const std::string&) override { return false; }
+  void TransferMarked(bool, const std::string&) override {}
+  void DeleteMarked(TKVFLIST&) override {}
 
  private:
   MainContext& form_;

@@ -23,7 +23,7 @@ class NavigationCommands final : public NavigationRole {
   struct Hooks {
     // The drive bar remembers the pane's folder for its drive.
     std::function<void(const std::string& folder)> record_drive_folder;
-    // "ftp" typed as a path: the FTP dialog (none while FTP panes are not built).
+    // "ftp" typed as a path: the FTP connection dialog.
     std::function<void()> open_ftp;
     // The user's documents and desktop folders (the shell's by default; tests give their own).
     std::function<std::string()> documents_folder;

@@ -213,7 +213,7 @@ FtpResult FtpSession::Command(const std::string& verb, const std::string& argume
   return {};
 }
 
-FtpResult FtpSession::Connect(const FtpSite& site) {
+FtpResult FtpSession::Connect(const FtpServer& site) {
   if (control_) Quit();
   site_ = site;
   encoding_ = site.encoding;
@@ -538,9 +538,13 @@ FtpResult FtpSession::Secure(SOCKET socket, std::unique_ptr<TlsStream>& tls) {
   switch (tls->Handshake(socket, site_.host, site_.trusted_certificate_sha256, site_.connect_timeout_ms, *cancel_,
                          detail)) {
     case TlsStream::Result::Ok: return {};
-    case TlsStream::Result::Certificate:
+    case TlsStream::Result::Certificate: {
       tls.reset();
-      return Fail(FtpError::Certificate, ftp_text::kCertificate, detail);
+      FtpResult failed = Fail(FtpError::Certificate, ftp_text::kCertificate, detail);
+      const size_t at = detail.rfind(kSha256Label);
+      if (at != std::string::npos) failed.certificate_sha256 = detail.substr(at + kSha256Label.size());
+      return failed;
+    }
     case TlsStream::Result::Tls: tls.reset(); return Fail(FtpError::Tls, ftp_text::kTlsFailed, detail);
     case TlsStream::Result::Timeout: tls.reset(); return Fail(FtpError::Timeout, ftp_text::kTimeout);
     case TlsStream::Result::Cancelled: tls.reset(); return Fail(FtpError::Cancelled, ftp_text::kCancelled);

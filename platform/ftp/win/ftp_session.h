@@ -33,7 +33,7 @@ class FtpSession {
   FtpSession(const FtpSession&) = delete;
   FtpSession& operator=(const FtpSession&) = delete;
 
-  FtpResult Connect(const FtpSite& site);
+  FtpResult Connect(const FtpServer& site);
   bool connected() const { return connected_.load(); }
   FtpResult ChangeFolder(const std::string& path);
   FtpResult CurrentFolder(std::string& path);
@@ -90,7 +90,7 @@ class FtpSession {
   const std::atomic<bool>* cancel_;  // the user's flag, or never_ while aborting
   const std::atomic<bool> never_{false};
 
-  FtpSite site_;
+  FtpServer site_;
   Socket control_;
   std::unique_ptr<TlsStream> control_tls_;  // after AUTH TLS
   bool data_tls_ = false;                   // after PROT P

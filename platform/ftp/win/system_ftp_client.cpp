@@ -28,8 +28,9 @@ class SystemFtpClient final : public FtpClient {
   }
 
   void SetEvents(FtpEvents* events) override { events_ = events; }
+  void SetMessageFilter(MessageFilter filter) override { filter_ = std::move(filter); }
 
-  FtpResult Connect(const FtpSite& site) override {
+  FtpResult Connect(const FtpServer& site) override {
     return Run([&] { return session_.Connect(site); });
   }
   bool Connected() const override { return session_.connected(); }
@@ -133,6 +134,7 @@ class SystemFtpClient final : public FtpClient {
             cancel_ = true;
             continue;
           }
+          if (filter_ && filter_(message.message, static_cast<uint64_t>(message.wParam))) continue;
           TranslateMessage(&message);
           DispatchMessageW(&message);
         }
@@ -150,6 +152,7 @@ class SystemFtpClient final : public FtpClient {
   }
 
   FtpEvents* events_ = nullptr;
+  MessageFilter filter_;
   std::atomic<bool> cancel_{false};
   bool busy_ = false;
   win::FtpSession session_;

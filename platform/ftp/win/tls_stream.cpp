@@ -174,7 +174,7 @@ TlsStream::Result TlsStream::CheckCertificate(const std::string& host, const std
       Normalised(pinned_sha256) == Normalised(fingerprint))
     trusted = true;
   if (trusted) return Result::Ok;
-  detail += (detail.empty() ? "" : "; ") + std::string("SHA-256 ") + fingerprint;
+  detail += (detail.empty() ? "" : "; ") + std::string(kSha256Label) + fingerprint;
   return Result::Certificate;
 }
 

@@ -9,11 +9,15 @@
 
 #include <atomic>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/ftp/win/ftp_socket.h"
 
 namespace karvo::win {
+
+// Where a certificate failure's detail gives the certificate's SHA-256 (the rest of the text).
+inline constexpr std::string_view kSha256Label = "SHA-256 ";
 
 class TlsStream {
  public:

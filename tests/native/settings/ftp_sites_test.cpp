@@ -8,7 +8,8 @@ namespace {
 
 FtpSettings TwoSites() {
   FtpSettings ftp;
-  ftp.sites = {{"ftp.example.jp", "anonymous", "p@ss word", 21}, {"127.0.0.1", "ユーザー", "パス", 2121}};
+  ftp.sites = {{"ftp.example.jp", "anonymous", "p@ss word", 21},
+               {"127.0.0.1", "ユーザー", "パス", 2121, true, "ab12cd34"}};
   return ftp;
 }
 
@@ -24,6 +25,8 @@ TEST_F(SettingsTest, FtpSitesRoundTripWithProtectedPasswords) {
   EXPECT_NE(ini.find("HOST1=127.0.0.1\r\n"), std::string::npos);
   EXPECT_NE(ini.find("PORT1=2121\r\n"), std::string::npos);
   EXPECT_NE(ini.find("COUNT=2\r\n"), std::string::npos);
+  EXPECT_NE(ini.find("TLS1=1\r\nCERT1=ab12cd34\r\n"), std::string::npos);
+  EXPECT_EQ(ini.find("TLS0"), std::string::npos) << "a plain site writes only the old keys";
 
   FtpSettings loaded;
   LoadSettings(services, loaded);
@@ -50,6 +53,7 @@ TEST_F(SettingsTest, FtpDropsTheKeysOfDeletedSitesAndCapsTheTable) {
   ASSERT_TRUE(SaveSettings(services, one));
   EXPECT_EQ(IniText().find("PAS1"), std::string::npos);
   EXPECT_EQ(IniText().find("HOST1"), std::string::npos);
+  EXPECT_EQ(IniText().find("CERT1"), std::string::npos);
 
   files.Put(kIniPath, "[FTP]\r\nCOUNT=5000\r\nHOST0=a\r\nPAS0=DPAPI:!!broken\r\n");
   FtpSettings capped;

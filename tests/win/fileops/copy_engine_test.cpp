@@ -17,8 +17,8 @@
 #include <thread>
 #include <vector>
 
+#include "karvo/common/win/copy_panel.h"
 #include "karvo/fileops/copy_rules.h"
-#include "karvo/fileops/win/copy_panel.h"
 #include "karvo/fileops/win/file_copier.h"
 #include "karvo/fileops/win/file_operation.h"
 #include "karvo/main/win/main_form.h"

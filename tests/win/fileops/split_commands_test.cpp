@@ -14,8 +14,8 @@
 #include <thread>
 #include <vector>
 
+#include "karvo/common/win/copy_panel.h"
 #include "karvo/fileops/split_rules.h"
-#include "karvo/fileops/win/copy_panel.h"
 #include "karvo/fileops/win/file_copier.h"
 #include "karvo/fileops/win/file_operation.h"
 #include "karvo/fileops/win/win_sel_dialog_ids.h"

@@ -86,8 +86,8 @@ class FtpClientTest : public ::testing::Test {
   }
   void TearDown() override { client_->Quit(); }
 
-  static FtpSite Site(const std::string& user) {
-    FtpSite site;
+  static FtpServer Site(const std::string& user) {
+    FtpServer site;
     site.host = "127.0.0.1";
     site.port = static_cast<uint16_t>(std::stoi(Environment(L"KARVO_FTP_PORT")));
     site.user = user;
@@ -164,7 +164,7 @@ bool SameContents(const std::string& a, const std::string& b) {
 }
 
 TEST_F(FtpClientTest, ALoginFailureIsAnErrorAndThePasswordNeverReachesTheTrace) {
-  FtpSite site = Site("user");
+  FtpServer site = Site("user");
   site.password = "wrong-password";
   const FtpResult result = client_->Connect(site);
   EXPECT_EQ(result.error, FtpError::Login);
@@ -184,7 +184,7 @@ TEST_F(FtpClientTest, ALoginFailureIsAnErrorAndThePasswordNeverReachesTheTrace) 
 }
 
 TEST_F(FtpClientTest, ServersThatCannotBeReachedOrSayNothingFailInTime) {
-  FtpSite site = Site("user");
+  FtpServer site = Site("user");
   site.port = static_cast<uint16_t>(std::stoi(Environment(L"KARVO_FTP_SILENT_PORT")));
   site.connect_timeout_ms = 800;
   const DWORD start = GetTickCount();
@@ -198,7 +198,7 @@ TEST_F(FtpClientTest, ServersThatCannotBeReachedOrSayNothingFailInTime) {
 }
 
 TEST_F(FtpClientTest, AReplyThatNeverComesClosesTheConnection) {
-  FtpSite site = Site("mute");
+  FtpServer site = Site("mute");
   site.reply_timeout_ms = 800;
   ASSERT_TRUE(client_->Connect(site));
   std::string folder;
@@ -470,7 +470,7 @@ TEST_F(FtpClientTest, IPv6GoesThroughEpsvAndEprt) {
   if (Environment(L"KARVO_FTP_PORT6").empty()) GTEST_SKIP() << "no IPv6 on this machine";
   testing::TempFolder temp;
   WriteBytes(ServerFile("six.txt"), "over IPv6");
-  FtpSite site = Site("user");
+  FtpServer site = Site("user");
   site.host = "::1";
   site.port = static_cast<uint16_t>(std::stoi(Environment(L"KARVO_FTP_PORT6")));
   ASSERT_TRUE(client_->Connect(site)) << events_.AllTrace();
@@ -490,7 +490,7 @@ TEST_F(FtpClientTest, ExplicitTlsEncryptsBothConnectionsAndChecksTheCertificate)
   if (Environment(L"KARVO_FTPS_PORT").empty()) GTEST_SKIP() << "no python3-openssl for the TLS server";
   testing::TempFolder temp;
   WriteNoise(ServerFile("secret.bin"), 3u << 20, 3);
-  FtpSite site = Site("user");
+  FtpServer site = Site("user");
   site.port = static_cast<uint16_t>(std::stoi(Environment(L"KARVO_FTPS_PORT")));
   site.explicit_tls = true;
 

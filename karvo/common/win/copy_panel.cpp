@@ -1,5 +1,5 @@
 // The copy bar (see copy_panel.h).
-#include "karvo/fileops/win/copy_panel.h"
+#include "karvo/common/win/copy_panel.h"
 
 #include <commctrl.h>
 
