@@ -165,6 +165,7 @@ std::optional<std::string> FileOperationCommands::ChooseDestination(int kind, Fi
 }
 
 void FileOperationCommands::Transfer(int kind, const std::string& destination, const Filters& filters) {
+  if (archive_panes && archive_panes->Transfer(kind, destination)) return;
   TKVFLIST& pane = form_.ActiveList();
   copying::CopyJob job;
   job.source = StripTailYen(pane.Directory()) + "\\";
@@ -198,6 +199,7 @@ void FileOperationCommands::Transfer(int kind, const std::string& destination, c
 }
 
 void FileOperationCommands::Delete() {
+  if (archive_panes && archive_panes->Delete()) return;
   TKVFLIST& pane = form_.ActiveList();
   const std::string opposite = form_.OppositeList().Directory();
   std::vector<std::string> paths;
@@ -236,7 +238,9 @@ std::optional<std::string> FileOperationCommands::AskDestPath(int kind) {
   const KarvoSettings& settings = form_.Settings();
   std::vector<copying::JumpTarget> jumps;
   TExeDlg dialog(prompter_);
-  dialog.caption = std::string(kind == kMove ? exe_dialog::kMoveTo : exe_dialog::kCopyTo);
+  static constexpr std::string_view kCaptions[] = {exe_dialog::kCopyTo, exe_dialog::kMoveTo, exe_dialog::kCopyTo,
+                                                   exe_dialog::kPackTo, exe_dialog::kExtractTo};
+  dialog.caption = std::string(kCaptions[kind >= 0 && kind <= 4 ? kind : 0]);
   dialog.selector = exe_dialog::SelectorOfRole(dialog.caption);
   dialog.copy_destinations = histories.copy_destinations;
   for (const JumpEntry& jump : settings.jump.entries) {

@@ -20,7 +20,8 @@ class TestRoles final : public DriveBarsRole,
                         public AliasesRole,
                         public ResidentRole,
                         public TextFaceRole,
-                        public NavigationRole {
+                        public NavigationRole,
+                        public ArchivePanesRole {
  public:
   // Fills every role of `roles`; call after the form is constructed and before its Create.
   void Bind(MainContext& form) {
@@ -33,6 +34,7 @@ class TestRoles final : public DriveBarsRole,
     roles.resident = this;
     roles.text_face = this;
     roles.navigation = this;
+    roles.archive_panes = this;
   }
   UnbuiltAreas& Unbuilt() { return *unbuilt_; }
 
@@ -106,6 +108,12 @@ class TestRoles final : public DriveBarsRole,
   bool TreeViewShown() override { return false; }
   void RecordPreviousFolder(const std::string&) override {}
   void OnFreeTimer() override { timers.push_back(MainTimer::Free); }
+  // ArchivePanesRole: no pane lists an archive.
+  bool EnterInArchivePane() override { return false; }
+  bool LeaveArchive() override { return false; }
+  void FolderChanged(TKVFLIST&) override {}
+  bool Transfer(int, const std::string&) override { return false; }
+  bool Delete() override { return false; }
 
  private:
   std::unique_ptr<UnbuiltAreas> unbuilt_;
