@@ -104,6 +104,7 @@ void ArchivePanes::ExtractCommand() {
     try {
       if (archive::DetectTypeByName(path, archive::win::ProgramArchiverServices()) == archive::TArchiverType::atNone)
         continue;
+      const ProgressScope progress(*this, 0);
       std::unique_ptr<archive::TArchiveFile> facade = OpenFacade(path);
       facade->SetOutputSize(8192);
       const archive::TArchiverOptions options = archive::ExtractCommandOptions(ProgramFile("pach.wok"));
@@ -128,6 +129,7 @@ void ArchivePanes::Pack(const std::string& archive_path, const std::string& fold
   form_.AppendLog(log_line::Compress(archive_path));
   int result = 0;
   try {
+    const ProgressScope progress(*this, static_cast<int>(names.size()));
     std::unique_ptr<archive::TArchiveFile> facade = OpenFacade(archive_path);
     const archive::TArchiverOptions options = archive::CompressCommandOptions(ProgramFile("pach.wok"));
     result = facade->PackFiles(form_.OwnerWindow(), &options, names, StripTailYen(folder) + "\\");

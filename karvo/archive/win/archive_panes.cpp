@@ -43,11 +43,35 @@ std::string ArchivePanes::TempFolder(const TKVFLIST& pane) {
 
 std::string ArchivePanes::ArchivePath(const TKVFLIST& pane) const { return JoinPath(pane.Directory(), pane.ArcName); }
 
-std::unique_ptr<archive::TArchiveFile> ArchivePanes::OpenFacade(const std::string& path) {
+std::unique_ptr<archive::TArchiveFile> ArchivePanes::OpenFacade(const std::string& path, std::string* failed) {
   auto facade = std::make_unique<archive::TArchiveFile>(archive::win::ProgramArchiverServices(), folders_,
                                                         archive::win::HiddenProgressWindows());
   facade->SetFileName(path);
+  progress_position_ = 0;
+  // An entry that began and did not end failed; the first one is kept.
+  auto pending = std::make_shared<std::string>();
+  facade->OnProgress = [this, failed, pending](archive::TArchiveFile&, unsigned state,
+                                               const archive::ExtractingInfoEx* info, bool&) {
+    if (state == archive::kExtractEnd) pending->clear();
+    if (state != archive::kExtractBegin || !info) return;
+    if (failed && failed->empty() && !pending->empty()) *failed = *pending;
+    *pending = SjisToUtf8(info->source_file_name);
+    if (hooks_.progress_step) hooks_.progress_step(*pending, ++progress_position_);
+  };
+  if (failed) last_pending_ = pending;
   return facade;
+}
+
+std::string ArchivePanes::FailedEntry(const std::string& failed) const {
+  return failed.empty() && last_pending_ ? *last_pending_ : failed;
+}
+
+ArchivePanes::ProgressScope::ProgressScope(ArchivePanes& owner, int steps) : owner_(owner) {
+  shown_ = owner_.hooks_.begin_progress && owner_.hooks_.begin_progress(steps);
+}
+
+ArchivePanes::ProgressScope::~ProgressScope() {
+  if (shown_ && owner_.hooks_.end_progress) owner_.hooks_.end_progress();
 }
 
 void ArchivePanes::ShowError(const std::string& message) {

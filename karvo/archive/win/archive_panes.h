@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,6 +33,11 @@ class ArchivePanes final : public ArchivePanesRole {
     std::function<std::optional<std::string>(int kind)> ask_dest_path;
     // "TREE選択": the folder tree chooses the opposite pane's folder; false when the user left it.
     std::function<bool()> select_in_tree;
+    // The copy bar while an archiver works: shown for `steps` steps (false while a copy job holds it),
+    // the entry being worked on as step `position`, and put away.
+    std::function<bool(int steps)> begin_progress;
+    std::function<void(std::string_view name, int position)> progress_step;
+    std::function<void()> end_progress;
   };
 
   ArchivePanes(MainContext& form, Prompter& prompter, FolderService& folders, const PaneDrives& drives, Clock& clock,
@@ -77,7 +83,12 @@ class ArchivePanes final : public ArchivePanesRole {
   std::string ArchivePath(const TKVFLIST& pane) const;
   // The temporary folder's mirror of the pane's inner folder.
   std::string InnerFolder(TKVFLIST& pane);
-  std::unique_ptr<archive::TArchiveFile> OpenFacade(const std::string& path);
+  // A facade for `path` whose progress shows in the copy bar; `failed` (when given) receives the first
+  // entry that began and did not end (FailedEntry completes it after the operation).
+  std::unique_ptr<archive::TArchiveFile> OpenFacade(const std::string& path, std::string* failed = nullptr);
+  std::string FailedEntry(const std::string& failed) const;
+  // Shows the copy bar for the length of one archiver operation.
+  class ProgressScope;
   archive::TArchiverType TypeOf(const TKVFLIST& pane);
   std::vector<Marked> MarkedEntries(TKVFLIST& pane);
   std::vector<std::string> TransferNames(const TKVFLIST& pane, const std::vector<Marked>& marked) const;
@@ -104,6 +115,20 @@ class ArchivePanes final : public ArchivePanesRole {
   const PaneDrives& drives_;
   Clock& clock_;
   Hooks hooks_;
+  int progress_position_ = 0;
+  std::shared_ptr<std::string> last_pending_;  // the entry the last watched operation left unfinished
+};
+
+class ArchivePanes::ProgressScope {
+ public:
+  ProgressScope(ArchivePanes& owner, int steps);
+  ~ProgressScope();
+  ProgressScope(const ProgressScope&) = delete;
+  ProgressScope& operator=(const ProgressScope&) = delete;
+
+ private:
+  ArchivePanes& owner_;
+  bool shown_ = false;
 };
 
 }  // namespace karvo

@@ -91,11 +91,8 @@ bool ArchivePanes::ExtractForTransfer(TKVFLIST& pane, const std::vector<Marked>&
   std::string current;
   int result = 0;
   try {
-    std::unique_ptr<archive::TArchiveFile> facade = OpenFacade(ArchivePath(pane));
-    facade->OnProgress = [&current](archive::TArchiveFile&, unsigned state, const archive::ExtractingInfoEx* info,
-                                    bool&) {
-      if (state == archive::kExtractBegin && info) current = SjisToUtf8(info->source_file_name);
-    };
+    const ProgressScope progress(*this, static_cast<int>(marked.size()));
+    std::unique_ptr<archive::TArchiveFile> facade = OpenFacade(ArchivePath(pane), &current);
     const archive::TArchiverOptions options = archive::TransferOutOptions(ProgramFile("pach.wok"));
     result = facade->ExtractFiles(form_.OwnerWindow(), &options, TransferNames(pane, marked),
                                   StripTailYen(TempFolder(pane)) + "\\");
@@ -108,7 +105,8 @@ bool ArchivePanes::ExtractForTransfer(TKVFLIST& pane, const std::vector<Marked>&
   for (const std::string& copy : copies) complete = complete && Exists(copy);
   if (complete) return true;
   DeletePaths(copies);
-  const std::string failed = current.empty() ? pane.ArcName : current;
+  const std::string entry = FailedEntry(current);
+  const std::string failed = entry.empty() ? pane.ArcName : entry;
   form_.AppendLog(log_line::WithResult("[:解凍:] " + failed + " ...", log_line::Result::kFailed));
   ShowError(failed + std::string(kExtractFailed));
   return false;
@@ -131,6 +129,7 @@ bool ArchivePanes::RemoveFrom(TKVFLIST& pane, const std::vector<std::string>& na
 bool ArchivePanes::ChangeArchive(TKVFLIST& pane, const std::function<int(archive::TArchiveFile&)>& change) {
   int result = 0;
   try {
+    const ProgressScope progress(*this, 0);
     std::unique_ptr<archive::TArchiveFile> facade = OpenFacade(ArchivePath(pane));
     result = change(*facade);
   } catch (const archive::EArchiver& error) {

@@ -30,7 +30,11 @@ ProgramSubsystems::ProgramSubsystems(TKVFORM& form, MainRoles& roles, FileSystem
                      .succeeded;
                },
            .ask_dest_path = [this](int kind) { return file_operations_.AskDestPath(kind); },
-           .select_in_tree = [this] { return navigation_.SelectInTree(); }}),
+           .select_in_tree = [this] { return navigation_.SelectInTree(); },
+           .begin_progress = [this](int steps) { return file_operations_.Engine().BeginOperation(steps, 0); },
+           .progress_step = [this](std::string_view name,
+                                   int position) { file_operations_.Engine().ShowStep(name, position); },
+           .end_progress = [this] { file_operations_.Engine().EndOperation(""); }}),
       menus_(form, roles, keys_, prompter),
       alias_links_(form, roles, file_operations_, file_ops_, text_face_, archive_panes_),
       aliases_(form, command_line_, alias_links_, prompter, files) {

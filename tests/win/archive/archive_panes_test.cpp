@@ -288,6 +288,24 @@ TEST_F(ArchivePanesTest, CompressIntoEachTypeAndExtractBackToTheSameBytes) {
   }
 }
 
+TEST_F(ArchivePanesTest, TheSelfExtractingCommandWorksOnAnLzhOnly) {
+  // On a ZIP the dialog is answered and nothing is made.
+  Left().LocateName("pane.zip", false);
+  testing::DialogDriver on_zip;
+  on_zip.Expect("自己解凍書庫の作成", [](testing::OpenDialog& dialog) { dialog.Press(VK_RETURN); });
+  on_zip.Run([&] { EXPECT_TRUE(form_->InvokeCommand("自己解凍書庫の作成")); });
+  EXPECT_FALSE(Exists(JoinPath(work_, "pane.exe")));
+
+  // On the LZH, "Windows95/NT用 WinSFX32(&N)" as chosen: an ".exe" that lists as the LZH does.
+  Left().LocateName("pane.lzh", false);
+  testing::DialogDriver on_lzh;
+  on_lzh.Expect("自己解凍書庫の作成", [](testing::OpenDialog& dialog) { dialog.Click(IDOK); });
+  on_lzh.Run([&] { EXPECT_TRUE(form_->InvokeCommand("自己解凍書庫の作成")); });
+  ASSERT_TRUE(Exists(JoinPath(work_, "pane.exe")));
+  ASSERT_TRUE(program_->subsystems().Archives().Enter(Left(), "pane.exe"));
+  EXPECT_EQ(Names(Left()), (std::vector<std::string>{"..", "dir", kJapanese, "a.txt"}));
+}
+
 TEST_F(ArchivePanesTest, ADamagedEntryLeavesNothingAtTheDestinationAndIsNamed) {
   // pane.zip with the stored data of dir/b.txt changed: its check fails while it is extracted.
   std::string bytes = Read(JoinPath(work_, "pane.zip"));
@@ -303,7 +321,7 @@ TEST_F(ArchivePanesTest, ADamagedEntryLeavesNothingAtTheDestinationAndIsNamed) {
   EXPECT_TRUE(FolderNames(dst_).empty()) << FolderNames(dst_).front();
   EXPECT_TRUE(FolderNames(Temp("TempL")).empty());
   ASSERT_FALSE(prompter_.asked().empty());
-  EXPECT_NE(prompter_.asked().back().text.find("b.txt"), std::string::npos) << prompter_.asked().back().text;
+  EXPECT_EQ(prompter_.asked().back().text, "dir/b.txt の展開に失敗しました。");
 }
 
 }  // namespace
