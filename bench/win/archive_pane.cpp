@@ -1,7 +1,7 @@
 // Benchmark of an archive in a pane, as the program does it: Enter on a ZIP of 100,000 entries until the
 // pane's first page is drawn, and Enter on a folder of 10,000 entries inside it. Run by
 // bench/win/archive_pane.sh, which makes the archive and times `bsdtar -tf` on it; this program prints
-// "figure seconds" for each step (the DLL is loaded before the clock starts).
+// "figure seconds" for each step; the first includes loading the DLL, as a user's first Enter does.
 // Usage: bench_archive_pane FOLDER ARCHIVE_NAME INNER_FOLDER   (FOLDER holds the archive)
 #include <windows.h>
 #include <shellapi.h>
@@ -19,21 +19,22 @@ double Seconds(Clock::time_point start) { return std::chrono::duration<double>(C
 
 }  // namespace
 
-int wmain(int argc, wchar_t** argv) {
-  if (argc < 4) return 2;
+int main() {
+  int argc = 0;
+  wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
+  if (!argv || argc < 4) return 2;
   const std::string folder = karvo::win::Utf8(argv[1]);
   const std::string archive = karvo::win::Utf8(argv[2]);
   const std::string inner = karvo::win::Utf8(argv[3]);
   const std::string program_folder = folder + "\\program";
   CreateDirectoryW(karvo::win::WidePath(program_folder).c_str(), nullptr);
-  karvo::BenchProgram program(program_folder, "KARVOBENCH_ARCPANE", {folder, folder});
+  karvo::bench::BenchProgram program(program_folder, "KARVOBENCH_ARCPANE", {folder, folder});
   if (!program.created()) return 1;
   karvo::TKVFORM& form = program.form();
   karvo::TKVFLIST& pane = form.ActiveList();
   HWND list = form.ListWindow(pane).hwnd();
   karvo::ArchivePanes& archives = program.subsystems().Archives();
 
-  // A first listing of a small archive loads and binds the DLL.
   pane.LocateName(archive, false);
   const auto start = Clock::now();
   if (!archives.Enter(pane, archive)) return 1;
