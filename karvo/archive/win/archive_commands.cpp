@@ -3,6 +3,7 @@
 
 #include "karvo/archive/archive_errors.h"
 #include "karvo/archive/archive_pane_rules.h"
+#include "karvo/archive/archive_texts.h"
 #include "karvo/archive/win/archive_dialogs.h"
 #include "karvo/archive/win/archive_panes.h"
 #include "karvo/archive/win/archive_services_win.h"
@@ -17,15 +18,6 @@ namespace karvo {
 
 namespace {
 
-constexpr std::string_view kExtractCaption = "ファイルの展開";
-constexpr std::string_view kCompressCaption = "ファイルの圧縮";
-constexpr std::string_view kToOpposite = "反対のウィンドウ";
-constexpr std::string_view kToActive = "現在のウィンドウ";
-constexpr std::string_view kTypedPath = "パス入力";
-constexpr std::string_view kTreeSelect = "TREE選択";
-constexpr std::string_view kTreeShow = "TREE表示";
-constexpr std::string_view kExtractFailed = " の解凍に失敗しました。";
-constexpr std::string_view kPackFailed = " の作成に失敗しました。";
 constexpr int kAskCompress = 3;
 constexpr int kAskExtract = 4;
 
@@ -58,14 +50,14 @@ std::optional<std::string> ArchivePanes::ChooseDestination(std::string_view capt
   std::vector<std::string> captions;
   std::vector<Choice> choices;
   if (drives_.PaneDriveWritable(opposite)) {
-    captions.emplace_back(kToOpposite);
+    captions.emplace_back(archive_texts::kToOpposite);
     choices.push_back(kOpposite);
   }
   if (drives_.PaneDriveWritable(active)) {
-    captions.emplace_back(kToActive);
+    captions.emplace_back(archive_texts::kToActive);
     choices.push_back(kActive);
   }
-  captions.emplace_back(kTypedPath);
+  captions.emplace_back(archive_texts::kTypedPath);
   choices.push_back(kTyped);
   captions.emplace_back(tree_choice);
   choices.push_back(kTree);
@@ -96,7 +88,8 @@ void ArchivePanes::ExtractCommand() {
   if (pane.ArcMode) return;
   const std::vector<std::string> names = CommandNames(pane);
   if (names.empty()) return;
-  const std::optional<std::string> destination = ChooseDestination(kExtractCaption, kAskExtract, kTreeSelect);
+  const std::optional<std::string> destination =
+      ChooseDestination(archive_texts::kExtractCaption, kAskExtract, archive_texts::kTreeSelect);
   if (!destination) return;
   const std::string folder = StripTailYen(pane.Directory());
   for (const std::string& name : names) {
@@ -113,7 +106,7 @@ void ArchivePanes::ExtractCommand() {
         form_.AppendLog(log_line::Extract(folder, name));
       } else {
         form_.AppendLog(log_line::WithResult("[:解凍:] " + path + "...", log_line::Result::kFailed));
-        ShowError(name + std::string(kExtractFailed));
+        ShowError(name + std::string(archive_texts::kArchiveNotExtracted));
       }
     } catch (const archive::EArchiver& error) {
       ShowError(error.what());
@@ -141,7 +134,7 @@ void ArchivePanes::Pack(const std::string& archive_path, const std::string& fold
     form_.AppendLog(result == 0 ? log_line::CompressTarget(name)
                                 : log_line::WithResult(log_line::Arrow(name) + "...", log_line::Result::kFailed));
   }
-  if (result > 0) ShowError(FileNamePart(archive_path) + std::string(kPackFailed));
+  if (result > 0) ShowError(FileNamePart(archive_path) + std::string(archive_texts::kNotMade));
   form_.AppendLog(log_line::kReady);
 }
 
@@ -168,7 +161,8 @@ void ArchivePanes::CompressCommand() {
     pane.CountMarks();
     form_.RefreshPaneStatus(pane);
   };
-  const std::optional<std::string> destination = ChooseDestination(kCompressCaption, kAskCompress, kTreeShow);
+  const std::optional<std::string> destination =
+      ChooseDestination(archive_texts::kCompressCaption, kAskCompress, archive_texts::kTreeShow);
   if (!destination) return finish();
   TPackDlg dialog(body);
   if (dialog.RunModal(form_.OwnerWindow()) != IDOK || dialog.name().empty()) return finish();
@@ -193,7 +187,7 @@ void ArchivePanes::SelfExtracting() {
     archive::TArchiverOptions options = archive::SfxOptions(ProgramFile("pach.wok"));
     archive::ApplySfxChoices(options, dialog.kind(), dialog.upper_case(), dialog.all_files());
     if (facade->MakeSfx(form_.OwnerWindow(), &options, folder) != 0)
-      ShowError(std::string(cursor->Name()) + std::string(kPackFailed));
+      ShowError(std::string(cursor->Name()) + std::string(archive_texts::kNotMade));
   } catch (const archive::EArchiver& error) {
     ShowError(error.what());
   }

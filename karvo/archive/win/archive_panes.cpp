@@ -6,6 +6,7 @@
 
 #include "karvo/archive/archive_errors.h"
 #include "karvo/archive/archive_pane_rules.h"
+#include "karvo/archive/archive_texts.h"
 #include "karvo/archive/win/archive_services_win.h"
 #include "karvo/common/command_router.h"
 #include "karvo/common/commands.h"
@@ -21,7 +22,6 @@ namespace {
 
 // OpenArchive's mode for listing a pane.
 constexpr uint32_t kListMode = 8388608;
-constexpr std::string_view kCannotOpen = "書庫ファイルを開けませんでした。";
 
 }  // namespace
 
@@ -83,7 +83,7 @@ bool ArchivePanes::ListArchive(TKVFLIST& pane) {
   try {
     std::unique_ptr<archive::TArchiveFile> facade = OpenFacade(ArchivePath(pane));
     if (!facade->OpenArchive(form_.OwnerWindow(), kListMode)) {
-      ShowError(std::string(kCannotOpen));
+      ShowError(std::string(archive_texts::kCannotOpen));
       return false;
     }
     archive::IndividualInfo info{};

@@ -6,6 +6,7 @@
 
 #include "karvo/archive/archive_errors.h"
 #include "karvo/archive/archive_pane_rules.h"
+#include "karvo/archive/archive_texts.h"
 #include "karvo/archive/win/archive_panes.h"
 #include "karvo/archive/win/archive_services_win.h"
 #include "karvo/common/log_lines.h"
@@ -21,11 +22,6 @@ namespace karvo {
 
 namespace {
 
-constexpr std::string_view kDeleteQuestion = "ファイルを削除します。よろしいですか？";
-constexpr std::string_view kCannotAdd = "この形式の書庫にはファイルを追加できません。";
-constexpr std::string_view kCannotRemove = "この形式の書庫ではファイルの削除をサポートしておりません。";
-constexpr std::string_view kExtractFailed = " の展開に失敗しました。";
-constexpr std::string_view kPackFailed = " への書き込みに失敗しました。";
 constexpr int kShellMove = 1;
 constexpr int kShellCopy = 2;
 constexpr int kShellDelete = 3;
@@ -108,7 +104,7 @@ bool ArchivePanes::ExtractForTransfer(TKVFLIST& pane, const std::vector<Marked>&
   const std::string entry = FailedEntry(current);
   const std::string failed = entry.empty() ? pane.ArcName : entry;
   form_.AppendLog(log_line::WithResult("[:解凍:] " + failed + " ...", log_line::Result::kFailed));
-  ShowError(failed + std::string(kExtractFailed));
+  ShowError(failed + std::string(archive_texts::kEntryNotExtracted));
   return false;
 }
 
@@ -137,7 +133,7 @@ bool ArchivePanes::ChangeArchive(TKVFLIST& pane, const std::function<int(archive
     return false;
   }
   if (result == 0) return true;
-  ShowError(pane.ArcName + std::string(kPackFailed));
+  ShowError(pane.ArcName + std::string(archive_texts::kNotWritten));
   return false;
 }
 
@@ -164,11 +160,11 @@ bool ArchivePanes::Transfer(int kind, const std::string& destination) {
   const std::vector<Marked> marked = MarkedEntries(active);
   if (marked.empty()) return true;
   if (into_archive && !archive::AddsToExistingArchive(TypeOf(opposite))) {
-    ShowError(std::string(kCannotAdd));
+    ShowError(std::string(archive_texts::kCannotAdd));
     return true;
   }
   if (active.ArcMode && kind == 1 && !archive::RemovesEntries(TypeOf(active))) {
-    ShowError(std::string(kCannotRemove));
+    ShowError(std::string(archive_texts::kCannotRemove));
     return true;
   }
   if (active.ArcMode) {
@@ -273,8 +269,8 @@ bool ArchivePanes::Delete() {
   if (!pane.ArcMode) return false;
   const std::vector<Marked> marked = MarkedEntries(pane);
   if (marked.empty()) return true;
-  if (prompter_.Ask({std::string(kDeleteQuestion), "", PromptIcon::Information, PromptButtons::OkCancel}) !=
-      PromptAnswer::Ok)
+  if (prompter_.Ask({std::string(archive_texts::kDeleteQuestion), "", PromptIcon::Information,
+                     PromptButtons::OkCancel}) != PromptAnswer::Ok)
     return true;
   if (RemoveFrom(pane, TransferNames(pane, marked), "")) {
     for (const Marked& entry : marked)
