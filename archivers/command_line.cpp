@@ -1,6 +1,8 @@
 // Command-line parsing of the engines (see command_line.h).
 #include "archivers/command_line.h"
 
+#include <algorithm>
+
 #include "archivers/archive_entry.h"
 
 namespace karvo::arc {
@@ -130,7 +132,10 @@ int ParseCommandLine(std::string_view text, const CommandRules& rules,
       if (!is_value) out.switches.push_back(std::move(name));
       continue;
     }
-    if (!word.text.empty() && word.text[0] == '@' && positional >= 1) {
+    // A response file follows the archive: the first name, or the value of "-f" where the archive is a switch.
+    const bool archive_given = positional >= 1 || std::any_of(out.values.begin(), out.values.end(),
+                                                              [](const auto& v) { return v.first == "f"; });
+    if (!word.text.empty() && word.text[0] == '@' && archive_given) {
       const std::optional<std::string> content = read_response(word.text.substr(1));
       if (!content) return kErrorResponseRead;
       for (std::string& name : ResponseFileNames(*content)) out.files.push_back(std::move(name));

@@ -55,7 +55,7 @@ RoleSelector SelectorOfRole(std::string_view caption) {
 
 ShowPlan PlanShow(std::string_view caption, RoleSelector selector, std::string_view edit_text) {
   ShowPlan plan;
-  if (caption == kCopyTo || caption == kMoveTo) {
+  if (IsDestinationCaption(caption)) {
     plan.input = Input::kEditField;
     plan.selection = {Selection::Kind::kCaretAtStart};
     plan.label_at_left = true;

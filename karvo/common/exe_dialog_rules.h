@@ -15,6 +15,12 @@ inline constexpr std::string_view kDefaultCaption = "ﾌｧｲﾙの実行";
 inline constexpr std::string_view kRun = "ファイルの実行";
 inline constexpr std::string_view kCopyTo = "コピー先";
 inline constexpr std::string_view kMoveTo = "移動先";
+inline constexpr std::string_view kPackTo = "圧縮先";
+inline constexpr std::string_view kExtractTo = "解凍先";
+// The destination captions of AskDestPath (copy, move, compress, extract): the same edit field and lists.
+inline bool IsDestinationCaption(std::string_view caption) {
+  return caption == kCopyTo || caption == kMoveTo || caption == kPackTo || caption == kExtractTo;
+}
 inline constexpr std::string_view kRename = "名前の変更";
 inline constexpr std::string_view kMergedName = "結合後の名称";
 inline constexpr std::string_view kChangeExtensions = "拡張子一括変更";

@@ -190,8 +190,11 @@ class TKVFLIST {
   bool NoDisk = false;
   bool ArcMode = false;
   bool FtpMode = false;
-  std::string FtpTitle;  // the title label while FtpMode: the server and folder, or the client's status
-  std::string ArcName;
+  std::string FtpTitle;       // the title label while FtpMode: the server and folder, or the client's status
+  std::string ArcName;        // the archive listed, a file of Directory()
+  int ArcDepth = 0;           // 1 at the archive's top level, one more per inner folder; 0 outside archives
+  std::string ArcPath;        // the inner folder, "/" between its parts; empty at the top
+  std::string ArcPathBS;      // the same with "\"
   std::vector<int> TopStack;  // top lines saved on entering folders; no depth limit
   bool Active = true;
   bool CsrScroll = false;

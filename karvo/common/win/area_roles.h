@@ -143,6 +143,24 @@ class NavigationRole {
   virtual void OnFreeTimer() = 0;
 };
 
+// Archives listed in the panes.
+class ArchivePanesRole {
+ public:
+  virtual ~ArchivePanesRole() = default;
+  // Enter or the parent-folder command while the active pane lists an archive: moves between its inner
+  // folders or leaves it; true when the pane took the key.
+  virtual bool EnterInArchivePane() = 0;
+  // Leaves the archive the active pane lists (Esc, exit, drive change); false when it lists none.
+  virtual bool LeaveArchive() = 0;
+  // The pane's folder changed: an archive it listed is left, and its temporary folder emptied.
+  virtual void FolderChanged(TKVFLIST& pane) = 0;
+  // Copy (0) or move (1) of the active pane's marked entries when either pane lists an archive and the
+  // archive side is concerned; false when the folder-to-folder copy applies.
+  virtual bool Transfer(int kind, const std::string& destination) = 0;
+  // Deletes the marked entries of an archive pane; false when the active pane lists no archive.
+  virtual bool Delete() = 0;
+};
+
 // FTP panes.
 class FtpRole {
  public:

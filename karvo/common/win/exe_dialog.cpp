@@ -144,7 +144,7 @@ LRESULT CALLBACK TExeDlg::InputProc(HWND input, UINT message, WPARAM wparam, LPA
 
 bool TExeDlg::OnEditKey(UINT vk) {
   using namespace exe_dialog;
-  if (caption == kCopyTo || caption == kMoveTo) {
+  if (IsDestinationCaption(caption)) {
     if (vk == VK_UP) ChooseCopyDestination();
     if (vk == VK_DOWN) ChooseJumpFolder();
     return vk == VK_UP || vk == VK_DOWN;

@@ -482,6 +482,13 @@ CopyResult CopyEngine::RunStep(std::string_view name, std::string_view folder, i
   return result;
 }
 
+void CopyEngine::ShowStep(std::string_view name, int position) {
+  if (!panel_) return;
+  panel_->SetFile(name);
+  panel_->SetJobProgress(position);
+  UpdateWindow(panel_->hwnd());
+}
+
 void CopyEngine::EndOperation(const std::string& changed_folder) {
   FlushLog();
   show_ = {};

@@ -63,6 +63,9 @@ class CopyEngine {
   CopyResult RunStep(std::string_view name, std::string_view folder, int position, uint64_t size,
                      const std::function<CopyResult()>& work);
   CopyProgress& Progress() { return progress_; }
+  // A step of an operation that works on the main thread (an archiver): the bar shows `name` as step
+  // `position` at once.
+  void ShowStep(std::string_view name, int position);
   bool CancelRequested() const { return cancel_; }
   // Its lines reach the log in batches, as a job's do; a line opened by StartLine waits for FinishLine.
   void Log(std::string_view line);

@@ -165,6 +165,7 @@ std::optional<std::string> FileOperationCommands::ChooseDestination(int kind, Fi
 }
 
 void FileOperationCommands::Transfer(int kind, const std::string& destination, const Filters& filters) {
+  if (archive_panes && archive_panes->Transfer(kind, destination)) return;
   TKVFLIST& pane = form_.ActiveList();
   if (pane.FtpMode || form_.OppositeList().FtpMode) {
     single_.Ftp().TransferMarked(kind == kMove, destination);
@@ -189,7 +190,8 @@ void FileOperationCommands::Transfer(int kind, const std::string& destination, c
     job.entries.push_back({std::string(entry.Name()), entry.IsFolder()});
   }
   if (job.entries.empty()) return;
-  if (pane.ArcMode || form_.OppositeList().ArcMode) {
+  // With the archive panes in place, a pane beside an archive copies to a typed folder as any other.
+  if (!archive_panes && (pane.ArcMode || form_.OppositeList().ArcMode)) {
     prompter_.Inform(std::string(kArchiveOrFtpNotYet));
     return;
   }
@@ -202,6 +204,7 @@ void FileOperationCommands::Transfer(int kind, const std::string& destination, c
 }
 
 void FileOperationCommands::Delete() {
+  if (archive_panes && archive_panes->Delete()) return;
   TKVFLIST& pane = form_.ActiveList();
   if (pane.FtpMode) {
     single_.Ftp().DeleteMarked(pane);
@@ -221,7 +224,7 @@ void FileOperationCommands::Delete() {
     paths.push_back(path);
   }
   if (paths.empty()) return;
-  if (pane.ArcMode) {
+  if (!archive_panes && pane.ArcMode) {
     prompter_.Inform(std::string(kArchiveOrFtpNotYet));
     return;
   }
@@ -244,7 +247,9 @@ std::optional<std::string> FileOperationCommands::AskDestPath(int kind) {
   const KarvoSettings& settings = form_.Settings();
   std::vector<copying::JumpTarget> jumps;
   TExeDlg dialog(prompter_);
-  dialog.caption = std::string(kind == kMove ? exe_dialog::kMoveTo : exe_dialog::kCopyTo);
+  static constexpr std::string_view kCaptions[] = {exe_dialog::kCopyTo, exe_dialog::kMoveTo, exe_dialog::kCopyTo,
+                                                   exe_dialog::kPackTo, exe_dialog::kExtractTo};
+  dialog.caption = std::string(kCaptions[kind >= 0 && kind <= 4 ? kind : 0]);
   dialog.selector = exe_dialog::SelectorOfRole(dialog.caption);
   dialog.copy_destinations = histories.copy_destinations;
   for (const JumpEntry& jump : settings.jump.entries) {

@@ -35,12 +35,15 @@ class FileOperationCommands final : public FileOperationsRole {
   // "TREE選択": the folder tree chooses the opposite pane's folder; false when the user left it. Set by
   // the program's wiring; unset, the choice says it is not available.
   std::function<bool()> select_in_tree;
+  // Copies, moves and deletes where a pane lists an archive. Set by the program's wiring.
+  ArchivePanesRole* archive_panes = nullptr;
 
   void FileOperation(int kind, bool ask);
   void Synchronise();  // N88Click
   void Recycle();      // N41Click
   void Erase();        // EraserClick: delete without the recycle bin
-  // The typed destination ("コピー先", "移動先"); nullopt when cancelled or the folder is not there.
+  // The typed destination of kind 0 "コピー先", 1 "移動先", 3 "圧縮先" or 4 "解凍先"; nullopt when
+  // cancelled or the folder is not there.
   std::optional<std::string> AskDestPath(int kind);
 
   CopyEngine& Engine() { return engine_; }

@@ -1,9 +1,10 @@
 // The areas the alias subsystem reaches, as the running program has them: the copy queue of the file
-// operations, deleting a list, the archive facade, the text face, the previous folders and (not built
-// yet) the archives listed in the panes.
+// operations, deleting a list, the archive facade, the text face, the previous folders and the archives
+// listed in the panes.
 #pragma once
 
 #include "karvo/alias/win/alias_host.h"
+#include "karvo/archive/win/archive_panes.h"
 #include "karvo/fileops/win/file_operation.h"
 #include "karvo/fileops/win/file_ops_commands.h"
 #include "karvo/main/win/main_form.h"
@@ -14,14 +15,13 @@ namespace karvo {
 class AliasLinks final : public AliasHost {
  public:
   AliasLinks(TKVFORM& form, MainRoles& roles, FileOperationCommands& operations, FileOpsCommands& single,
-             TextFace& text_face, FolderService& folders, Prompter& prompter)
+             TextFace& text_face, ArchivePanes& archive_panes)
       : form_(form),
         roles_(roles),
         operations_(operations),
         single_(single),
         text_face_(text_face),
-        folders_(folders),
-        prompter_(prompter) {}
+        archive_panes_(archive_panes) {}
 
   std::optional<uint64_t> QueueCopyJob(const CopyRequest& request) override;
   bool CopyJobDone(uint64_t ticket) override { return operations_.Engine().JobDone(ticket); }
@@ -34,10 +34,10 @@ class AliasLinks final : public AliasHost {
   void ViewFile(const std::string& path) override { text_face_.ViewFile(path); }
   void OpenInEditor(const std::string& path) override { text_face_.OpenInEditor(path); }
   void RecordPreviousFolder(const std::string& folder) override { roles_.navigation->RecordPreviousFolder(folder); }
-  // Archives in the panes are not built yet: the pane cannot list an archive, and no pane is in archive
-  // mode to extract from.
-  bool EnterArchive(TKVFLIST&, const std::string&) override { return false; }
-  std::optional<std::string> ExtractCursorEntry(TKVFLIST&) override { return std::nullopt; }
+  bool EnterArchive(TKVFLIST& pane, const std::string& name) override { return archive_panes_.Enter(pane, name); }
+  std::optional<std::string> ExtractCursorEntry(TKVFLIST& pane) override {
+    return archive_panes_.ExtractCursorEntry(pane);
+  }
 
  private:
   TKVFORM& form_;
@@ -45,8 +45,7 @@ class AliasLinks final : public AliasHost {
   FileOperationCommands& operations_;
   FileOpsCommands& single_;
   TextFace& text_face_;
-  FolderService& folders_;
-  Prompter& prompter_;
+  ArchivePanes& archive_panes_;
 };
 
 }  // namespace karvo

@@ -61,14 +61,7 @@ void TKVFORM::UpdateCaption() {
   win::SetWindowTextUtf8(hwnd(), std::string(main_texts::kCaptionPrefix) + std::string(item->Name()));
 }
 
-bool TKVFORM::LeaveArchive() {
-  TKVFLIST& pane = ActiveList();
-  if (!pane.ArcMode) return false;
-  pane.ArcMode = false;
-  pane.ArcName.clear();
-  pane.RefreshKeepMarks();
-  return true;
-}
+bool TKVFORM::LeaveArchive() { return roles_.archive_panes->LeaveArchive(); }
 
 void TKVFORM::RefreshPaneStatus(TKVFLIST& pane) {
   roles_.drive_bars->RefreshStatus(pane);
@@ -76,6 +69,7 @@ void TKVFORM::RefreshPaneStatus(TKVFLIST& pane) {
 }
 
 void TKVFORM::OnChangeFolda(TKVFLIST& sender) {
+  roles_.archive_panes->FolderChanged(sender);
   AreasOf(sender).header.SetText(sender.Directory());
   roles_.resident->RestartMonitor(SideOf(*this, sender));
 }

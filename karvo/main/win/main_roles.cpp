@@ -25,6 +25,7 @@ std::vector<std::string_view> MainRoles::Missing() const {
   check(tool_bar, "tool_bar");
   check(navigation, "navigation");
   check(ftp, "ftp");
+  check(archive_panes, "archive_panes");
   return missing;
 }
 

@@ -59,6 +59,7 @@ struct MainRoles {
   ToolBarRole* tool_bar = nullptr;
   NavigationRole* navigation = nullptr;
   FtpRole* ftp = nullptr;
+  ArchivePanesRole* archive_panes = nullptr;
 
   // The names of the roles nobody fills; empty once everything is wired.
   std::vector<std::string_view> Missing() const;

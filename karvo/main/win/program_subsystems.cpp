@@ -1,6 +1,8 @@
 // The running program's subsystems (see program_subsystems.h).
 #include "karvo/main/win/program_subsystems.h"
 
+#include "karvo/fileops/win/shell_file_op.h"
+
 namespace karvo {
 
 ProgramSubsystems::ProgramSubsystems(TKVFORM& form, MainRoles& roles, FileSystem& files, Prompter& prompter,
@@ -18,11 +20,25 @@ ProgramSubsystems::ProgramSubsystems(TKVFORM& form, MainRoles& roles, FileSystem
       navigation_(form, ftp_, prompter, folders,
                   {.record_drive_folder = [this](const std::string& folder) { status_.RecordDriveLastFolder(folder); },
                    .open_ftp = [this] { ftp_.FtpOpen(); },
-                   .pane_window = [&form](TKVFLIST& pane) { return form.ListWindow(pane).hwnd(); }}),
+                   .pane_window = [&form](TKVFLIST& pane) { return form.ListWindow(pane).hwnd(); },
+                   .enter_in_archive = [this] { return archive_panes_.EnterInArchivePane(); }}),
       selection_(form, prompter, folders),
       text_face_(form, form, prompter, files),
+      archive_panes_(
+          form, prompter, folders, status_, clock,
+          {.shell_file_op =
+               [&form](std::string_view target, const std::vector<std::string>& sources, int flags, int function) {
+                 return ShellFileOp(form.OwnerWindow(), target, sources, flags, static_cast<ShellFunction>(function))
+                     .succeeded;
+               },
+           .ask_dest_path = [this](int kind) { return file_operations_.AskDestPath(kind); },
+           .select_in_tree = [this] { return navigation_.SelectInTree(); },
+           .begin_progress = [this](int steps) { return file_operations_.Engine().BeginOperation(steps, 0); },
+           .progress_step = [this](std::string_view name,
+                                   int position) { file_operations_.Engine().ShowStep(name, position); },
+           .end_progress = [this] { file_operations_.Engine().EndOperation(""); }}),
       menus_(form, roles, keys_, prompter),
-      alias_links_(form, roles, file_operations_, file_ops_, text_face_, folders, prompter),
+      alias_links_(form, roles, file_operations_, file_ops_, text_face_, archive_panes_),
       aliases_(form, command_line_, alias_links_, prompter, files) {
   unbuilt_.FillRoles(roles);
   roles.drive_bars = &status_;
@@ -32,6 +48,8 @@ ProgramSubsystems::ProgramSubsystems(TKVFORM& form, MainRoles& roles, FileSystem
   roles.text_face = &text_face_;
   roles.tool_bar = &menus_;
   roles.navigation = &navigation_;
+  roles.archive_panes = &archive_panes_;
+  file_operations_.archive_panes = &archive_panes_;
   file_operations_.select_in_tree = [this] { return navigation_.SelectInTree(); };
   roles.aliases = &aliases_;
   roles.ftp = &ftp_;
@@ -43,6 +61,7 @@ ProgramSubsystems::ProgramSubsystems(TKVFORM& form, MainRoles& roles, FileSystem
   selection_.RegisterCommands(form.Commands());
   text_face_.RegisterCommands(form.Commands());
   aliases_.RegisterCommands(form.Commands());
+  archive_panes_.RegisterCommands(form.Commands());
 }
 
 }  // namespace karvo

@@ -4,6 +4,7 @@
 
 #include "karvo/alias/win/alias_subsystem.h"
 #include "karvo/alias/win/command_line_commands.h"
+#include "karvo/archive/win/archive_panes.h"
 #include "karvo/fileops/win/file_operation.h"
 #include "karvo/fileops/win/file_ops_commands.h"
 #include "karvo/fileops/win/split_commands.h"
@@ -38,6 +39,7 @@ class ProgramSubsystems {
   NavigationCommands& Navigation() { return navigation_; }
   AliasSubsystem& Aliases() { return aliases_; }
   FtpSubsystem& Ftp() { return ftp_; }
+  ArchivePanes& Archives() { return archive_panes_; }
 
  private:
   UnbuiltAreas unbuilt_;
@@ -52,6 +54,7 @@ class ProgramSubsystems {
   NavigationCommands navigation_;
   SelectionCommands selection_;
   TextFace text_face_;
+  ArchivePanes archive_panes_;
   CommandMenus menus_;
   AliasLinks alias_links_;
   AliasSubsystem aliases_;

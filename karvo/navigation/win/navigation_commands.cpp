@@ -106,7 +106,7 @@ void NavigationCommands::GoParent() {
   if (root && !pane.ArcMode && !pane.FtpMode && !to_tree) return;
   if (pane.ArcMode || pane.FtpMode) {
     pane.CursorTop();
-    ftp_.EnterInSpecialPane();
+    if (!(hooks_.enter_in_archive && hooks_.enter_in_archive())) ftp_.EnterInSpecialPane();
     if (pane.ArcMode || pane.FtpMode) {
       AfterChange(pane);
       return;

@@ -30,6 +30,8 @@ class NavigationCommands final : public NavigationRole {
     std::function<std::string()> desktop_folder;
     // The window of a pane's file list, which the folder tree covers while it shows.
     std::function<HWND(TKVFLIST& pane)> pane_window;
+    // The parent-folder command in a pane that lists an archive: true when the archive took it.
+    std::function<bool()> enter_in_archive;
   };
 
   NavigationCommands(MainContext& form, FtpRole& ftp, Prompter& prompter, FolderService& folders, Hooks hooks);

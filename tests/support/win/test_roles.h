@@ -11,6 +11,7 @@
 
 #include "karvo/main/win/main_roles.h"
 #include "karvo/main/win/unbuilt_areas.h"
+#include "karvo/panes/kvflist.h"
 
 namespace karvo::testing {
 
@@ -20,10 +21,12 @@ class TestRoles final : public DriveBarsRole,
                         public AliasesRole,
                         public ResidentRole,
                         public TextFaceRole,
-                        public NavigationRole {
+                        public NavigationRole,
+                        public ArchivePanesRole {
  public:
   // Fills every role of `roles`; call after the form is constructed and before its Create.
   void Bind(MainContext& form) {
+    form_ = &form;
     unbuilt_ = std::make_unique<UnbuiltAreas>(form);
     unbuilt_->FillRoles(roles);
     roles.drive_bars = this;
@@ -33,6 +36,7 @@ class TestRoles final : public DriveBarsRole,
     roles.resident = this;
     roles.text_face = this;
     roles.navigation = this;
+    roles.archive_panes = this;
   }
   UnbuiltAreas& Unbuilt() { return *unbuilt_; }
 
@@ -107,9 +111,22 @@ class TestRoles final : public DriveBarsRole,
   bool TreeViewShown() override { return false; }
   void RecordPreviousFolder(const std::string&) override {}
   void OnFreeTimer() override { timers.push_back(MainTimer::Free); }
+  // ArchivePanesRole: a pane set to archive mode by a test leaves it; nothing else happens.
+  bool EnterInArchivePane() override { return false; }
+  bool LeaveArchive() override {
+    TKVFLIST& pane = form_->ActiveList();
+    if (!pane.ArcMode) return false;
+    pane.ArcMode = false;
+    pane.ArcName.clear();
+    return true;
+  }
+  void FolderChanged(TKVFLIST&) override {}
+  bool Transfer(int, const std::string&) override { return false; }
+  bool Delete() override { return false; }
 
  private:
   std::unique_ptr<UnbuiltAreas> unbuilt_;
+  MainContext* form_ = nullptr;
 };
 
 }  // namespace karvo::testing

@@ -378,12 +378,19 @@ TEST_F(OpenCursorItemTest, EnterViewsTextRunsProgramsAndAsksAboutSelfExtractingA
   EXPECT_EQ(lines[lines.size() - 2], "[:コマンド:] : " + src_ + "\\setup.exe");
   EXPECT_EQ(lines.back(), "Ready.");
 
-  // No lists the archive in the pane, which panes cannot do yet: nothing else happens.
+  // No lists the archive in the pane: this program holds none, which the pane says, and stays as it was.
   testing::DialogDriver no;
   no.Expect("KARVO", [](testing::OpenDialog& box) { box.Click(IDNO); });
+  std::string said;
+  no.Expect("KARVO", [&](testing::OpenDialog& box) {
+    said = box.Text(0xFFFF);
+    box.Click(IDOK);
+  });
   no.Run([&] { PressEnterOn("setup.exe"); });
+  EXPECT_FALSE(said.empty());
   EXPECT_EQ(form_->ActiveList().Directory(), src_);
-  EXPECT_EQ(no.answered().size(), 1u);
+  EXPECT_FALSE(form_->ActiveList().ArcMode);
+  EXPECT_EQ(no.answered().size(), 2u);
 }
 
 TEST_F(OpenCursorItemTest, TheSettingsChooseBetweenViewerShellAndDirectRun) {
@@ -397,10 +404,13 @@ TEST_F(OpenCursorItemTest, TheSettingsChooseBetweenViewerShellAndDirectRun) {
   // A sound plays (without a sound device, nothing): no viewer.
   PressEnterOn("beep.wav");
   EXPECT_FALSE(form_->EditorPanelVisible());
-  // An archive is left to the pane (archives in panes come later): no viewer either.
+  // An archive is listed in the pane (this one is empty): no viewer either; Esc leaves it.
   form_->ActiveList().LocateName("tool.zip", false);
-  EXPECT_EQ(Aliases().OpenCursorItem(), 0);
+  EXPECT_EQ(Aliases().OpenCursorItem(), 1);
+  EXPECT_TRUE(form_->ActiveList().ArcMode);
+  EXPECT_EQ(form_->ActiveList().Count(), 1);
   EXPECT_FALSE(form_->EditorPanelVisible());
+  EXPECT_TRUE(form_->LeaveArchive());
   // A view list without the extension sends the file to the shell; one with it views it.
   settings.info.view_mode = "txt;doc";
   PressEnterOn("paper.zzp");

@@ -24,9 +24,6 @@ namespace {
 // The commands of the table whose areas are not built yet.
 const std::vector<std::string_view> kNotBuiltYet = {
     "他アプリへのドロップ",
-    "ファイル圧縮",
-    "ファイル解凍",
-    "自己解凍書庫の作成",
     "コンテキストメニュー",
     "エイリアス登録",
     "GREP（ファイルから文字列検索）",
