@@ -18,23 +18,8 @@ int CheckedIndex(HWND dialog, int first, int last) {
 }  // namespace
 
 TArcDestDlg::TArcDestDlg(std::string caption, std::vector<std::string> choices)
-    : Dialog(IDD_ARC_DEST_DLG), caption_(std::move(caption)), choices_(std::move(choices)) {}
-
-void TArcDestDlg::OnInit() {
-  win::SetWindowTextUtf8(hwnd(), caption_);
-  for (int i = 0; i <= IDC_ARC_DEST3 - IDC_ARC_DEST0; ++i) {
-    const bool offered = static_cast<size_t>(i) < choices_.size();
-    ShowItem(IDC_ARC_DEST0 + i, offered);
-    if (offered) SetItemText(IDC_ARC_DEST0 + i, choices_[static_cast<size_t>(i)]);
-  }
-  CheckRadioButton(hwnd(), IDC_ARC_DEST0, IDC_ARC_DEST3, IDC_ARC_DEST0);
-  SetFocus(Item(IDC_ARC_DEST0));
-}
-
-bool TArcDestDlg::OnCommand(int id, int code) {
-  if (id == IDOK) choice_ = CheckedIndex(hwnd(), IDC_ARC_DEST0, IDC_ARC_DEST3);
-  return Dialog::OnCommand(id, code);
-}
+    : ChoiceDialog(IDD_ARC_DEST_DLG, IDC_ARC_DEST0, IDC_ARC_DEST3 - IDC_ARC_DEST0 + 1, std::move(caption),
+                   std::move(choices)) {}
 
 TPackDlg::TPackDlg(std::string name) : Dialog(IDD_PACK_DLG), name_(std::move(name)) {}
 

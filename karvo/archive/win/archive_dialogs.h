@@ -6,25 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "karvo/common/win/choice_dialog.h"
 #include "platform/win/dialog.h"
 
 namespace karvo {
 
-class TArcDestDlg final : public win::Dialog {
+class TArcDestDlg final : public ChoiceDialog {
  public:
   // One to four choices; the first is chosen when the dialog opens.
   TArcDestDlg(std::string caption, std::vector<std::string> choices);
-  // After OK: the index of the choice.
-  int choice() const { return choice_; }
-
- protected:
-  void OnInit() override;
-  bool OnCommand(int id, int code) override;
-
- private:
-  std::string caption_;
-  std::vector<std::string> choices_;
-  int choice_ = 0;
 };
 
 class TPackDlg final : public win::Dialog {

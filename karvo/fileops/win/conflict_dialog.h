@@ -7,25 +7,13 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/win/dialog.h"
+#include "karvo/common/win/choice_dialog.h"
 
 namespace karvo {
 
-class TCModeDlg final : public win::Dialog {
+class TCModeDlg final : public ChoiceDialog {
  public:
-  TCModeDlg(std::string caption, std::vector<std::string_view> choices);
-
-  // RunModal answers IDOK or IDCANCEL; after OK, the chosen index.
-  int choice() const { return choice_; }
-
- protected:
-  void OnInit() override;
-  bool OnCommand(int id, int code) override;
-
- private:
-  std::string caption_;
-  std::vector<std::string_view> choices_;
-  int choice_ = 0;
+  TCModeDlg(std::string caption, const std::vector<std::string_view>& choices);
 };
 
 }  // namespace karvo
