@@ -34,7 +34,12 @@ void TKVFORM::OnPanePressed(PaneSide side) {
 // A double click opens the cursor entry as Enter does; a folder is entered by the pane itself when the
 // button comes up.
 void TKVFORM::OnPaneDoubleClicked(PaneSide side) {
-  if (Pane(side).Count() == 0) return;
+  TKVFLIST& pane = Pane(side);
+  if (pane.Count() == 0) return;
+  // An archive or FTP pane takes the double click as it takes Enter (its folders are no folders on disk).
+  if ((pane.ArcMode || pane.FtpMode) &&
+      (roles_.archive_panes->EnterInArchivePane() || roles_.ftp->EnterInSpecialPane()))
+    return;
   roles_.aliases->OpenOnDoubleClick();
 }
 

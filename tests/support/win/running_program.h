@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "karvo/main/win/wired_program.h"
@@ -48,5 +49,20 @@ class RunningProgram {
   WiredProgram program_;
   bool created_ = false;
 };
+
+// A double click on the row of the pane's entry `name`, as the mouse gives it (press, release, double
+// click, release); false when the pane has no such entry.
+inline bool DoubleClickEntry(TKVFORM& form, TKVFLIST& pane, std::string_view name, const MessagePreview& preview) {
+  int row = 0;
+  while (row < pane.Count() && pane.Item(row).Name() != name) ++row;
+  if (row == pane.Count()) return false;
+  HWND lines = FindWindowExW(form.ListWindow(pane).hwnd(), nullptr, L"TKVFLISTLines", nullptr);
+  if (!lines) return false;
+  const LPARAM at = MAKELPARAM(20, (row - pane.TopLine) * pane.LineHeight + pane.LineHeight / 2);
+  for (UINT message : {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP})
+    SendMessageW(lines, message, message == WM_LBUTTONUP ? 0 : MK_LBUTTON, at);
+  PumpMessages(50, preview);
+  return true;
+}
 
 }  // namespace karvo::testing

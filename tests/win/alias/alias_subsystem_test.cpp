@@ -318,18 +318,8 @@ class OpenCursorItemTest : public AliasSubsystemTest {
     Pump();
   }
 
-  // A double click on the entry's row, as the mouse gives it.
   void DoubleClickOn(std::string_view name) {
-    TKVFLIST& pane = form_->ActiveList();
-    int row = 0;
-    while (row < pane.Count() && pane.Item(row).Name() != name) ++row;
-    ASSERT_LT(row, pane.Count());
-    HWND lines = FindWindowExW(form_->ListWindow(pane).hwnd(), nullptr, L"TKVFLISTLines", nullptr);
-    ASSERT_NE(lines, nullptr);
-    const LPARAM at = MAKELPARAM(20, (row - pane.TopLine) * pane.LineHeight + pane.LineHeight / 2);
-    for (UINT message : {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP})
-      SendMessageW(lines, message, message == WM_LBUTTONUP ? 0 : MK_LBUTTON, at);
-    Pump();
+    ASSERT_TRUE(testing::DoubleClickEntry(*form_, form_->ActiveList(), name, program_->Preview()));
   }
 
   win::MessageBoxPrompter prompter_box_;

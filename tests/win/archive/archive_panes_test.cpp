@@ -152,6 +152,20 @@ TEST_F(ArchivePanesTest, EnterWalkAndLeaveEachFormatWithFoldersImpliedByPaths) {
   }
 }
 
+// The mouse walks an archive as Enter does: a double click on an inner folder enters it, on ".." goes
+// back with the cursor on the folder it came from.
+TEST_F(ArchivePanesTest, ADoubleClickWalksTheArchiveAsEnterDoes) {
+  TKVFLIST& pane = Left();
+  EnterOn(pane, "pane.zip");
+  ASSERT_TRUE(pane.ArcMode);
+  ASSERT_TRUE(testing::DoubleClickEntry(*form_, pane, "dir", program_->Preview()));
+  EXPECT_EQ(pane.ArcPath, "dir");
+  EXPECT_EQ(Names(pane), (std::vector<std::string>{"..", "deep", "b.txt"}));
+  ASSERT_TRUE(testing::DoubleClickEntry(*form_, pane, "..", program_->Preview()));
+  EXPECT_EQ(pane.ArcDepth, 1);
+  EXPECT_EQ(Cursor(pane), "dir");
+}
+
 TEST_F(ArchivePanesTest, EscLeavesAndViewingAnEntryExtractsIt) {
   TKVFLIST& pane = Left();
   EnterOn(pane, "pane.lzh");

@@ -217,6 +217,13 @@ TEST_F(FtpPaneTest, EnterAndDotDotMoveThroughFoldersAndLeaveAtTheTop) {
   PressEnterOn("..");
   EXPECT_EQ(Ftp().FtpPath(), "/" + remote_name_ + "/");
   EXPECT_EQ(Active().CursorItem()->Name(), "docs") << "the folder just left";
+  // The mouse does what Enter does: a double click enters a server folder and ".." leaves it.
+  ASSERT_TRUE(testing::DoubleClickEntry(*form_, Active(), "docs", program_->Preview()));
+  Pump();
+  EXPECT_EQ(Ftp().FtpPath(), "/" + remote_name_ + "/docs/");
+  ASSERT_TRUE(testing::DoubleClickEntry(*form_, Active(), "..", program_->Preview()));
+  Pump();
+  EXPECT_EQ(Ftp().FtpPath(), "/" + remote_name_ + "/");
   PressEnterOn("..");
   EXPECT_EQ(Ftp().FtpPath(), "/");
   EXPECT_EQ(Active().CursorItem()->Name(), remote_name_);
