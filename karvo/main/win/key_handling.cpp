@@ -118,9 +118,7 @@ void MainKeyHandling::ShellOpen(const std::string& name, const std::string& fold
 bool MainKeyHandling::RecordAliasCommand(std::string_view text) { return form_.RecordAliasCommand(text); }
 void MainKeyHandling::AppendLog(std::string_view line) { form_.AppendLog(line); }
 int MainKeyHandling::OpenCursorItem() { return roles_.aliases->OpenCursorItem(); }
-bool MainKeyHandling::EnterInSpecialPane() {
-  return roles_.archive_panes->EnterInArchivePane() || roles_.ftp->EnterInSpecialPane();
-}
+bool MainKeyHandling::EnterInSpecialPane() { return roles_.EnterInSpecialPane(); }
 bool MainKeyHandling::LauncherHasItems() { return roles_.launcher->LauncherHasItems(); }
 void MainKeyHandling::StartLauncherMode() { roles_.launcher->StartLauncherMode(); }
 

@@ -37,9 +37,7 @@ void TKVFORM::OnPaneDoubleClicked(PaneSide side) {
   TKVFLIST& pane = Pane(side);
   if (pane.Count() == 0) return;
   // An archive or FTP pane takes the double click as it takes Enter (its folders are no folders on disk).
-  if ((pane.ArcMode || pane.FtpMode) &&
-      (roles_.archive_panes->EnterInArchivePane() || roles_.ftp->EnterInSpecialPane()))
-    return;
+  if ((pane.ArcMode || pane.FtpMode) && roles_.EnterInSpecialPane()) return;
   roles_.aliases->OpenOnDoubleClick();
 }
 

@@ -8,6 +8,8 @@
 
 namespace karvo {
 
+bool MainRoles::EnterInSpecialPane() const { return archive_panes->EnterInArchivePane() || ftp->EnterInSpecialPane(); }
+
 std::vector<std::string_view> MainRoles::Missing() const {
   std::vector<std::string_view> missing;
   const auto check = [&](const void* role, std::string_view name) {

@@ -61,6 +61,10 @@ struct MainRoles {
   FtpRole* ftp = nullptr;
   ArchivePanesRole* archive_panes = nullptr;
 
+  // Enter (or a double click) in a pane that lists an archive or a server folder: true when one of
+  // them took it.
+  bool EnterInSpecialPane() const;
+
   // The names of the roles nobody fills; empty once everything is wired.
   std::vector<std::string_view> Missing() const;
 };
