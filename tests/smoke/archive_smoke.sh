@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Smoke test of archives in the panes in the real program: Enter on a ZIP lists its inside (folders
-# implied by the paths), Enter on its folder and on ".." walks in and back with the cursor put back, C
+# implied by the paths), Enter on its folder and on ".." walks in and back with the cursor put back, V
+# views a member from the pane's temporary folder, C
 # copies an entry into the opposite pane through "ファイルのコピー" (the file checked on disk, byte for
 # byte), Esc leaves the archive with the cursor on it and the pane's temporary folder emptied. Then P
 # compresses a file into the opposite folder ("ファイルの圧縮" twice: the destination, then the name and
@@ -30,6 +31,16 @@ press Return ..
 press Down dir
 press Return ..
 press Down b.txt
+# V views the member from its copy in the pane's temporary folder; Enter returns to the archive pane.
+focus_karvo
+key v
+answer_box 3 && echo "archive smoke: answered the viewer's first-time hint"
+[ "$(caption_now)" = "KARVO - b.txt (SJIS) -" ] || fail "V did not view b.txt (caption '$(caption_now)')"
+cmp -s <(seq 1 3000) "$work/TempL/dir/b.txt" || fail "TempL\\dir\\b.txt is not the member's copy"
+import -window root "$shots/archive_smoke_view.png"
+key Return
+sleep 0.5
+echo "archive smoke: V viewed b.txt from TempL\\dir, Enter returned (screenshot archive_smoke_view.png)"
 press Up ..
 press Return dir
 import -window root "$shots/archive_smoke_pane.png"

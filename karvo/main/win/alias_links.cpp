@@ -3,6 +3,7 @@
 
 #include "karvo/archive/archive_errors.h"
 #include "karvo/archive/win/archive_services_win.h"
+#include "platform/text/paths.h"
 
 namespace karvo {
 
@@ -29,6 +30,19 @@ bool AliasLinks::ArchiveTypeKnown(const std::string& path) {
 void AliasLinks::Pack(const std::string& archive_path, const std::string& folder,
                       const std::vector<std::string>& names) {
   archive_panes_.Pack(archive_path, folder, names);
+}
+
+void AliasLinks::ViewCursorFile() {
+  TKVFLIST& pane = form_.ActiveList();
+  const FileInfo* cursor = pane.CursorItem();
+  if (!pane.ArcMode || !cursor) {
+    text_face_.FileInView();
+    return;
+  }
+  if (cursor->IsFolder()) return;
+  const std::string name(cursor->Name());
+  if (const std::optional<std::string> folder = archive_panes_.ExtractCursorEntry(pane))
+    text_face_.ViewInViewer(JoinPath(*folder, name), pane.Directory());
 }
 
 }  // namespace karvo

@@ -30,8 +30,9 @@ class AliasLinks final : public AliasHost {
   bool ArchiveTypeKnown(const std::string& path) override;
   bool FilesHidden() override { return form_.EditorPanelVisible() || roles_.picture_face->PictureShown(); }
   void ShowFiles() override { form_.ShowFilerView(); }
-  void ViewCursorFile() override { text_face_.FileInView(); }
-  void ViewFile(const std::string& path) override { text_face_.ViewFile(path); }
+  // A member of an archive pane is viewed from its copy in the pane's temporary folder.
+  void ViewCursorFile() override;
+  void ViewFile(const std::string& path) override { text_face_.ViewInViewer(path, form_.ActiveList().Directory()); }
   void OpenInEditor(const std::string& path) override { text_face_.OpenInEditor(path); }
   void RecordPreviousFolder(const std::string& folder) override { roles_.navigation->RecordPreviousFolder(folder); }
   bool EnterArchive(TKVFLIST& pane, const std::string& name) override { return archive_panes_.Enter(pane, name); }

@@ -490,12 +490,15 @@ void TextFace::FileInView() {
   const TKVFLIST& pane = form_.ActiveList();
   const FileInfo* cursor = pane.CursorItem();
   if (!cursor || cursor->IsFolder() || cursor->IsParent()) return;
-  const std::string path = JoinPath(pane.Directory(), cursor->Name());
+  ViewInViewer(JoinPath(pane.Directory(), cursor->Name()), pane.Directory());
+}
+
+void TextFace::ViewInViewer(const std::string& path, const std::string& folder) {
   const std::string& viewer = form_.Settings().set.viewer;
   if (!viewer.empty()) {
     const std::wstring argument = L"\"" + win::WidePath(path) + L"\"";
     ShellExecuteW(form_.OwnerWindow(), nullptr, win::WidePath(viewer).c_str(), argument.c_str(),
-                  win::WidePath(pane.Directory()).c_str(), SW_SHOWNORMAL);
+                  win::WidePath(folder).c_str(), SW_SHOWNORMAL);
     return;
   }
   if (ViewFile(path)) ShowFirstTimeHint();

@@ -46,6 +46,8 @@ class TextFace final : public TextFaceRole {
   // --- Operations ---
   // Views the cursor file of the active pane (folders are ignored; "VIEWER" starts the outside viewer).
   void FileInView();
+  // Views `path` as the view command does: in the outside viewer ("VIEWER", started in `folder`) or here.
+  void ViewInViewer(const std::string& path, const std::string& folder);
   // Views `path` read-only; false (with the log line) when it cannot be read.
   bool ViewFile(const std::string& path);
   bool OpenInEditor(std::string path);

@@ -65,6 +65,8 @@ class ArchivePanesTest : public ::testing::Test {
  protected:
   void SetUp() override {
     installation_.Settle();
+    ASSERT_TRUE(installation_.InstallDefaultKeys());
+    installation_.registry().Write("INFO", "StartFlag", "3");  // the viewer's first-time hint was shown
     work_ = folder_.File("work");
     dst_ = folder_.File("dst");
     MakeFolder(work_);
@@ -180,6 +182,24 @@ TEST_F(ArchivePanesTest, EscLeavesAndViewingAnEntryExtractsIt) {
   EXPECT_FALSE(pane.ArcMode);
   EXPECT_EQ(Cursor(pane), "pane.lzh");
   EXPECT_TRUE(FolderNames(Temp("TempL")).empty());
+}
+
+// V on a member views its copy in the pane's temporary folder; leaving the viewer keeps the pane inside.
+TEST_F(ArchivePanesTest, TheViewKeyShowsAMemberFromTheTemporaryFolder) {
+  TKVFLIST& pane = Left();
+  EnterOn(pane, "pane.zip");
+  EnterOn(pane, "dir");
+  pane.LocateName("b.txt", false);
+  Press('V', pane);
+  TextFace& face = program_->subsystems().Text();
+  ASSERT_TRUE(form_->EditorPanelVisible());
+  EXPECT_EQ(face.editor().Lines().Get(0), "1");
+  EXPECT_EQ(face.editor().Lines().Get(4999), "5000");
+  EXPECT_TRUE(Read(JoinPath(Temp("TempL\\dir"), "b.txt")) == Numbers());
+  EXPECT_TRUE(face.ReturnToFiler());
+  Pump();
+  EXPECT_TRUE(pane.ArcMode);
+  EXPECT_EQ(Cursor(pane), "b.txt");
 }
 
 TEST_F(ArchivePanesTest, CopyAFolderTreeOutThroughTheDialog) {
