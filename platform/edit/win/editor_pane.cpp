@@ -28,6 +28,7 @@ EditorPane::EditorPane(TEditor& owner) : owner_(owner), view_(owner.document_) {
 }
 
 EditorPane::~EditorPane() {
+  *alive_ = false;
   if (back_buffer_) DeleteObject(back_buffer_);
 }
 
@@ -185,6 +186,14 @@ void EditorPane::ScrollCaretIntoView() {
 }
 
 void EditorPane::UpdateCaret() {
+  if (caret_batch_ > 0) {
+    caret_dirty_ = true;
+    return;
+  }
+  PlaceCaret();
+}
+
+void EditorPane::PlaceCaret() {
   if (!hwnd() || !has_caret_) return;
   const size_t row = view_.CaretRow();
   const long y = (static_cast<long>(row) - static_cast<long>(top_row_)) * owner_.line_height_ + TopMargin();
@@ -209,7 +218,9 @@ void EditorPane::UpdateCaret() {
     ShowCaret(hwnd());
     caret_shown_ = true;
   }
-  PlaceImeWindow();
+  // The input method's window follows the caret only while it is composing: placing it costs a round
+  // trip to the display on every caret move (a page down paid more for it than for its painting).
+  if (composing_) PlaceImeWindow();
 }
 
 void EditorPane::Repaint() {
@@ -451,7 +462,21 @@ bool EditorPane::OnSetCursor() {
   return false;
 }
 
+// The caret is moved once per message, however often the message moved it: under some systems each move
+// of a shown caret draws at once.
 LRESULT EditorPane::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
+  const std::shared_ptr<bool> alive = alive_;  // a key may close the view it was typed into
+  ++caret_batch_;
+  const LRESULT result = HandleMessageBatched(message, wparam, lparam);
+  if (!*alive) return result;
+  if (--caret_batch_ == 0 && caret_dirty_) {
+    caret_dirty_ = false;
+    PlaceCaret();
+  }
+  return result;
+}
+
+LRESULT EditorPane::HandleMessageBatched(UINT message, WPARAM wparam, LPARAM lparam) {
   const int x = GET_X_LPARAM(lparam), y = GET_Y_LPARAM(lparam);
   switch (message) {
     case WM_PAINT: {
@@ -482,7 +507,11 @@ LRESULT EditorPane::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_GETDLGCODE: return DLGC_WANTALLKEYS | DLGC_WANTCHARS | DLGC_WANTARROWS | DLGC_WANTTAB;
     case WM_KEYDOWN: OnKeyDown(static_cast<UINT>(wparam)); return 0;
     case WM_CHAR: OnChar(static_cast<wchar_t>(wparam)); return 0;
-    case WM_IME_STARTCOMPOSITION: PlaceImeWindow(); break;
+    case WM_IME_STARTCOMPOSITION:
+      composing_ = true;
+      PlaceImeWindow();
+      break;
+    case WM_IME_ENDCOMPOSITION: composing_ = false; break;
     case WM_IME_COMPOSITION:
       if (lparam & GCS_RESULTSTR) {
         OnImeComposition(lparam);

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <memory>
 #include <string>
 
 #include "platform/edit/edit_view.h"
@@ -35,6 +36,8 @@ class EditorPane : public win::Window {
   LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
 
  private:
+  LRESULT HandleMessageBatched(UINT message, WPARAM wparam, LPARAM lparam);
+  void PlaceCaret();  // moves the system caret to the view's caret now
   // Geometry.
   int GutterWidth() const;
   int TopMargin() const;
@@ -98,6 +101,11 @@ class EditorPane : public win::Window {
   DcState painted_;
   bool has_caret_ = false;
   bool caret_shown_ = false;
+  bool composing_ = false;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  int caret_batch_ = 0;       // messages being handled (a message may send others)
+  bool caret_dirty_ = false;  // the caret moved while a message was handled  // between WM_IME_STARTCOMPOSITION and
+                              // WM_IME_ENDCOMPOSITION
   int caret_width_ = 0;
   int caret_height_ = 0;
   wchar_t high_surrogate_ = 0;
