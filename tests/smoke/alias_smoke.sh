@@ -21,26 +21,6 @@ panels() { wine "$bin/karvo_probe.exe" text TKVForm TKVPanel 2>/dev/null | tr -d
 
 start_karvo "$left_win" "$right_win"
 
-# X, a command text, Enter.
-command_line() {
-  focus_karvo
-  xdotool key --clearmodifiers x
-  local dialog
-  dialog=$(wait_for_window '^ファイルの実行$' 10)
-  [ -n "$dialog" ] || fail "X showed no command line"
-  xdotool windowfocus --sync "$dialog" 2>/dev/null || true
-  xdotool key --clearmodifiers ctrl+a BackSpace
-  xdotool type --delay 40 "$1"
-  sleep 0.3
-  [ -n "${2:-}" ] && import -window root "$shots/$2"
-  xdotool key --clearmodifiers Return
-  for _ in $(seq 1 50); do
-    xdotool search --onlyvisible --name '^ファイルの実行$' >/dev/null 2>&1 || { sleep 0.5; return 0; }
-    sleep 0.1
-  done
-  fail "the command line stayed open after Enter"
-}
-
 command_line "cd $target_win;allmark" alias_smoke_command_line.png
 panels | grep -qxF "$target_win" || fail "the left pane's header does not show $target_win: $(panels | head -5)"
 [ "$(caption_now)" = "KARVO - .." ] || fail "the caption is '$(caption_now)' after cd"

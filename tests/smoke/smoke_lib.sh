@@ -133,3 +133,24 @@ end_karvo() {
   kill -0 "$program" 2>/dev/null && fail "karvo.exe did not end after $1"
   return 0
 }
+
+# command_line TEXT [SHOT]: X opens the command line, TEXT typed, a screenshot SHOT (when given), Enter,
+# and the dialog gone.
+command_line() {
+  focus_karvo
+  xdotool key --clearmodifiers x
+  local dialog
+  dialog=$(wait_for_window '^ファイルの実行$' 10)
+  [ -n "$dialog" ] || fail "X showed no command line"
+  xdotool windowfocus --sync "$dialog" 2>/dev/null || true
+  xdotool key --clearmodifiers ctrl+a BackSpace
+  xdotool type --delay 40 "$1"
+  sleep 0.3
+  [ -n "${2:-}" ] && import -window root "$shots/$2"
+  xdotool key --clearmodifiers Return
+  for _ in $(seq 1 50); do
+    xdotool search --onlyvisible --name '^ファイルの実行$' >/dev/null 2>&1 || { sleep 0.5; return 0; }
+    sleep 0.1
+  done
+  fail "the command line stayed open after Enter"
+}

@@ -17,6 +17,23 @@ std::wstring JoinNul(const std::vector<std::string>& paths) {
   return list;
 }
 
+namespace {
+
+ShellFileOpResult MoveOneByOne(HWND owner, std::string_view target, const std::vector<std::string>& sources,
+                               int flags) {
+  ShellFileOpResult result{true, false};
+  for (const std::string& source : sources) {
+    if (GetFileAttributesW(win::WidePath(source).c_str()) == INVALID_FILE_ATTRIBUTES) continue;  // moved already
+    const ShellFileOpResult one = ShellFileOp(owner, target, {source}, flags, kShellMove);
+    result.succeeded = result.succeeded && one.succeeded;
+    result.aborted = result.aborted || one.aborted;
+    if (one.aborted) break;
+  }
+  return result;
+}
+
+}  // namespace
+
 ShellFileOpResult ShellFileOp(HWND owner, std::string_view target, const std::vector<std::string>& sources, int flags,
                               ShellFunction function) {
   if (sources.empty()) return {true, false};
@@ -30,7 +47,13 @@ ShellFileOpResult ShellFileOp(HWND owner, std::string_view target, const std::ve
   operation.pTo = has_target ? to.c_str() : nullptr;
   operation.fFlags = static_cast<FILEOP_FLAGS>(flags);
   const int error = SHFileOperationW(&operation);
-  return {error == 0 && !operation.fAnyOperationsAborted, operation.fAnyOperationsAborted != 0};
+  const bool done = error == 0 && !operation.fAnyOperationsAborted;
+  // Some shells refuse to move a list of plain files that they move one at a time without complaint:
+  // what is still in place goes on its own. Only when nothing was asked: otherwise the user may have stopped it.
+  const bool asked_nothing = (flags & FOF_NOCONFIRMATION) != 0;
+  if (!done && function == kShellMove && sources.size() > 1 && asked_nothing)
+    return MoveOneByOne(owner, target, sources, flags);
+  return {done, operation.fAnyOperationsAborted != 0};
 }
 
 }  // namespace karvo

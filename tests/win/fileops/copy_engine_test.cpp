@@ -299,6 +299,16 @@ TEST_F(CopyEngineTest, MovesWithinOneVolumeRenameAndAcrossVolumesCopyThenDelete)
   EXPECT_TRUE(Logged("[:移動:] tree ... [完了]"));
   EXPECT_TRUE(Logged("2　個のファイルを移動しました。"));
 
+  // Files alone, which some shells refuse to move as one list, all arrive.
+  MakeFile(Src("d.txt"), "d");
+  MakeFile(Src("e.txt"), "e");
+  Mark({"d.txt", "e.txt"});
+  RunCommand("ファイルの移動");
+  EXPECT_EQ(Read(Dst("d.txt")), "d");
+  EXPECT_EQ(Read(Dst("e.txt")), "e");
+  EXPECT_EQ(Names(Src()), std::vector<std::string>{});
+  EXPECT_TRUE(Logged("[:移動:] e.txt ... [完了]"));
+
   // A name that exists takes the entry-by-entry way: the answer first, then a rename in place.
   MakeFile(Src("b.txt"), "new b");
   MakeFile(Src("c.txt"), "c");
