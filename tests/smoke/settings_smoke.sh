@@ -2,13 +2,15 @@
 # Smoke test of "環境設定" and the colour schemes in the real program: the dialog opened from the menu,
 # a screenshot of each of its nine pages (and the end of the scrolled first page) at 96 and at 192 DPI,
 # a filter set typed and OK (the settings file has it), a change and Esc (the file stays as it was), and
-# the "ＤＯＳ" scheme from the menu (the file-list colours of its scheme file in the settings file).
+# the "ＤＯＳ" scheme from the menu (the file-list colours of its scheme file in the settings file), and
+# the wheel setting on (the wheel then moves the pane's cursor, which the caption names).
 # Usage: settings_smoke.sh BIN_DIR   (expects DISPLAY and the Wine prefix to be set up; see scripts/test)
 set -euo pipefail
 source "$(dirname "$0")/smoke_lib.sh"
 smoke_setup "settings smoke" "$1"
 mkdir -p "$work/docs"
 : >"$work/docs/a.txt"
+for i in $(seq 10 89); do : >"$work/docs/w$i.txt"; done
 docs_win=$(winepath -w "$work/docs" 2>/dev/null)
 printf '[COLOR]\r\nRealRev=0\r\nWND=8388608\r\nARC=16777215\r\nDIR=65535\r\nCSR=8421376\r\n' >"$work/Color_Dos.ini"
 
@@ -88,12 +90,25 @@ echo "settings smoke: the ＤＯＳ scheme took its file's colours (screenshot $
 key alt+F4
 end_karvo "Alt+F4"
 
+# The wheel setting, stored as the settings file holds it, is honoured: the wheel over the left pane
+# moves its cursor, which the caption names.
+sed -i 's/^WHEEL=0/WHEEL=1/' "$settings_file"
+grep -aq '^WHEEL=1' "$settings_file" || fail "the settings file has no WHEEL line to change"
 set_dpi 192
 start_karvo "$docs_win" "$docs_win"
 open_settings
 shoot_pages 192
 xdotool key --clearmodifiers Escape
 dialog_closed '環境設定'
+focus_karvo
+before_wheel=$(caption_now)
+eval "$(xdotool getwindowgeometry --shell "$xid")"
+xdotool mousemove $((X + WIDTH / 4)) $((Y + HEIGHT / 2))
+xdotool click 5
+sleep 0.7
+xdotool mousemove 0 0
+[ "$(caption_now)" != "$before_wheel" ] || fail "with WHEEL=1 the wheel did not move the cursor (caption '$(caption_now)')"
+echo "settings smoke: with WHEEL=1 the wheel moved the cursor ('$before_wheel' to '$(caption_now)')"
 key alt+F4
 end_karvo "Alt+F4 at 192 DPI"
 echo "settings smoke: passed"

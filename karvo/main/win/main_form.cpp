@@ -175,16 +175,22 @@ void TKVFORM::ApplyWindowPlacement() {
 
 // The pane properties of the settings file and the registry (Part of the panes' own model).
 void TKVFORM::ApplyPaneProperties() {
-  for (TKVFLIST* pane : {&KVFLIST1, &KVFLIST2}) {
-    pane->SetShowHide(settings_.set.show_hide);
-    pane->SetShowSystem(settings_.set.show_system);
-    pane->GyoSpace = settings_.info.gyoukan != 0;
-  }
+  ApplyPaneFlags();
   const auto sort_of = [](int32_t stored) { return static_cast<FSortFlag>(std::clamp(stored, 0, 4)); };
   KVFLIST1.FSort = sort_of(settings_.info.left_sort);
   KVFLIST2.FSort = sort_of(settings_.info.right_sort);
   KVFLIST1.SortAsc = settings_.info.left_sort_direction ? 1 : 0;
   KVFLIST2.SortAsc = settings_.info.right_sort_direction ? 1 : 0;
+}
+
+// The settings both panes share, at start and after the settings dialog.
+void TKVFORM::ApplyPaneFlags() {
+  for (TKVFLIST* pane : {&KVFLIST1, &KVFLIST2}) {
+    pane->SetShowHide(settings_.set.show_hide);
+    pane->SetShowSystem(settings_.set.show_system);
+    pane->GyoSpace = settings_.info.gyoukan != 0;
+    pane->SetCsrScroll(settings_.set.wheel_moves_cursor);
+  }
 }
 
 void TKVFORM::RegisterOwnCommands() {

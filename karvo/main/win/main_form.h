@@ -177,6 +177,7 @@ class TKVFORM final : public win::Window, public MainAreas, public TextFaceHost,
   bool CreateMainWindow();
   void ApplyWindowPlacement();
   void ApplyPaneProperties();
+  void ApplyPaneFlags();
   void RegisterOwnCommands();
   void RegisterSettingsCommands();
   void ShowSettingColors();

@@ -76,6 +76,7 @@ bool TKVFORM::CreatePaneAreas(PaneAreas& areas, PaneSide side) {
     panel->SetOnPress([this, side] { OnPanePressed(side); });
   areas.list.SetOnPress([this, side] { OnPanePressed(side); });
   areas.list.SetOnDoubleClick([this, side] { OnPaneDoubleClicked(side); });
+  areas.list.SetOnWheelCursor([this, side] { RefreshPaneStatus(Pane(side)); });
   return true;
 }
 

@@ -39,11 +39,7 @@ void TKVFORM::ApplyDialogSettings(const KarvoSettings& edited) {
     roles_.drive_bars->BuildDriveButtons();
     Relayout();
   }
-  for (TKVFLIST* pane : {&KVFLIST1, &KVFLIST2}) {
-    pane->SetShowHide(settings_.set.show_hide);
-    pane->SetShowSystem(settings_.set.show_system);
-    pane->GyoSpace = settings_.info.gyoukan != 0;
-  }
+  ApplyPaneFlags();
   if (effects & (kEffectListFont | kEffectPathFont)) {
     CreateFonts();
     Relayout();

@@ -47,6 +47,8 @@ class PaneWindow final : public win::Window, public PaneView {
   void SetArchiveTest(ArchiveTest test);
   void SetOnPress(std::function<void()> on_press) { on_press_ = std::move(on_press); }
   void SetOnDoubleClick(std::function<void()> on_double_click) { on_double_click_ = std::move(on_double_click); }
+  // The wheel moved the cursor (the wheel setting on): the status follows the new cursor entry.
+  void SetOnWheelCursor(std::function<void()> on_wheel_cursor) { on_wheel_cursor_ = std::move(on_wheel_cursor); }
 
   // --- Operations ---
   void SetBarDisp(bool shown);
@@ -152,6 +154,7 @@ class PaneWindow final : public win::Window, public PaneView {
   ArchiveTest archive_test_ = LooksLikeArchive;
   std::function<void()> on_press_;
   std::function<void()> on_double_click_;
+  std::function<void()> on_wheel_cursor_;
 
   ImageStrip glyphs_;
   int glyph_size_ = 16;

@@ -138,7 +138,9 @@ bool PaneWindow::OnWheel(WPARAM wparam) {
     auto* pane = dynamic_cast<PaneWindow*>(reinterpret_cast<win::Window*>(GetWindowLongPtrW(window, GWLP_USERDATA)));
     if (!pane) return false;
     const int delta = GET_WHEEL_DELTA_WPARAM(wparam);
+    const int cursor = pane->Pane().Cursor;
     pane->Pane().ScrollLines(delta < 0 ? kWheelLines : -kWheelLines);
+    if (pane->Pane().Cursor != cursor && pane->on_wheel_cursor_) pane->on_wheel_cursor_();
     return true;
   }
   return false;

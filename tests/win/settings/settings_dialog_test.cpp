@@ -17,6 +17,7 @@
 #include "tests/support/pane_names.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/win/dialog_driver.h"
+#include "tests/support/win/message_pump.h"
 #include "tests/support/win/running_program.h"
 #include "tests/support/win/system_services.h"
 #include "tests/support/win/temp_folder.h"
@@ -164,6 +165,39 @@ TEST_F(SettingsDialogTest, AValueOfEveryPageChangedWithTheKeysIsTakenByOkAndReap
   EXPECT_EQ(SettingsValue("SET", "DRIVETOOL"), "1");
   EXPECT_EQ(SettingsValue("COLOR", "ARC"), std::to_string(kChosenColor));
   EXPECT_EQ(installation_.registry().Read("INFO", "SpRitu"), std::nullopt);
+}
+
+// "ホイールスクロールでカーソル移動" ticked with the keys: the wheel over a pane then carries its cursor along.
+TEST_F(SettingsDialogTest, TheWheelSettingMakesTheWheelMoveThePaneCursor) {
+  for (int i = 0; i < 80; ++i) MakeFile("work\\f" + std::to_string(10 + i) + ".txt");
+  TKVFLIST& pane = form_->KVFLIST1;
+  pane.LoadDirectory();
+  const HWND list = form_->ListWindow(pane).hwnd();
+  RECT box{};
+  GetWindowRect(list, &box);
+  auto wheel_down = [&] {
+    SetCursorPos((box.left + box.right) / 2, (box.top + box.bottom) / 2);  // the wheel goes to the pane under it
+    SendMessageW(list, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)), 0);
+    testing::PumpMessages(50, program_->Preview());
+  };
+  pane.Cursor = 0;
+  wheel_down();
+  EXPECT_GT(pane.TopLine, 0);
+  EXPECT_EQ(pane.Cursor, 0) << "by default the wheel scrolls the view only";
+  OpenSettings([&](testing::OpenDialog& dialog) {
+    Focus(dialog, IDC_SG_WHEEL);
+    dialog.Press(VK_SPACE);
+    dialog.Press(VK_RETURN);
+  });
+  EXPECT_TRUE(form_->Settings().set.wheel_moves_cursor);
+  EXPECT_EQ(SettingsValue("SET", "WHEEL"), "1");
+  pane.SetTopLine(0);
+  pane.Cursor = 0;
+  wheel_down();
+  EXPECT_GT(pane.Cursor, 0);
+  EXPECT_GE(pane.Cursor, pane.TopLine);
+  EXPECT_EQ(win::GetWindowTextUtf8(form_->hwnd()), "KARVO - " + std::string(pane.CursorItem()->Name()))
+      << "the caption names the new cursor entry";
 }
 
 TEST_F(SettingsDialogTest, CancelAfterChangesLeavesTheSettingsThePanesAndTheFileAsTheyWere) {
