@@ -13,6 +13,8 @@
 #include "platform/app_locations.h"
 #include "platform/settings/ini_document.h"
 #include "platform/settings/registry_store.h"
+#include "platform/text/ascii_case.h"
+#include "platform/text/paths.h"
 #include "platform/win/wide.h"
 #include "tests/support/pane_names.h"
 #include "tests/support/scripted_prompter.h"
@@ -29,6 +31,8 @@ namespace {
 constexpr char kCaption[] = "環境設定";
 constexpr char kMenuItem[] = "環境設定(&S)...";
 constexpr ColorRef kChosenColor = 0x030201;
+constexpr char kOpenCaption[] = "開く";  // the system file dialog, in this locale
+constexpr char kFolderCaption[] = "フォルダーの参照";
 
 class SettingsDialogTest : public ::testing::Test {
  protected:
@@ -315,6 +319,28 @@ TEST_F(SettingsDialogTest, TheColourSchemesSetTheListColoursAndTheEditorColoursO
   ASSERT_TRUE(prop.Load(*editor, "DEFAULT", "property"));
   EXPECT_EQ(prop.background, 16777215u);
   EXPECT_EQ(prop.selection, (edit::ColorPair{16777215u, 0u}));
+}
+
+// The file and folder choosers of "参照" are the system's own dialogs: a name typed into the file dialog
+// and Enter come back as the chosen file; the folder dialog answered with Enter gives back the folder it
+// was opened on.
+TEST(SettingsChoosersTest, TheSystemFileAndFolderDialogsGiveBackWhatWasChosen) {
+  testing::TempFolder folder;
+  const std::string editor = folder.File("ed.exe");
+  CloseHandle(CreateFileW(win::Wide(editor).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+  const SettingsDialogChoosers choosers = SystemSettingsChoosers();
+  std::optional<std::string> file;
+  testing::DialogDriver files;
+  files.Expect(kOpenCaption, testing::TypeAndEnter(editor));
+  files.Run([&] { file = choosers.file(nullptr, {"", "エディタ|*.exe", "exe"}); });
+  EXPECT_EQ(file, editor);
+
+  std::optional<std::string> chosen_folder;
+  testing::DialogDriver folders;
+  folders.Expect(kFolderCaption, [](testing::OpenDialog& dialog) { dialog.Press(VK_RETURN); });
+  folders.Run([&] { chosen_folder = choosers.folder(nullptr, folder.File("")); });
+  ASSERT_TRUE(chosen_folder);
+  EXPECT_TRUE(EqualsIgnoringAsciiCase(StripTailYen(*chosen_folder), StripTailYen(folder.File(""))));
 }
 
 }  // namespace
