@@ -2,8 +2,27 @@
 #include "karvo/main/win/program_subsystems.h"
 
 #include "karvo/fileops/win/shell_file_op.h"
+#include "karvo/main/key_bindings.h"
 
 namespace karvo {
+namespace {
+
+// The folder tree answers the key of "Tree表示切替" and the second Enter key as the key table has them.
+FolderTree::Keys TreeKeysOf(const KeySlots& slots) {
+  FolderTree::Keys keys;
+  std::vector<MenuShortcutItem> toggle{{"Tree表示切替", 1, std::nullopt}};
+  AssignMenuShortcuts(toggle, slots);
+  if (const std::optional<KeyChord>& chord = toggle.front().shortcut) {
+    keys.toggle = chord->code;
+    keys.toggle_shift = chord->shift;
+    keys.toggle_ctrl = chord->ctrl;
+    keys.toggle_text = ShortcutText(*chord);
+  }
+  keys.second_enter = EnterSubstitute(slots).value_or(0);
+  return keys;
+}
+
+}  // namespace
 
 ProgramSubsystems::ProgramSubsystems(TKVFORM& form, MainRoles& roles, FileSystem& files, Prompter& prompter,
                                      DriveService& drives, FolderService& folders, FileOpsService& file_ops,
@@ -21,7 +40,8 @@ ProgramSubsystems::ProgramSubsystems(TKVFORM& form, MainRoles& roles, FileSystem
                   {.record_drive_folder = [this](const std::string& folder) { status_.RecordDriveLastFolder(folder); },
                    .open_ftp = [this] { ftp_.FtpOpen(); },
                    .pane_window = [&form](TKVFLIST& pane) { return form.ListWindow(pane).hwnd(); },
-                   .enter_in_archive = [this] { return archive_panes_.EnterInArchivePane(); }}),
+                   .enter_in_archive = [this] { return archive_panes_.EnterInArchivePane(); },
+                   .tree_keys = [this] { return TreeKeysOf(keys_.Bindings().Slots()); }}),
       selection_(form, prompter, folders),
       text_face_(form, form, prompter, files),
       archive_panes_(

@@ -223,16 +223,23 @@ LRESULT CALLBACK FolderTree::KeyProc(HWND control, UINT message, WPARAM wparam, 
   }
   if (message == WM_KEYUP) self->opening_key_time_.reset();
   if (message == WM_KEYDOWN) {
-    const bool plain = GetKeyState(VK_CONTROL) >= 0 && GetKeyState(VK_MENU) >= 0 && GetKeyState(VK_SHIFT) >= 0;
+    const bool shift = GetKeyState(VK_SHIFT) < 0;
+    const bool ctrl = GetKeyState(VK_CONTROL) < 0;
+    const bool alt = GetKeyState(VK_MENU) < 0;
+    const Keys& keys = self->keys_;
     const std::function<void()>* event = nullptr;
-    if (wparam == VK_RETURN && control == self->tree_) event = &self->events_.enter;
+    const bool enter = wparam == VK_RETURN || (keys.second_enter && wparam == keys.second_enter && !shift && !ctrl);
+    if (enter && control == self->tree_) event = &self->events_.enter;
     if (wparam == VK_ESCAPE) event = &self->events_.leave;
-    if (wparam == 'T' && plain) event = &self->events_.toggle;
-    if (event && *event) {
+    if (wparam == keys.toggle && shift == keys.toggle_shift && ctrl == keys.toggle_ctrl && !alt)
+      event = &self->events_.toggle;
+    self->swallow_char_ = event && *event;
+    if (self->swallow_char_) {
       (*event)();
       return 0;
     }
-  } else if (message == WM_CHAR && (wparam == L'\r' || wparam == 0x1b || wparam == L't' || wparam == L'T')) {
+  } else if (message == WM_CHAR && self->swallow_char_) {
+    self->swallow_char_ = false;
     return 0;  // no beep for the keys taken above
   } else if (message == WM_GETDLGCODE) {
     return DLGC_WANTALLKEYS;

@@ -3,6 +3,7 @@
 // It reports Enter, Esc and the toggle key of the tree to its owner.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -22,8 +23,17 @@ class FolderTree final : public win::Window {
     std::function<void()> leave;   // Esc
     std::function<void()> toggle;  // the tree's toggle key
   };
+  // The keys of the key table the tree answers besides Enter and Esc.
+  struct Keys {
+    uint8_t toggle = 'T';  // the key of "Tree表示切替", with its modifiers
+    bool toggle_shift = false;
+    bool toggle_ctrl = false;
+    uint8_t second_enter = 0;       // the key bound to "ENTERキー", 0 for none
+    std::string toggle_text = "T";  // the toggle key as the tree menu shows it
+  };
 
-  FolderTree(FolderService& folders, Events events) : folders_(folders), events_(std::move(events)) {}
+  FolderTree(FolderService& folders, Events events, Keys keys)
+      : folders_(folders), events_(std::move(events)), keys_(keys) {}
   ~FolderTree() override;
 
   // Creates the tree in `parent` over `area` (client coordinates) with the pane colours.
@@ -54,6 +64,8 @@ class FolderTree final : public win::Window {
 
   FolderService& folders_;
   Events events_;
+  Keys keys_;
+  bool swallow_char_ = false;  // the character of a key taken as a command
   HWND tree_ = nullptr;
   HWND list_ = nullptr;
   std::vector<std::string> paths_;  // each node's folder, by the index its lParam holds

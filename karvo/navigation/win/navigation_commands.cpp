@@ -20,7 +20,7 @@ namespace {
 
 inline constexpr std::string_view kJumpListFull = "これ以上追加できません。";
 inline constexpr std::string_view kTreeBack = "戻る\tEsc";
-inline constexpr std::string_view kTreeToggle = "TREE切替\tT";
+inline constexpr std::string_view kTreeToggle = "TREE切替";
 constexpr UINT_PTR kFormSubclass = 0x4E41;
 
 std::string ShellFolder(int csidl) {
@@ -253,16 +253,18 @@ void NavigationCommands::OpenTree(TKVFLIST& pane) {
   if (!list) return;
   HWND form = form_.OwnerWindow();
   const ColorSettings& colors = form_.Settings().colors;
-  auto tree = std::make_unique<FolderTree>(folders_, FolderTree::Events{.enter = [this] { TreeEnter(); },
-                                                                        .leave = [this] { LeaveTree(); },
-                                                                        .toggle =
-                                                                            [this] {
-                                                                              if (tree_ && tree_->FileListFocused()) {
-                                                                                tree_->FocusTree();
-                                                                              } else {
-                                                                                CloseTreeSoon(1);
-                                                                              }
-                                                                            }});
+  const FolderTree::Keys tree_keys = hooks_.tree_keys ? hooks_.tree_keys() : FolderTree::Keys{};
+  FolderTree::Events events{.enter = [this] { TreeEnter(); },
+                            .leave = [this] { LeaveTree(); },
+                            .toggle =
+                                [this] {
+                                  if (tree_ && tree_->FileListFocused()) {
+                                    tree_->FocusTree();
+                                  } else {
+                                    CloseTreeSoon(1);
+                                  }
+                                }};
+  auto tree = std::make_unique<FolderTree>(folders_, std::move(events), tree_keys);
   if (!tree->Open(GetParent(list), ListArea(list), colors.window, colors.file)) return;
   tree_ = std::move(tree);
   tree_pane_ = &pane;
@@ -272,7 +274,8 @@ void NavigationCommands::OpenTree(TKVFLIST& pane) {
   form_menu_ = GetMenu(form);
   tree_menu_ = CreateMenu();
   AppendMenuW(tree_menu_, MF_STRING, IDM_TREE_BACK, win::Wide(kTreeBack).c_str());
-  AppendMenuW(tree_menu_, MF_STRING, IDM_TREE_TOGGLE, win::Wide(kTreeToggle).c_str());
+  const std::string toggle = std::string(kTreeToggle) + "\t" + tree_keys.toggle_text;
+  AppendMenuW(tree_menu_, MF_STRING, IDM_TREE_TOGGLE, win::Wide(toggle).c_str());
   SetMenu(form, tree_menu_);
   FitTree();
   std::string folder = pane.Directory();

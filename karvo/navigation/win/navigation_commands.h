@@ -32,6 +32,8 @@ class NavigationCommands final : public NavigationRole {
     std::function<HWND(TKVFLIST& pane)> pane_window;
     // The parent-folder command in a pane that lists an archive: true when the archive took it.
     std::function<bool()> enter_in_archive;
+    // The tree's keys as the key table has them (the built-in ones when not given).
+    std::function<FolderTree::Keys()> tree_keys;
   };
 
   NavigationCommands(MainContext& form, FtpRole& ftp, Prompter& prompter, FolderService& folders, Hooks hooks);

@@ -15,6 +15,8 @@
 #include "karvo/navigation/win/navigation_dialogs_ids.h"
 #include "karvo/navigation/win/selection_commands.h"
 #include "karvo/settings/settings_service.h"
+#include "platform/file_system.h"
+#include "platform/text/codepage.h"
 #include "platform/win/wide.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/win/dialog_driver.h"
@@ -409,6 +411,51 @@ TEST(NavigationInTheProgram, KeysOpenTheTreeAndEnterMovesThePane) {
   EXPECT_TRUE(IsWindowVisible(navigation.Tree()->TreeWindow()));
   testing::PressKey(VK_DOWN, false, false, list, program.Preview());
   testing::PressKey(VK_RETURN, false, false, list, program.Preview());
+  testing::PumpMessages(400, program.Preview());
+  EXPECT_EQ(navigation.Tree(), nullptr);
+  EXPECT_EQ(program.form().ActiveList().Directory(), folder.File("left\\sub"));
+}
+
+// The tree answers the keys the key table gives: "Tree表示切替" moved to Shift+Y opens and closes it (the
+// tree menu shows that key) and a second Enter key ("ENTERキー" on H) moves the pane as Enter does.
+TEST(NavigationInTheProgram, TheTreeTakesItsKeysFromTheKeyTable) {
+  testing::TestInstallation installation("navigation-tree-keys-test");
+  installation.Settle();
+  ASSERT_TRUE(installation.InstallDefaultKeys());
+  const std::string def = installation.program().File("karvo.def");
+  std::string keys = SystemFileSystem().ReadFile(def).value_or("");
+  const std::string toggle = Utf8ToSjis("T=Tree表示切替");
+  ASSERT_NE(keys.find(toggle), std::string::npos);
+  keys.replace(keys.find(toggle), toggle.size(), Utf8ToSjis("Y_S=Tree表示切替\r\nH=ENTERキー"));
+  ASSERT_TRUE(SystemFileSystem().WriteFileAtomic(def, keys));
+  testing::TempFolder folder;
+  MakeFolder(folder.File("left"));
+  MakeFolder(folder.File("left\\sub"));
+  testing::ScriptedPrompter prompter;
+  testing::RunningProgram program(prompter, installation.registry(), {folder.File("left"), folder.File("left")});
+  ASSERT_TRUE(program.created());
+  NavigationCommands& navigation = program.subsystems().Navigation();
+  HWND list = program.form().ListWindow(program.form().ActiveList()).hwnd();
+  auto open_tree = [&] {
+    testing::PressKey('Y', true, false, list, program.Preview());
+    testing::PumpMessages(100, program.Preview());
+    return navigation.Tree() != nullptr;
+  };
+  ASSERT_TRUE(open_tree());
+  HMENU menu = GetMenu(program.form().hwnd());
+  wchar_t item[64] = {};
+  GetMenuStringW(menu, 1, item, 64, MF_BYPOSITION);
+  EXPECT_EQ(win::Utf8(item), "TREE切替\tShift+Y");
+  testing::PressKey('T', false, false, list, program.Preview());  // no longer the tree's key
+  testing::PumpMessages(300, program.Preview());
+  ASSERT_NE(navigation.Tree(), nullptr);
+  testing::PressKey('Y', true, false, list, program.Preview());
+  testing::PumpMessages(300, program.Preview());
+  EXPECT_EQ(navigation.Tree(), nullptr);
+
+  ASSERT_TRUE(open_tree());
+  testing::PressKey(VK_DOWN, false, false, list, program.Preview());
+  testing::PressKey('H', false, false, list, program.Preview());
   testing::PumpMessages(400, program.Preview());
   EXPECT_EQ(navigation.Tree(), nullptr);
   EXPECT_EQ(program.form().ActiveList().Directory(), folder.File("left\\sub"));
