@@ -391,74 +391,75 @@ TEST_F(NavigationCommandsTest, TreeSelectionCoversTheOppositePaneAndEscLeavesIt)
   EXPECT_TRUE(IsWindowVisible(opposite));
 }
 
-// The program as it runs, with the default keys: T opens the tree, Enter on a folder moves the pane there.
-TEST(NavigationInTheProgram, KeysOpenTheTreeAndEnterMovesThePane) {
-  testing::TestInstallation installation("navigation-program-test");
-  installation.Settle();
-  ASSERT_TRUE(installation.InstallDefaultKeys());
-  testing::TempFolder folder;
-  MakeFolder(folder.File("left"));
-  MakeFolder(folder.File("left\\sub"));
-  testing::ScriptedPrompter prompter;
-  testing::RunningProgram program(prompter, installation.registry(), {folder.File("left"), folder.File("left")});
-  ASSERT_TRUE(program.created());
-  NavigationCommands& navigation = program.subsystems().Navigation();
-  HWND list = program.form().ListWindow(program.form().ActiveList()).hwnd();
-  testing::PressKey('T', false, false, list, program.Preview());
-  testing::PumpMessages(100, program.Preview());
-  ASSERT_NE(navigation.Tree(), nullptr);
-  EXPECT_FALSE(IsWindowVisible(list));
-  EXPECT_TRUE(IsWindowVisible(navigation.Tree()->TreeWindow()));
-  testing::PressKey(VK_DOWN, false, false, list, program.Preview());
-  testing::PressKey(VK_RETURN, false, false, list, program.Preview());
-  testing::PumpMessages(400, program.Preview());
-  EXPECT_EQ(navigation.Tree(), nullptr);
-  EXPECT_EQ(program.form().ActiveList().Directory(), folder.File("left\\sub"));
+// The program as it runs, with the default keys (or the key file as a test changed it), on a folder with
+// one sub-folder.
+class TreeInTheProgram : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    installation_.Settle();
+    ASSERT_TRUE(installation_.InstallDefaultKeys());
+    MakeFolder(folder_.File("left"));
+    MakeFolder(folder_.File("left\\sub"));
+  }
+  void Start() {
+    program_ = std::make_unique<testing::RunningProgram>(prompter_, installation_.registry(),
+                                                         std::vector<std::string>{Left(), Left()});
+    ASSERT_TRUE(program_->created());
+    list_ = program_->form().ListWindow(program_->form().ActiveList()).hwnd();
+  }
+  std::string Left() { return folder_.File("left"); }
+  NavigationCommands& Navigation() { return program_->subsystems().Navigation(); }
+  void Press(UINT key, bool shift = false, int pump_ms = 100) {
+    testing::PressKey(key, shift, false, list_, program_->Preview());
+    testing::PumpMessages(pump_ms, program_->Preview());
+  }
+
+  testing::TestInstallation installation_{"navigation-program-test"};
+  testing::TempFolder folder_;
+  testing::ScriptedPrompter prompter_;
+  std::unique_ptr<testing::RunningProgram> program_;
+  HWND list_ = nullptr;
+};
+
+// T opens the tree, Enter on a folder moves the pane there.
+TEST_F(TreeInTheProgram, KeysOpenTheTreeAndEnterMovesThePane) {
+  Start();
+  Press('T');
+  ASSERT_NE(Navigation().Tree(), nullptr);
+  EXPECT_FALSE(IsWindowVisible(list_));
+  EXPECT_TRUE(IsWindowVisible(Navigation().Tree()->TreeWindow()));
+  Press(VK_DOWN);
+  Press(VK_RETURN, false, 400);
+  EXPECT_EQ(Navigation().Tree(), nullptr);
+  EXPECT_EQ(program_->form().ActiveList().Directory(), Left() + "\\sub");
 }
 
 // The tree answers the keys the key table gives: "Tree表示切替" moved to Shift+Y opens and closes it (the
 // tree menu shows that key) and a second Enter key ("ENTERキー" on H) moves the pane as Enter does.
-TEST(NavigationInTheProgram, TheTreeTakesItsKeysFromTheKeyTable) {
-  testing::TestInstallation installation("navigation-tree-keys-test");
-  installation.Settle();
-  ASSERT_TRUE(installation.InstallDefaultKeys());
-  const std::string def = installation.program().File("karvo.def");
+TEST_F(TreeInTheProgram, TheTreeTakesItsKeysFromTheKeyTable) {
+  const std::string def = installation_.program().File("karvo.def");
   std::string keys = SystemFileSystem().ReadFile(def).value_or("");
   const std::string toggle = Utf8ToSjis("T=Tree表示切替");
   ASSERT_NE(keys.find(toggle), std::string::npos);
   keys.replace(keys.find(toggle), toggle.size(), Utf8ToSjis("Y_S=Tree表示切替\r\nH=ENTERキー"));
   ASSERT_TRUE(SystemFileSystem().WriteFileAtomic(def, keys));
-  testing::TempFolder folder;
-  MakeFolder(folder.File("left"));
-  MakeFolder(folder.File("left\\sub"));
-  testing::ScriptedPrompter prompter;
-  testing::RunningProgram program(prompter, installation.registry(), {folder.File("left"), folder.File("left")});
-  ASSERT_TRUE(program.created());
-  NavigationCommands& navigation = program.subsystems().Navigation();
-  HWND list = program.form().ListWindow(program.form().ActiveList()).hwnd();
-  auto open_tree = [&] {
-    testing::PressKey('Y', true, false, list, program.Preview());
-    testing::PumpMessages(100, program.Preview());
-    return navigation.Tree() != nullptr;
-  };
-  ASSERT_TRUE(open_tree());
-  HMENU menu = GetMenu(program.form().hwnd());
+  Start();
+  Press('Y', true);
+  ASSERT_NE(Navigation().Tree(), nullptr);
   wchar_t item[64] = {};
-  GetMenuStringW(menu, 1, item, 64, MF_BYPOSITION);
+  GetMenuStringW(GetMenu(program_->form().hwnd()), 1, item, 64, MF_BYPOSITION);
   EXPECT_EQ(win::Utf8(item), "TREE切替\tShift+Y");
-  testing::PressKey('T', false, false, list, program.Preview());  // no longer the tree's key
-  testing::PumpMessages(300, program.Preview());
-  ASSERT_NE(navigation.Tree(), nullptr);
-  testing::PressKey('Y', true, false, list, program.Preview());
-  testing::PumpMessages(300, program.Preview());
-  EXPECT_EQ(navigation.Tree(), nullptr);
+  Press('T', false, 300);  // no longer the tree's key
+  ASSERT_NE(Navigation().Tree(), nullptr);
+  Press('Y', true, 300);
+  EXPECT_EQ(Navigation().Tree(), nullptr);
 
-  ASSERT_TRUE(open_tree());
-  testing::PressKey(VK_DOWN, false, false, list, program.Preview());
-  testing::PressKey('H', false, false, list, program.Preview());
-  testing::PumpMessages(400, program.Preview());
-  EXPECT_EQ(navigation.Tree(), nullptr);
-  EXPECT_EQ(program.form().ActiveList().Directory(), folder.File("left\\sub"));
+  Press('Y', true);
+  ASSERT_NE(Navigation().Tree(), nullptr);
+  Press(VK_DOWN);
+  Press('H', false, 400);
+  EXPECT_EQ(Navigation().Tree(), nullptr);
+  EXPECT_EQ(program_->form().ActiveList().Directory(), Left() + "\\sub");
 }
 
 // "TREE選択" in the copy command's destination dialog: the tree covers the opposite pane, Down and Enter
