@@ -281,6 +281,7 @@ bool CopyEngine::ShellMoveAll(const copying::CopyJob& job, JobState& state) {
     if (files_.Attributes(job.destination + entry.name)) return false;
     sources.push_back(job.source + entry.name);
   }
+  if (!ShellTakes(sources, job.destination)) return false;
   ShellFileOp(form_.OwnerWindow(), StripTailYen(job.destination), sources, kShellSilent | kShellRecycle, kShellMove);
   for (const copying::JobEntry& entry : job.entries) {
     if (entry.name == "..") continue;

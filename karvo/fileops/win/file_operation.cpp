@@ -228,8 +228,9 @@ void FileOperationCommands::Delete() {
     prompter_.Inform(std::string(kArchiveOrFtpNotYet));
     return;
   }
-  const bool shell = form_.Settings().key_info.shell_delete;
-  if (shell || recycle_) {
+  // Paths the shell cannot take (nor its recycle bin) are deleted by the program itself, after the question.
+  const bool shell = (form_.Settings().key_info.shell_delete || recycle_) && ShellTakes(paths);
+  if (shell) {
     ShellFileOp(form_.OwnerWindow(), kNoTarget, paths, recycle_ ? kShellRecycle : kShellNoFlags, kShellDelete);
     for (const std::string& path : paths) Log(log_line::Delete(path, !files_.Attributes(path)));
   } else if (prompter_.Ask({std::string(copying::kConfirmDelete), "", PromptIcon::Information,

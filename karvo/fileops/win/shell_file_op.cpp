@@ -17,6 +17,13 @@ std::wstring JoinNul(const std::vector<std::string>& paths) {
   return list;
 }
 
+bool ShellTakes(const std::vector<std::string>& paths, std::string_view target) {
+  if (target.size() >= MAX_PATH) return false;
+  for (const std::string& path : paths)
+    if (win::Wide(path).size() >= MAX_PATH) return false;
+  return true;
+}
+
 namespace {
 
 ShellFileOpResult MoveOneByOne(HWND owner, std::string_view target, const std::vector<std::string>& sources,

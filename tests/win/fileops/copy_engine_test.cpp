@@ -512,6 +512,34 @@ TEST_F(CopyEngineTest, ATypedDestinationIsMadeWhenMissingAndRemembered) {
   EXPECT_EQ(form_->Histories().copy_destinations.front(), Src("made"));
 }
 
+// Both panes deeper than the old 260-character limit: a copy, a move within the volume and a delete
+// (which the shell cannot take: the program's own, after its question) all reach their files.
+TEST_F(CopyEngineTest, CopyMoveAndDeleteWorkBeyondTheOldPathLengthLimit) {
+  for (std::string* side : {&src_, &dst_}) {
+    for (int i = 0; i < 5; ++i) {
+      *side += "\\" + std::string(60, 'z') + std::to_string(i);
+      ASSERT_TRUE(CreateDirectoryW(win::WidePath(*side).c_str(), nullptr));
+    }
+  }
+  for (const char* name : {"a.txt", "b.txt", "c.txt"}) MakeFile(Src(name), name);
+  Start();
+  Mark({"a.txt"});
+  RunCommand("ファイルのコピー");
+  EXPECT_EQ(Read(Dst("a.txt")), "a.txt");
+  Mark({"b.txt"});
+  RunCommand("ファイルの移動");
+  EXPECT_EQ(Read(Dst("b.txt")), "b.txt");
+  EXPECT_FALSE(Exists(Src("b.txt")));
+  ASSERT_TRUE(form_->Settings().key_info.shell_delete);
+  Mark({"c.txt"});
+  prompter_.Then(PromptAnswer::Ok);
+  RunCommand("ファイルの削除");
+  ASSERT_EQ(prompter_.asked().size(), 1u);
+  EXPECT_EQ(prompter_.asked().front().text, copying::kConfirmDelete) << "the shell's recycle bin cannot take it";
+  EXPECT_FALSE(Exists(Src("c.txt")));
+  EXPECT_EQ(Names(Src()), std::vector<std::string>{"a.txt"});
+}
+
 TEST_F(CopyEngineTest, DeletingWithoutTheShellAsksThenLogsEachPath) {
   MakeFolder(Src("tree"));
   MakeFile(Src("tree\\a.txt"), "a", FILE_ATTRIBUTE_READONLY);

@@ -227,6 +227,28 @@ TEST_F(FileOpsCommandsTest, ExtensionChangeGivesEveryMarkedEntryTheTypedExtensio
   EXPECT_TRUE(Exists(Path("b.log")));
 }
 
+// In a folder deeper than the old 260-character limit, folders are made, entries renamed and deleted.
+TEST_F(FileOpsCommandsTest, MakeRenameAndDeleteWorkBeyondTheOldPathLengthLimit) {
+  std::string deep = folder_.path();
+  for (int i = 0; i < 5; ++i) {
+    deep += "\\" + std::string(60, 'y') + std::to_string(i);
+    ASSERT_TRUE(CreateDirectoryW(win::WidePath(deep).c_str(), nullptr));
+  }
+  for (const char* name : {"a.txt", "gone.txt"})
+    CloseHandle(
+        CreateFileW(win::WidePath(deep + "\\" + name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+  Pane().SetDirectory(deep);
+  Pane().LoadDirectory();
+  form_->Settings().key_info.enter_new_folder = false;
+  Run("フォルダの作成", "フォルダの作成", {"made"});
+  EXPECT_NE(GetFileAttributesW(win::WidePath(deep + "\\made").c_str()), INVALID_FILE_ATTRIBUTES);
+  Pane().LocateName("a.txt", false);
+  Run("名前変更", "名前の変更", {"renamed"});  // the name's body is selected: the extension stays
+  EXPECT_NE(GetFileAttributesW(win::WidePath(deep + "\\renamed.txt").c_str()), INVALID_FILE_ATTRIBUTES);
+  EXPECT_EQ(commands_->DeleteList({deep + "\\gone.txt"}), 0);
+  EXPECT_EQ(GetFileAttributesW(win::WidePath(deep + "\\gone.txt").c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
 TEST_F(FileOpsCommandsTest, DeleteListRemovesReadOnlyFilesAndTreesDeepestFirst) {
   MakeFile(Path("ro.txt"), FILE_ATTRIBUTE_READONLY);
   MakeFolder(Path("tree"));

@@ -155,6 +155,28 @@ TEST_F(NavigationCommandsTest, ParentRootPreviousAndBothPanesTheSame) {
   EXPECT_EQ(Active().Directory(), Path("left\\sub"));
 }
 
+// Folders deeper than the old 260-character limit are entered, left and returned to like any other.
+TEST_F(NavigationCommandsTest, PathsBeyondTheOldLengthLimitAreEnteredAndLeft) {
+  std::string deep = Path("left");
+  const std::string part(60, 'x');
+  for (int i = 0; i < 5; ++i) {
+    deep += "\\" + part + std::to_string(i);
+    ASSERT_TRUE(CreateDirectoryW(win::WidePath(deep).c_str(), nullptr));
+  }
+  ASSERT_GT(deep.size(), 300u);
+  CloseHandle(
+      CreateFileW(win::WidePath(deep + "\\a.txt").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+  Run("パス変更", "パス変更", testing::TypeAndEnter(deep));
+  EXPECT_EQ(Active().Directory(), deep);
+  EXPECT_EQ(Names(Active()), (std::vector<std::string>{"..", "a.txt"}));
+  Invoke("親フォルダに移動");
+  EXPECT_EQ(Active().Directory(), deep.substr(0, deep.rfind('\\')));
+  EXPECT_EQ(Names(Active()), (std::vector<std::string>{"..", part + "4"}));
+  Invoke("直前のフォルダに移動");
+  EXPECT_EQ(Active().Directory(), deep);
+  EXPECT_TRUE(prompter_.asked().empty()) << prompter_.asked().front().text;
+}
+
 TEST_F(NavigationCommandsTest, ChangePathTakesRelativePathsDriveLettersAndRefusesMissingOnes) {
   Run("パス変更", "パス変更", testing::TypeAndEnter("sub\\deep"));
   EXPECT_EQ(Active().Directory(), Path("left\\sub\\deep"));
