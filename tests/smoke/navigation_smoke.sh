@@ -11,6 +11,10 @@ source "$(dirname "$0")/smoke_lib.sh"
 smoke_setup "navigation smoke" "$1"
 mkdir -p "$work/left/sub" "$work/right" "$work/target"
 touch "$work/left/a.txt" "$work/left/b.doc" "$work/left/sub/inner.txt" "$work/target/target.txt" "$work/right/notes.doc"
+# A folder deeper than the old 260-character path limit.
+long_rel=$(for i in 1 2 3 4 5; do printf 'long%s%s/' "$i" "$(printf 'L%.0s' $(seq 1 56))"; done)
+mkdir -p "$work/$long_rel"
+touch "$work/${long_rel}deep.txt"
 left_win=$(winepath -w "$work/left" 2>/dev/null)
 right_win=$(winepath -w "$work/right" 2>/dev/null)
 
@@ -26,6 +30,17 @@ expect_below_parent() {
   [ "$now" = "KARVO - $1" ] || fail "$2: the caption is '$now', expected 'KARVO - $1'"
   echo "navigation smoke: $2 -> $1"
 }
+
+# G and a path beyond the old length limit: the pane enters it.
+long_win="Z:$(printf '%s' "$work/$long_rel" | tr / '\\')"  # winepath stops at the old limit
+key g
+dialog_shown 'パス変更'
+xdotool type --delay 5 "$long_win"
+xdotool key --clearmodifiers Return
+dialog_closed 'パス変更'
+expect_below_parent deep.txt "G and a path of ${#long_win} characters"
+key b
+expect_below_parent sub "B from the long path"
 
 # G and a relative path with forward slashes: the pane reads the folder in the system's spelling.
 key g
