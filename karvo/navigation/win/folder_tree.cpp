@@ -25,11 +25,14 @@ std::vector<std::string> Drives() {
 
 bool Skipped(const std::string& name) { return name == "." || name == ".."; }
 
+constexpr char kDesktopLabel[] = "デスクトップ";
+constexpr char kComputerLabel[] = "コンピューター";
+
 }  // namespace
 
 FolderTree::~FolderTree() { Destroy(); }
 
-bool FolderTree::Open(HWND parent, const RECT& area, COLORREF back, COLORREF text) {
+bool FolderTree::Open(HWND parent, const RECT& area, COLORREF back, COLORREF text, const std::string& desktop_folder) {
   const INITCOMMONCONTROLSEX classes{sizeof(INITCOMMONCONTROLSEX), ICC_TREEVIEW_CLASSES | ICC_LISTVIEW_CLASSES};
   InitCommonControlsEx(&classes);
   // A key that opened the tree reaches it next, once the window has handled it: it is not for the tree.
@@ -66,7 +69,14 @@ bool FolderTree::Open(HWND parent, const RECT& area, COLORREF back, COLORREF tex
   SetWindowSubclass(tree_, KeyProc, kKeySubclass, reinterpret_cast<DWORD_PTR>(this));
   SetWindowSubclass(list_, KeyProc, kKeySubclass, reinterpret_cast<DWORD_PTR>(this));
   Layout();
-  for (const std::string& drive : Drives()) AddNode(TVI_ROOT, drive, StripTailYen(drive));
+  HTREEITEM top = TVI_ROOT;
+  if (!desktop_folder.empty()) top = desktop_ = AddNode(TVI_ROOT, desktop_folder, kDesktopLabel);
+  const HTREEITEM computer = AddNode(top, "", kComputerLabel);
+  for (const std::string& drive : Drives()) AddNode(computer, drive, StripTailYen(drive));
+  if (desktop_) {
+    FillChildren(desktop_);  // after the computer: the desktop's own folders
+    TreeView_Expand(tree_, desktop_, TVE_EXPAND);
+  }
   return true;
 }
 
@@ -101,8 +111,11 @@ const std::string& FolderTree::PathOf(HTREEITEM node) const {
 }
 
 void FolderTree::FillChildren(HTREEITEM node) {
-  if (TreeView_GetChild(tree_, node)) return;  // read once
+  const HTREEITEM first = TreeView_GetChild(tree_, node);
+  // Read once; the desktop starts with the computer alone.
+  if (first && !(node == desktop_ && !TreeView_GetNextSibling(tree_, first))) return;
   const std::string folder = PathOf(node);
+  if (folder.empty()) return;  // the computer: its drives are there from the start
   std::vector<std::string> names;
   if (auto items = folders_.Enumerate(StripTailYen(folder))) {
     FolderItem item;
@@ -113,7 +126,7 @@ void FolderTree::FillChildren(HTREEITEM node) {
   std::sort(names.begin(), names.end(),
             [](const std::string& a, const std::string& b) { return AsciiLowered(a) < AsciiLowered(b); });
   for (const std::string& name : names) AddNode(node, JoinPath(folder, name), name);
-  if (names.empty()) {
+  if (names.empty() && !first) {
     TVITEMW item{};
     item.mask = TVIF_CHILDREN;
     item.hItem = node;
@@ -153,29 +166,32 @@ std::vector<std::string> FolderTree::ListedFiles() const {
 }
 
 void FolderTree::SelectFolder(const std::string& folder) {
-  const std::string wanted = AsciiLowered(StripTailYen(folder));
-  HTREEITEM node = TreeView_GetRoot(tree_);
-  HTREEITEM found = nullptr;
-  while (node) {
-    const std::string path = AsciiLowered(StripTailYen(PathOf(node)));
-    if (path == wanted) {
-      found = node;
-      break;
-    }
-    if (wanted.starts_with(path) && wanted.size() > path.size() && wanted[path.size()] == '\\') {
-      FillChildren(node);
-      TreeView_Expand(tree_, node, TVE_EXPAND);
-      found = node;  // the deepest folder on the way, should the rest be gone
-      node = TreeView_GetChild(tree_, node);
-      continue;
-    }
-    node = TreeView_GetNextSibling(tree_, node);
-  }
+  const HTREEITEM found = FindOnPath(TreeView_GetRoot(tree_), AsciiLowered(StripTailYen(folder)));
   if (!found) return;
   TreeView_SelectItem(tree_, found);
   FillChildren(found);
   TreeView_Expand(tree_, found, TVE_EXPAND);
   TreeView_EnsureVisible(tree_, found);
+}
+
+// The node of `wanted` (lower case, no trailing "\") among `first` and its siblings, opening the nodes on
+// the way; the deepest folder on the way when the rest is gone. The computer and the desktop are looked
+// into whatever `wanted` is: every drive is under the computer.
+HTREEITEM FolderTree::FindOnPath(HTREEITEM first, const std::string& wanted) {
+  for (HTREEITEM node = first; node; node = TreeView_GetNextSibling(tree_, node)) {
+    const std::string path = AsciiLowered(StripTailYen(PathOf(node)));
+    if (!path.empty() && path == wanted) return node;
+    const bool under = !path.empty() && wanted.starts_with(path) && wanted.size() > path.size() &&
+                       (wanted[path.size()] == '\\' || path.ends_with(':') || path.ends_with('\\'));
+    if (!under && !path.empty() && node != desktop_) continue;
+    FillChildren(node);
+    if (const HTREEITEM inner = FindOnPath(TreeView_GetChild(tree_, node), wanted)) {
+      TreeView_Expand(tree_, node, TVE_EXPAND);
+      return inner;
+    }
+    if (under) return node;
+  }
+  return nullptr;
 }
 
 std::string FolderTree::SelectedFolder() const { return PathOf(TreeView_GetSelection(tree_)); }

@@ -36,8 +36,10 @@ class FolderTree final : public win::Window {
       : folders_(folders), events_(std::move(events)), keys_(keys) {}
   ~FolderTree() override;
 
-  // Creates the tree in `parent` over `area` (client coordinates) with the pane colours.
-  bool Open(HWND parent, const RECT& area, COLORREF back, COLORREF text);
+  // Creates the tree in `parent` over `area` (client coordinates) with the pane colours. The tree starts,
+  // as the shell's does, at the desktop (`desktop_folder`, none when empty), which holds the computer
+  // with its drives and then the desktop's own folders.
+  bool Open(HWND parent, const RECT& area, COLORREF back, COLORREF text, const std::string& desktop_folder);
   // Selects `folder` (opening the folders on the way) and opens it.
   void SelectFolder(const std::string& folder);
   std::string SelectedFolder() const;
@@ -57,6 +59,7 @@ class FolderTree final : public win::Window {
   static LRESULT CALLBACK KeyProc(HWND control, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR id,
                                   DWORD_PTR self);
   HTREEITEM AddNode(HTREEITEM parent, const std::string& path, const std::string& label);
+  HTREEITEM FindOnPath(HTREEITEM first, const std::string& wanted);
   void FillChildren(HTREEITEM node);
   void FillFileList();
   void Layout();
@@ -68,7 +71,8 @@ class FolderTree final : public win::Window {
   bool swallow_char_ = false;  // the character of a key taken as a command
   HWND tree_ = nullptr;
   HWND list_ = nullptr;
-  std::vector<std::string> paths_;  // each node's folder, by the index its lParam holds
+  std::vector<std::string> paths_;  // each node's folder, by the index its lParam holds ("" for the computer)
+  HTREEITEM desktop_ = nullptr;
   std::optional<LONG> opening_key_time_;
 };
 

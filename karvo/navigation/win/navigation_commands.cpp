@@ -265,7 +265,7 @@ void NavigationCommands::OpenTree(TKVFLIST& pane) {
                                   }
                                 }};
   auto tree = std::make_unique<FolderTree>(folders_, std::move(events), tree_keys);
-  if (!tree->Open(GetParent(list), ListArea(list), colors.window, colors.file)) return;
+  if (!tree->Open(GetParent(list), ListArea(list), colors.window, colors.file, hooks_.desktop_folder())) return;
   tree_ = std::move(tree);
   tree_pane_ = &pane;
   tree_cancelled_ = false;

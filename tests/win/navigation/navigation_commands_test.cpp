@@ -4,6 +4,7 @@
 #include "karvo/navigation/win/navigation_commands.h"
 
 #include <windows.h>
+#include <commctrl.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -379,6 +380,23 @@ TEST_F(NavigationCommandsTest, TheTreeCoversThePaneAndEnterMovesItThere) {
               _stricmp(tree->SelectedFolder().c_str(), Path("left").c_str()) == 0)
       << tree->SelectedFolder();
   EXPECT_EQ(tree->ListedFiles(), (std::vector<std::string>{"a.txt", "b.c", "txt1.doc", "txt2.c"}));
+  // As in the shell, the desktop is the root and holds the computer with the drives.
+  auto text_of = [&](HTREEITEM node) {
+    wchar_t text[64] = {};
+    TVITEMW item{};
+    item.mask = TVIF_TEXT;
+    item.hItem = node;
+    item.pszText = text;
+    item.cchTextMax = 64;
+    TreeView_GetItem(tree->TreeWindow(), &item);
+    return win::Utf8(text);
+  };
+  const HTREEITEM root = TreeView_GetRoot(tree->TreeWindow());
+  EXPECT_EQ(text_of(root), "デスクトップ");
+  EXPECT_EQ(TreeView_GetNextSibling(tree->TreeWindow(), root), nullptr);
+  const HTREEITEM computer = TreeView_GetChild(tree->TreeWindow(), root);
+  EXPECT_EQ(text_of(computer), "コンピューター");
+  EXPECT_EQ(text_of(TreeView_GetChild(tree->TreeWindow(), computer)), "C:");
   testing::PressKey(VK_DOWN, false, false, tree->TreeWindow(), {});
   testing::PressKey(VK_RETURN, false, false, tree->TreeWindow(), {});
   EXPECT_EQ(Active().Directory(), Path("left\\sub"));
