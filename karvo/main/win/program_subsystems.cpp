@@ -24,6 +24,7 @@ ProgramSubsystems::ProgramSubsystems(TKVFORM& form, MainRoles& roles, FileSystem
                    .enter_in_archive = [this] { return archive_panes_.EnterInArchivePane(); }}),
       selection_(form, prompter, folders),
       text_face_(form, form, prompter, files),
+      picture_face_(form, form, prompter, files),
       archive_panes_(
           form, prompter, folders, status_, clock,
           {.shell_file_op =
@@ -46,6 +47,7 @@ ProgramSubsystems::ProgramSubsystems(TKVFORM& form, MainRoles& roles, FileSystem
   roles.file_operations = &file_operations_;
   roles.resident = &resident_;
   roles.text_face = &text_face_;
+  roles.picture_face = &picture_face_;
   roles.tool_bar = &menus_;
   roles.navigation = &navigation_;
   roles.archive_panes = &archive_panes_;

@@ -491,6 +491,7 @@ void TextFace::FileInView() {
   const FileInfo* cursor = pane.CursorItem();
   if (!cursor || cursor->IsFolder() || cursor->IsParent()) return;
   const std::string path = JoinPath(pane.Directory(), cursor->Name());
+  if (host_.ShowPictureFile(path, cursor->Name())) return;
   const std::string& viewer = form_.Settings().set.viewer;
   if (!viewer.empty()) {
     const std::wstring argument = L"\"" + win::WidePath(path) + L"\"";

@@ -1,0 +1,33 @@
+// The texts of the image plug-in host and the picture face, in one place.
+#pragma once
+
+#include <string_view>
+
+namespace karvo::imaging_texts {
+
+// Nothing decoded the picture (also the title of the error box).
+inline constexpr std::string_view kCouldNotDecode = "Susie Plugins could not decode";
+// A plug-in DLL that cannot be loaded (the DLL path).
+inline constexpr std::string_view kCannotLoad = "%s:Susie Pluginがロードできませんでした";
+// An entry point the plug-in lacks (entry point name, module file name).
+inline constexpr std::string_view kInvalidApi = "%sは[%s]では使えないSusie Plugin APIです";
+// A plug-in that crashed or did not answer while decoding (the plug-in's file name).
+inline constexpr std::string_view kPluginCrashed = "画像プラグイン [%s] が異常終了しました。";
+inline constexpr std::string_view kPluginHung = "画像プラグイン [%s] が応答しません。";
+// A picture whose size cannot be held (width, height).
+inline constexpr std::string_view kTooLarge = "画像が大きすぎます (%s × %s)。";
+// The first time the picture face opens.
+inline constexpr std::string_view kFirstTimeHint = "「Enter」キー又は「ダブルクリック」でビュアーを解除します";
+
+// The view bar.
+inline constexpr std::string_view kClose = "閉じる";
+inline constexpr std::string_view kWallCentre = "壁紙に設定（中央）";
+inline constexpr std::string_view kWallTile = "壁紙に設定（並べて）";
+inline constexpr std::string_view kWallStretch = "壁紙に設定（拡大）";
+inline constexpr std::string_view kZoom = "画面に合わせる";
+inline constexpr std::string_view kFitSmall = "小さい画像も拡大";
+
+// The wallpaper file in the program folder.
+inline constexpr std::string_view kWallFile = "Wall.bmp";
+
+}  // namespace karvo::imaging_texts
