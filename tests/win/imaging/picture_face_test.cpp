@@ -90,7 +90,7 @@ class PictureFaceTest : public ::testing::Test {
     ASSERT_TRUE(testing::WriteBytes(Doc("d.kpc"), KpicBytes(MakePicture(20, 10, [](int, int) { return kGreen; }))));
     program_ = std::make_unique<testing::RunningProgram>(prompter_, installation_.registry(),
                                                          std::vector<std::string>{Doc(""), Doc("")});
-    ASSERT_TRUE(program_->created());
+    ASSERT_TRUE(program_->created()) << (prompter_.asked().empty() ? "" : prompter_.asked()[0].text);
     form_ = &program_->form();
   }
   void TearDown() override { program_.reset(); }
@@ -171,7 +171,10 @@ TEST_F(PictureFaceTest, ViewShowsThePictureAndKeysStepThroughThePane) {
 }
 
 TEST_F(PictureFaceTest, FittingButtonsPlaceThePictureAndArrowKeysScroll) {
-  ASSERT_TRUE(testing::WriteBytes(Doc("big.kpc"), KpicBytes(Halves(2000, 1500))));
+  // Red and blue halves under a green band 32 pixels wide on the left and 64 high on the top.
+  ASSERT_TRUE(testing::WriteBytes(Doc("big.kpc"), KpicBytes(MakePicture(2000, 1500, [](int x, int y) {
+                                    return x < 32 || y < 64 ? kGreen : x < 1000 ? kRed : kBlue;
+                                  }))));
   ViewWithKey("a.kpc");
   ASSERT_TRUE(Face().PictureShown());
   Click(IDC_VIEWBAR_ZOOM);
@@ -192,7 +195,9 @@ TEST_F(PictureFaceTest, FittingButtonsPlaceThePictureAndArrowKeysScroll) {
     const int middle = fitted.top + fitted.height / 2;
     EXPECT_EQ(shot.At(fitted.left + fitted.width / 4, middle), kRed);
     EXPECT_EQ(shot.At(fitted.left + fitted.width * 3 / 4, middle), kBlue);
-    if (fitted.left > 2) EXPECT_EQ(shot.At(fitted.left - 2, middle), kBoxGrey);
+    if (fitted.left > 2) {
+      EXPECT_EQ(shot.At(fitted.left - 2, middle), kBoxGrey);
+    }
   }
   // The next picture is fitted too: larger than the box, it shrinks to it.
   Pane().LocateName("big.kpc", false);
@@ -220,15 +225,14 @@ TEST_F(PictureFaceTest, FittingButtonsPlaceThePictureAndArrowKeysScroll) {
   EXPECT_EQ(view.ScrollY(), 0);
   Press(VK_LEFT);
   EXPECT_EQ(view.ScrollX(), 0);
-  {
-    // Scrolled by 32 to the right and 64 down, the red half starts at the left edge.
-    Press(VK_RIGHT);
-    Press(VK_DOWN);
-    const Screenshot shot(view.hwnd());
-    EXPECT_EQ(shot.At(0, 0), kRed);
-    EXPECT_EQ(shot.At(1000 - 32 - 1, 10), kRed);
-    EXPECT_EQ(shot.At(1000 - 32, 10), kBlue);
-  }
+  EXPECT_EQ(Screenshot(view.hwnd()).At(0, 0), kGreen);
+  // Scrolled by 32 to the right and 64 down, the green band is just out of sight.
+  Press(VK_RIGHT);
+  Press(VK_DOWN);
+  Press(VK_DOWN);
+  const Screenshot shot(view.hwnd());
+  EXPECT_EQ(shot.At(0, 0), kRed);
+  EXPECT_EQ(shot.At(view.BoxSize().cx - 1, view.BoxSize().cy - 1), kRed);
 }
 
 TEST_F(PictureFaceTest, UndecodableFileShowsTheErrorAndTheFaceStaysOpen) {

@@ -233,7 +233,9 @@ TEST_F(SusieHostTest, BrokenPluginsFailThePictureAndTheNextOneDecodesIt) {
     EXPECT_EQ(result.decoded_by, "a_kpic" + Ext());
     const TSPI& broken = *Find(host, "b_broken" + Ext());
     EXPECT_EQ(Counter(broken, 1), 1);
-    if (!c.named) EXPECT_EQ(Counter(broken, 3), 0) << "handles of a failed try are released";
+    if (!c.named) {
+      EXPECT_EQ(Counter(broken, 3), 0) << "handles of a failed try are released";
+    }
     EXPECT_EQ(broken.failed, c.named);
 
     // Alone, the broken plug-in leaves the picture undecoded, with a message and no crash.
@@ -261,13 +263,13 @@ TEST_F(SusieHostTest, HugePictureIsRefusedBeforeAnythingIsAllocated) {
 
 TEST(DecodedPictureTest, DibWhoseHeaderClaimsMoreThanItsBitsIsRefused) {
   BITMAPINFOHEADER header{sizeof header, 100000, 100000, 1, 24, BI_RGB};
-  std::vector<uint8_t> bits(64);
+  std::vector<uint8_t> bits(48);
   DecodedPicture out;
   std::string error;
   EXPECT_FALSE(CopyDib(&header, sizeof header, bits.data(), bits.size(), out, error));
   EXPECT_NE(error.find("100000"), std::string::npos);
   header.biWidth = 4;
-  header.biHeight = 4;  // 16 bytes a row, 64 in all: fits exactly
+  header.biHeight = 4;  // 12 bytes a row, 48 in all: fits exactly
   EXPECT_TRUE(CopyDib(&header, sizeof header, bits.data(), bits.size(), out, error)) << error;
   header.biHeight = 5;
   EXPECT_FALSE(CopyDib(&header, sizeof header, bits.data(), bits.size(), out, error));
