@@ -19,6 +19,9 @@ inline constexpr std::string_view kTooLarge = "画像が大きすぎます (%s �
 // The first time the picture face opens.
 inline constexpr std::string_view kFirstTimeHint = "「Enter」キー又は「ダブルクリック」でビュアーを解除します";
 
+// The window caption while a picture shows: this prefix and the entry's name.
+inline constexpr std::string_view kCaptionPrefix = "KARVO - ";
+
 // The view bar.
 inline constexpr std::string_view kClose = "閉じる";
 inline constexpr std::string_view kWallCentre = "壁紙に設定（中央）";

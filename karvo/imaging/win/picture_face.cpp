@@ -84,6 +84,7 @@ void PictureFace::ShowPicture(const std::string& path, const std::string& name) 
   }
   window_.SetZoom(form_.Settings().graph.fit);
   window_.SetName(name);
+  win::SetWindowTextUtf8(owner, std::string(imaging_texts::kCaptionPrefix) + name);
   path_ = path;
   picture_ = {};
   window_.View().Show(nullptr, {}, false);

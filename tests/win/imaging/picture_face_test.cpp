@@ -145,6 +145,7 @@ TEST_F(PictureFaceTest, ViewShowsThePictureAndKeysStepThroughThePane) {
   Press(VK_SPACE);
   EXPECT_EQ(Shown(), Doc("c.png"));
   EXPECT_EQ(CursorName(), "c.png");
+  EXPECT_EQ(win::GetWindowTextUtf8(form_->hwnd()), "KARVO - c.png");
   Press(VK_SPACE);
   EXPECT_EQ(Shown(), Doc("d.kpc"));
   EXPECT_EQ(Screenshot(Face().Window().View().hwnd()).At(10, 5), kGreen);
