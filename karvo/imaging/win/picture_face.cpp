@@ -171,15 +171,19 @@ bool PictureFace::PictureKey(unsigned code, const Modifiers& modifiers) {
 
 void PictureFace::Step(bool forward) {
   TKVFLIST& pane = form_.ActiveList();
-  // Entries of an archive or a server are not files here to show.
-  if (pane.ArcMode || pane.FtpMode) return;
+  // Entries on a server are no files to show; those of an archive are extracted by opening them.
+  if (pane.FtpMode || (pane.ArcMode && !open_archive_entry)) return;
   const int step = forward ? 1 : -1;
   for (int i = pane.Cursor + step; i >= 0 && i < pane.Count(); i += step) {
     const FileInfo& item = pane.Item(i);
     if (item.IsFolder() || item.IsParent() || !IsPictureFile(item.Name())) continue;
     pane.MoveCursor(i - pane.Cursor);
     const std::string name(item.Name());
-    ShowPicture(JoinPath(pane.Directory(), name), name);
+    if (pane.ArcMode) {
+      open_archive_entry();
+    } else {
+      ShowPicture(JoinPath(pane.Directory(), name), name);
+    }
     return;
   }
 }

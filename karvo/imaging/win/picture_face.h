@@ -4,6 +4,7 @@
 // picture as the desktop wallpaper. It owns the image plug-in host; pictures are decoded through it.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -49,6 +50,10 @@ class PictureFace final : public PictureFaceRole {
   PicturePlacement Placement() const { return placement_; }
   PictureFaceWindow& Window() { return window_; }
   const std::string& PicturePath() const { return path_; }
+
+  // Opens the cursor entry of an archive pane as Enter does (extracting it), while the face stays; set
+  // by the program. Without it the face does not step in archive panes.
+  std::function<void()> open_archive_entry;
 
  private:
   bool PrepareWindow();

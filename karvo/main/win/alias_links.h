@@ -28,16 +28,25 @@ class AliasLinks final : public AliasHost {
   void DeleteList(const std::vector<std::string>& paths) override { single_.DeleteList(paths); }
   void Pack(const std::string& archive, const std::string& folder, const std::vector<std::string>& names) override;
   bool ArchiveTypeKnown(const std::string& path) override;
-  bool FilesHidden() override { return form_.EditorPanelVisible() || roles_.picture_face->PictureShown(); }
+  // While the picture face steps through an archive pane, opening the next entry runs under it.
+  bool FilesHidden() override {
+    return form_.EditorPanelVisible() || (roles_.picture_face->PictureShown() && !picture_browsing);
+  }
   void ShowFiles() override { form_.ShowFilerView(); }
   void ViewCursorFile() override { text_face_.FileInView(); }
-  void ViewFile(const std::string& path) override { text_face_.ViewFile(path); }
+  // An entry extracted from an archive: a picture goes to the picture face.
+  void ViewFile(const std::string& path) override {
+    const std::string name = path.substr(path.find_last_of('\\') + 1);
+    if (!form_.ShowPictureFile(path, name)) text_face_.ViewFile(path);
+  }
   void OpenInEditor(const std::string& path) override { text_face_.OpenInEditor(path); }
   void RecordPreviousFolder(const std::string& folder) override { roles_.navigation->RecordPreviousFolder(folder); }
   bool EnterArchive(TKVFLIST& pane, const std::string& name) override { return archive_panes_.Enter(pane, name); }
   std::optional<std::string> ExtractCursorEntry(TKVFLIST& pane) override {
     return archive_panes_.ExtractCursorEntry(pane);
   }
+
+  bool picture_browsing = false;  // the picture face opens the next entry of an archive pane
 
  private:
   TKVFORM& form_;

@@ -48,6 +48,11 @@ ProgramSubsystems::ProgramSubsystems(TKVFORM& form, MainRoles& roles, FileSystem
   roles.resident = &resident_;
   roles.text_face = &text_face_;
   roles.picture_face = &picture_face_;
+  picture_face_.open_archive_entry = [this] {
+    alias_links_.picture_browsing = true;
+    aliases_.OpenCursorItem();
+    alias_links_.picture_browsing = false;
+  };
   roles.tool_bar = &menus_;
   roles.navigation = &navigation_;
   roles.archive_panes = &archive_panes_;

@@ -282,6 +282,29 @@ TEST_F(PictureFaceTest, WallpaperButtonWritesTheBitmapAndTheDesktopValues) {
   EXPECT_FALSE(Face().PictureShown());
 }
 
+TEST_F(PictureFaceTest, EnterOnAPictureInAnArchiveShowsItAndSpaceStepsThroughTheArchive) {
+  const std::string zip = JoinPath(ParentPath(testing::FixturePlugin("kpic")), "pictures.zip");
+  ASSERT_TRUE(CopyFileW(win::WidePath(zip).c_str(), win::WidePath(Doc("pictures.zip")).c_str(), FALSE));
+  Pane().LoadDirectory();
+  Pane().LocateName("pictures.zip", false);
+  Press(VK_RETURN);
+  ASSERT_TRUE(Pane().ArcMode);
+  Pane().LocateName("a.kpc", false);
+  Press(VK_RETURN);
+  ASSERT_TRUE(Face().PictureShown());
+  EXPECT_EQ(Face().Picture().width, 2);
+  EXPECT_EQ(Face().Picture().pixels[0] & 0xFFFFFF, kRed);
+  Press(VK_SPACE);
+  EXPECT_TRUE(Face().PictureShown());
+  EXPECT_EQ(CursorName(), "c.kpc");
+  ASSERT_FALSE(Face().Picture().empty());
+  EXPECT_EQ(Face().Picture().pixels[0] & 0xFFFFFF, kBlue);
+  // Esc leaves the picture for the archive pane, not the archive.
+  Press(VK_ESCAPE);
+  EXPECT_FALSE(Face().PictureShown());
+  EXPECT_TRUE(Pane().ArcMode);
+}
+
 class PictureFaceFirstTimeTest : public PictureFaceTest {
  protected:
   PictureFaceFirstTimeTest() { start_flag_ = 3; }
