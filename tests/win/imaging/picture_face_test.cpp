@@ -8,6 +8,7 @@
 #include <windows.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -16,6 +17,7 @@
 #include "karvo/imaging/win/system_pictures.h"
 #include "karvo/main/win/main_form.h"
 #include "karvo/main/win/program_subsystems.h"
+#include "platform/text/ascii_case.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/win/message_pump.h"
 #include "tests/support/win/running_program.h"
@@ -88,12 +90,18 @@ class PictureFaceTest : public ::testing::Test {
     ASSERT_TRUE(testing::WriteBytes(Doc("b.txt"), "text"));
     ASSERT_TRUE(testing::WriteBytes(Doc("c.png"), testing::SmallPng()));
     ASSERT_TRUE(testing::WriteBytes(Doc("d.kpc"), KpicBytes(MakePicture(20, 10, [](int, int) { return kGreen; }))));
+    // A plug-in in the current folder, which the panes' folder may become: never loaded.
+    ASSERT_TRUE(testing::InstallPlugin("kpic_pic", Doc("cwd"), "planted"));
+    SetCurrentDirectoryW(win::WidePath(Doc("cwd")).c_str());
     program_ = std::make_unique<testing::RunningProgram>(prompter_, installation_.registry(),
                                                          std::vector<std::string>{Doc(""), Doc("")});
     ASSERT_TRUE(program_->created()) << (prompter_.asked().empty() ? "" : prompter_.asked()[0].text);
     form_ = &program_->form();
   }
-  void TearDown() override { program_.reset(); }
+  void TearDown() override {
+    program_.reset();
+    SetCurrentDirectoryW(win::WidePath(folder_.path()).c_str());
+  }
 
   std::string Doc(const std::string& name) const { return folder_.File("docs\\" + name); }
   PictureFace& Face() { return program_->subsystems().Pictures(); }
@@ -303,6 +311,23 @@ TEST_F(PictureFaceTest, EnterOnAPictureInAnArchiveShowsItAndSpaceStepsThroughThe
   Press(VK_ESCAPE);
   EXPECT_FALSE(Face().PictureShown());
   EXPECT_TRUE(Pane().ArcMode);
+}
+
+TEST_F(PictureFaceTest, EmptySusieSettingLoadsThePluginsBesideTheProgramOnly) {
+  ASSERT_TRUE(form_->Settings().set.susie_folder.empty());
+  TSPIs& host = Face().Host();
+  ASSERT_EQ(host.Count(), 1);
+  EXPECT_TRUE(EqualsIgnoringAsciiCase(host.Plugins(0).module_path, installation_.program().File("plugins\\kpic") +
+                                                                       std::string(TSPIs::PluginMask().substr(1))));
+  EXPECT_TRUE(Face().IsPictureFile("x.kpc"));
+  EXPECT_FALSE(Face().IsPictureFile("x.pic"));
+  // Another folder from the settings: the old plug-ins go, the new ones come; extensions stay known.
+  const std::vector<std::string> extensions = Face().LoadImagePlugins(Doc("cwd"));
+  ASSERT_EQ(host.Count(), 1);
+  EXPECT_EQ(host.Plugins(0).FileName(), "planted" + std::string(TSPIs::PluginMask().substr(1)));
+  EXPECT_TRUE(Face().IsPictureFile("x.pic"));
+  EXPECT_TRUE(Face().IsPictureFile("x.kpc"));
+  EXPECT_NE(std::find(extensions.begin(), extensions.end(), "pic"), extensions.end());
 }
 
 class PictureFaceFirstTimeTest : public PictureFaceTest {
