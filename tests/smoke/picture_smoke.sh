@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Smoke test of the picture face in the real program: V on a PNG shows it at natural size (screenshot;
 # its colours counted on screen), a click on "画面に合わせる" fits it to the window (screenshot), Space
-# shows the next picture of the pane past a text file, Esc returns to the filer; then Alt+F4 ends it.
+# shows the next picture of the pane past a text file, "小さい画像も拡大" enlarges a small one, a wallpaper
+# button writes Wall.bmp, Backspace and Space step back and forth, Esc returns to the filer; then Alt+F4
+# ends it.
 # Usage: picture_smoke.sh BIN_DIR   (expects DISPLAY and the Wine prefix to be set up; see scripts/test)
 set -euo pipefail
 source "$(dirname "$0")/smoke_lib.sh"
@@ -56,6 +58,28 @@ import -window root "$shots/picture_smoke_next.png"
 yellow=$(pixels_of "$shots/picture_smoke_next.png" '#FFFF00')
 [ "$yellow" -eq 60000 ] || fail "c.png shows $yellow yellow pixels, expected 300 × 200"
 echo "picture smoke: Space skips b.txt and shows c.png (screenshot $shots/picture_smoke_next.png)"
+
+# A small picture fitted stays small; with "小さい画像も拡大" it fills the window's height.
+click_control '画面に合わせる'
+click_control '小さい画像も拡大'
+import -window root "$shots/picture_smoke_enlarged.png"
+yellow=$(pixels_of "$shots/picture_smoke_enlarged.png" '#FFFF00')
+[ "$yellow" -gt 150000 ] || fail "c.png enlarged shows only $yellow yellow pixels"
+echo "picture smoke: 小さい画像も拡大 enlarges c.png ($yellow yellow pixels; screenshot $shots/picture_smoke_enlarged.png)"
+click_control '画面に合わせる'
+
+# The wallpaper: the picture saved as Wall.bmp beside the program.
+click_control '壁紙に設定（中央）'
+[ -f "$work/Wall.bmp" ] || fail "no Wall.bmp after 壁紙に設定（中央）"
+[ "$(identify -format "%wx%h" "$work/Wall.bmp")" = "300x200" ] ||
+  fail "Wall.bmp is $(identify -format '%m %wx%h' "$work/Wall.bmp")"
+echo "picture smoke: 壁紙に設定（中央） wrote Wall.bmp (300 × 200)"
+
+key BackSpace
+label_text | grep -qx 'a.png' || fail "Backspace did not show a.png (labels: $(label_text | tr '\n' ' '))"
+key space
+label_text | grep -qx 'c.png' || fail "Space did not show c.png again"
+echo "picture smoke: Backspace shows a.png, Space c.png again"
 
 key Escape
 [ "$(caption_now)" = "KARVO - c.png" ] || fail "Esc did not return to the filer on c.png (caption '$(caption_now)')"
