@@ -7,10 +7,8 @@ namespace karvo::imaging_texts {
 
 // Nothing decoded the picture (also the title of the error box).
 inline constexpr std::string_view kCouldNotDecode = "Susie Plugins could not decode";
-// A plug-in DLL that cannot be loaded (the DLL path).
-inline constexpr std::string_view kCannotLoad = "%s:Susie Pluginがロードできませんでした";
-// An entry point the plug-in lacks (entry point name, module file name).
-inline constexpr std::string_view kInvalidApi = "%sは[%s]では使えないSusie Plugin APIです";
+// A second plug-in host in one program (a program fault).
+inline constexpr std::string_view kDuplicateHost = "TSPIs は複数生成できません";
 // A plug-in that crashed or did not answer while decoding (the plug-in's file name).
 inline constexpr std::string_view kPluginCrashed = "画像プラグイン [%s] が異常終了しました。";
 inline constexpr std::string_view kPluginHung = "画像プラグイン [%s] が応答しません。";

@@ -149,7 +149,7 @@ std::string TSPI::FileName() const {
 // --- TSPIs ---
 
 TSPIs::TSPIs() {
-  if (g_live_hosts > 0) throw std::logic_error("TSPIs は複数生成できません");
+  if (g_live_hosts > 0) throw std::logic_error(std::string(imaging_texts::kDuplicateHost));
   ++g_live_hosts;
   formats_ = SystemPictureFormats();
 }

@@ -258,7 +258,11 @@ TEST_F(PictureFaceTest, UndecodableFileShowsTheErrorAndTheFaceStaysOpen) {
   Pane().MoveCursor(-1);
   Press(VK_SPACE);
   EXPECT_EQ(Shown(), Doc("a.kpc"));
-  Press(VK_ESCAPE);
+  // A double click on the picture closes the face too.
+  const HWND view = Face().Window().View().hwnd();
+  for (UINT message : {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP})
+    SendMessageW(view, message, message == WM_LBUTTONUP ? 0 : MK_LBUTTON, MAKELPARAM(5, 5));
+  testing::PumpMessages(50, program_->Preview());
   EXPECT_FALSE(Face().PictureShown());
 }
 
