@@ -121,8 +121,8 @@ bool KeyDispatcher::LauncherKey(unsigned code, const Modifiers& modifiers) {
 }
 
 bool KeyDispatcher::EscapeKey() {
-  // Esc in the text face returns to the filer through its own questions.
-  if (host_.EditorPanelShown() && host_.ViewerKey(vk::kEscape, {})) return true;
+  // Esc in the text face returns to the filer through its own questions, in the picture face at once.
+  if (!host_.FileViewShown() && host_.ViewerKey(vk::kEscape, {})) return true;
   if (host_.LeaveArchive()) return true;
   if (!host_.FileViewShown()) {
     host_.ShowFilerView();

@@ -8,6 +8,8 @@
 //                                      in creation order, separated by blanks
 //   karvo_probe heights CLASS CHILD    the same with their heights, 0 for a child that is not shown
 //   karvo_probe shown CLASS            exit code 0 while a window of that class is shown (a menu: #32768)
+//   karvo_probe centre CLASS CHILD TEXT  prints the screen position "x y" of the centre of the shown child
+//                                      window of class CHILD with that text, for a mouse click
 // Exit code 0 when the window was found, 1 when not, 2 on a usage error.
 #include <windows.h>
 
@@ -63,6 +65,23 @@ BOOL CALLBACK AddChildSize(HWND child, LPARAM data) {
   return TRUE;
 }
 
+struct ControlSearch {
+  const wchar_t* class_name;
+  const wchar_t* text;
+  HWND found;
+};
+
+BOOL CALLBACK FindControl(HWND child, LPARAM data) {
+  auto& search = *reinterpret_cast<ControlSearch*>(data);
+  wchar_t name[128] = {};
+  wchar_t text[256] = {};
+  GetClassNameW(child, name, 128);
+  GetWindowTextW(child, text, 256);
+  if (std::wstring(name) == search.class_name && std::wstring(text) == search.text && IsWindowVisible(child))
+    search.found = child;
+  return search.found == nullptr;
+}
+
 struct ShownSearch {
   const wchar_t* class_name;
   bool found;
@@ -112,6 +131,17 @@ int wmain(int argc, wchar_t** argv) {
     ShownSearch search{class_name, false};
     EnumWindows(FindShown, reinterpret_cast<LPARAM>(&search));
     return search.found ? 0 : 1;
+  }
+  if (verb == L"centre" && argc >= 5) {
+    const HWND window = FindWindowW(class_name, nullptr);
+    if (!window) return 1;
+    ControlSearch search{argv[3], argv[4], nullptr};
+    EnumChildWindows(window, FindControl, reinterpret_cast<LPARAM>(&search));
+    if (!search.found) return 1;
+    RECT rect{};
+    GetWindowRect(search.found, &rect);
+    std::printf("%ld %ld\n", (rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+    return 0;
   }
   if (verb == L"text" && argc >= 4) {
     const HWND window = FindWindowW(class_name, nullptr);

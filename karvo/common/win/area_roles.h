@@ -90,6 +90,14 @@ class PictureFaceRole {
   // Loads the image plug-ins and answers the picture extensions (without dot).
   virtual std::vector<std::string> LoadImagePlugins(const std::string& folder) = 0;
   virtual bool PictureShown() = 0;
+  // Whether a file of that name (its extension) is shown as a picture.
+  virtual bool IsPictureFile(std::string_view name) = 0;
+  // Opens the picture face on a file; `name` is the entry's name shown in the view bar.
+  virtual void ShowPicture(const std::string& path, const std::string& name) = 0;
+  // A key while the picture face is shown; true when it used it.
+  virtual bool PictureKey(unsigned code, const Modifiers& modifiers) = 0;
+  // The face is left (the filer comes back): the picture is dropped, the menu restored.
+  virtual void ResetPicture() = 0;
 };
 
 // Drag and drop, the shell's context menu and properties.

@@ -5,6 +5,9 @@
 
 #include <windows.h>
 
+#include <string>
+#include <string_view>
+
 namespace karvo {
 
 class TextFaceHost {
@@ -18,6 +21,8 @@ class TextFaceHost {
   virtual void ShowTextFace() = 0;
   // Back to the panes; the text face's ResetEditor runs on the way.
   virtual void ShowFilerFace() = 0;
+  // A picture file goes to the picture face instead: true when it took it.
+  virtual bool ShowPictureFile(const std::string& path, std::string_view name) = 0;
 };
 
 }  // namespace karvo

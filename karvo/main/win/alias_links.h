@@ -28,9 +28,13 @@ class AliasLinks final : public AliasHost {
   void DeleteList(const std::vector<std::string>& paths) override { single_.DeleteList(paths); }
   void Pack(const std::string& archive, const std::string& folder, const std::vector<std::string>& names) override;
   bool ArchiveTypeKnown(const std::string& path) override;
-  bool FilesHidden() override { return form_.EditorPanelVisible() || roles_.picture_face->PictureShown(); }
+  // While the picture face steps through an archive pane, opening the next entry runs under it.
+  bool FilesHidden() override {
+    return form_.EditorPanelVisible() || (roles_.picture_face->PictureShown() && !picture_browsing);
+  }
   void ShowFiles() override { form_.ShowFilerView(); }
-  // A member of an archive pane is viewed from its copy in the pane's temporary folder.
+  // A member of an archive pane is viewed from its copy in the pane's temporary folder; a picture goes to
+  // the picture face.
   void ViewCursorFile() override;
   void ViewFile(const std::string& path) override { text_face_.ViewInViewer(path, form_.ActiveList().Directory()); }
   void OpenInEditor(const std::string& path) override { text_face_.OpenInEditor(path); }
@@ -39,6 +43,8 @@ class AliasLinks final : public AliasHost {
   std::optional<std::string> ExtractCursorEntry(TKVFLIST& pane) override {
     return archive_panes_.ExtractCursorEntry(pane);
   }
+
+  bool picture_browsing = false;  // the picture face opens the next entry of an archive pane
 
  private:
   TKVFORM& form_;

@@ -60,6 +60,7 @@ bool MainKeyHandling::EditorEditable() { return roles_.text_face->EditorEditable
 void MainKeyHandling::EditorDeleteLine() { roles_.text_face->EditorDeleteLine(); }
 bool MainKeyHandling::FileViewShown() { return !form_.EditorPanelVisible() && !roles_.picture_face->PictureShown(); }
 bool MainKeyHandling::ViewerKey(unsigned code, const Modifiers& modifiers) {
+  if (roles_.picture_face->PictureShown()) return roles_.picture_face->PictureKey(code, modifiers);
   return roles_.text_face->ViewerKey(code, modifiers);
 }
 void MainKeyHandling::ShowFilerView() { form_.ShowFilerView(); }

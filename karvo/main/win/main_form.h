@@ -11,6 +11,7 @@
 
 #include "karvo/alias/win/rireki_edit.h"
 #include "karvo/common/command_router.h"
+#include "karvo/common/win/picture_face_host.h"
 #include "karvo/common/win/text_face_host.h"
 #include "karvo/main/main_layout.h"
 #include "karvo/main/win/main_areas.h"
@@ -52,7 +53,11 @@ struct MainFormOptions {
   std::function<SettingsDialogChoosers()> settings_choosers;
 };
 
-class TKVFORM final : public win::Window, public MainAreas, public TextFaceHost, private PaneEvents {
+class TKVFORM final : public win::Window,
+                      public MainAreas,
+                      public TextFaceHost,
+                      public PictureFaceHost,
+                      private PaneEvents {
  public:
   static constexpr wchar_t kClassName[] = L"TKVForm";
   static constexpr int kLastStartStep = 15;
@@ -111,6 +116,12 @@ class TKVFORM final : public win::Window, public MainAreas, public TextFaceHost,
   void SetTextContent(HWND area_content, HWND status_content) override;
   void ShowTextFace() override;
   void ShowFilerFace() override { ShowFilerView(); }
+  bool ShowPictureFile(const std::string& path, std::string_view name) override;
+
+  // --- PictureFaceHost ---
+  HWND PictureArea() override { return view_box_.hwnd(); }
+  void SetPictureContent(HWND content) override { view_box_.SetContent(content); }
+  void ShowPictureFace() override;
 
   // --- Panes and faces ---
   int LeftPaneWidth() const;

@@ -110,7 +110,8 @@ LayoutInput TKVFORM::CurrentLayoutInput() const {
   in.client_width = client.right;
   in.client_height = client.bottom;
   in.dpi = Dpi();
-  in.tool_band = info.tool_bar != 0 && !editor_panel_visible_;
+  const bool face = editor_panel_visible_ || view_box_visible_;
+  in.tool_band = info.tool_bar != 0 && !face;
   in.editor_band = editor_band_visible_;
   in.launcher = info.launcher_view && roles_.launcher->LauncherHasContent();
   in.launcher_width = info.launcher_width;
@@ -118,7 +119,7 @@ LayoutInput TKVFORM::CurrentLayoutInput() const {
   in.pane_drive_bars = drive_bars && settings_.set.drive_tool != 1;
   in.header_font_height = path_font_height_;
   // A running copy shows the bottom panel.
-  in.log_pane = (info.command_bar && !editor_panel_visible_) || copy_bar_shown_;
+  in.log_pane = (info.command_bar && !face) || copy_bar_shown_;
   in.log_height = info.command_bar_size;
   in.copy_bar = copy_bar_shown_;
   in.editor_status = editor_panel_visible_;
@@ -194,6 +195,7 @@ void TKVFORM::ShowFilerView() {
   editor_panel_visible_ = false;
   SetWindowTextW(hwnd(), win::Wide(main_texts::kAppTitle).c_str());
   roles_.text_face->ResetEditor();
+  roles_.picture_face->ResetPicture();
   Relayout();
   SetFocus(AreasOf(ActiveList()).list.hwnd());
 }
@@ -206,6 +208,19 @@ void TKVFORM::SetTextContent(HWND area_content, HWND status_content) {
 void TKVFORM::ShowTextFace() {
   editor_panel_visible_ = true;
   editor_band_visible_ = false;  // the text face's bar is part of its own window
+  Relayout();
+}
+
+bool TKVFORM::ShowPictureFile(const std::string& path, std::string_view name) {
+  if (!roles_.picture_face->IsPictureFile(name)) return false;
+  roles_.picture_face->ShowPicture(path, std::string(name));
+  return true;
+}
+
+void TKVFORM::ShowPictureFace() {
+  view_box_visible_ = true;
+  editor_band_visible_ = false;
+  editor_panel_visible_ = false;
   Relayout();
 }
 

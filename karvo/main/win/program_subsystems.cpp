@@ -44,6 +44,7 @@ ProgramSubsystems::ProgramSubsystems(TKVFORM& form, MainRoles& roles, FileSystem
                    .tree_keys = [this] { return TreeKeysOf(keys_.Bindings().Slots()); }}),
       selection_(form, prompter, folders),
       text_face_(form, form, prompter, files),
+      picture_face_(form, form, prompter, files),
       archive_panes_(
           form, prompter, folders, status_, clock,
           {.shell_file_op =
@@ -66,6 +67,12 @@ ProgramSubsystems::ProgramSubsystems(TKVFORM& form, MainRoles& roles, FileSystem
   roles.file_operations = &file_operations_;
   roles.resident = &resident_;
   roles.text_face = &text_face_;
+  roles.picture_face = &picture_face_;
+  picture_face_.open_archive_entry = [this] {
+    alias_links_.picture_browsing = true;
+    aliases_.OpenCursorItem();
+    alias_links_.picture_browsing = false;
+  };
   roles.tool_bar = &menus_;
   roles.navigation = &navigation_;
   roles.archive_panes = &archive_panes_;

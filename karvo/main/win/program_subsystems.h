@@ -9,6 +9,7 @@
 #include "karvo/fileops/win/file_ops_commands.h"
 #include "karvo/fileops/win/split_commands.h"
 #include "karvo/ftp/win/ftp_subsystem.h"
+#include "karvo/imaging/win/picture_face.h"
 #include "karvo/main/win/alias_links.h"
 #include "karvo/main/win/command_menus.h"
 #include "karvo/main/win/key_handling.h"
@@ -40,6 +41,7 @@ class ProgramSubsystems {
   AliasSubsystem& Aliases() { return aliases_; }
   FtpSubsystem& Ftp() { return ftp_; }
   ArchivePanes& Archives() { return archive_panes_; }
+  PictureFace& Pictures() { return picture_face_; }
 
  private:
   UnbuiltAreas unbuilt_;
@@ -54,6 +56,7 @@ class ProgramSubsystems {
   NavigationCommands navigation_;
   SelectionCommands selection_;
   TextFace text_face_;
+  PictureFace picture_face_;
   ArchivePanes archive_panes_;
   CommandMenus menus_;
   AliasLinks alias_links_;

@@ -9,7 +9,6 @@
 namespace karvo {
 
 class UnbuiltAreas final : public LauncherRole,
-                           public PictureFaceRole,
                            public ShellRole,
                            public ResidentRole,
                            public ToolBarRole,
@@ -25,9 +24,6 @@ class UnbuiltAreas final : public LauncherRole,
   bool LauncherHasItems() override { return false; }
   bool LauncherHasContent() override { return false; }
   void StartLauncherMode() override {}
-  // Picture face: no plug-ins, never shown.
-  std::vector<std::string> LoadImagePlugins(const std::string&) override { return {}; }
-  bool PictureShown() override { return false; }
   // Shell: no drop targets, menus or property sheets yet.
   void InstallDropTargets(HWND) override {}
   void ShowProperties() override {}

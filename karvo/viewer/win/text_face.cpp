@@ -494,6 +494,7 @@ void TextFace::FileInView() {
 }
 
 void TextFace::ViewInViewer(const std::string& path, const std::string& folder) {
+  if (host_.ShowPictureFile(path, path.substr(path.find_last_of('\\') + 1))) return;
   const std::string& viewer = form_.Settings().set.viewer;
   if (!viewer.empty()) {
     const std::wstring argument = L"\"" + win::WidePath(path) + L"\"";

@@ -36,7 +36,7 @@ class FakeHost final : public KeyDispatchHost {
   bool FileViewShown() override { return file_view; }
   bool ViewerKey(unsigned code, const Modifiers&) override {
     calls.push_back("ViewerKey " + std::to_string(code));
-    return true;
+    return viewer_takes_keys;
   }
   void ShowFilerView() override { calls.push_back("ShowFilerView"); }
   void ImeOff() override { calls.push_back("ImeOff"); }
@@ -101,6 +101,7 @@ class FakeHost final : public KeyDispatchHost {
   int refreshes = 0;
   bool lists_shown = true, launcher_mode = false, grep_running = false, editor_shown = false;
   bool editor_editable = false, file_view = true, right_active = false, in_archive = false;
+  bool viewer_takes_keys = true;
   bool enter_moves_down = false, edge_goes_up = false, copy_running = false, recording = false;
   bool launcher_items = false;
   int open_result = 0;
@@ -349,7 +350,12 @@ TEST_F(KeyDispatchTest, AltEscapeAndTheEditorTakeTheirKeysBeforeTheSlots) {
   Press(vk::kEscape, kShift);
   host.file_view = false;
   Press(vk::kEscape);
-  EXPECT_EQ(host.calls, (Calls{"LeaveArchive", "CancelCopy", "ShowFilerView"})) << "Esc never reaches its slot";
+  // A face (text or picture) takes Esc first; one that leaves it gets the filer back.
+  host.viewer_takes_keys = false;
+  Press(vk::kEscape);
+  host.viewer_takes_keys = true;
+  EXPECT_EQ(host.calls, (Calls{"LeaveArchive", "CancelCopy", "ViewerKey 27", "ViewerKey 27", "ShowFilerView"}))
+      << "Esc never reaches its slot";
 
   host.calls.clear();
   host.editor_shown = true;

@@ -21,6 +21,7 @@ class TestRoles final : public DriveBarsRole,
                         public AliasesRole,
                         public ResidentRole,
                         public TextFaceRole,
+                        public PictureFaceRole,
                         public NavigationRole,
                         public ArchivePanesRole {
  public:
@@ -35,6 +36,7 @@ class TestRoles final : public DriveBarsRole,
     roles.aliases = this;
     roles.resident = this;
     roles.text_face = this;
+    roles.picture_face = this;
     roles.navigation = this;
     roles.archive_panes = this;
   }
@@ -51,6 +53,14 @@ class TestRoles final : public DriveBarsRole,
   std::vector<std::string> recorded;
   std::vector<DriveButtonInfo> drive_buttons;  // the active pane's bar, none pressed
   bool editor_modified = false;                // the text face holds a modified text
+
+  // PictureFaceRole: no plug-ins, no picture extensions, never shown.
+  std::vector<std::string> LoadImagePlugins(const std::string&) override { return {}; }
+  bool PictureShown() override { return false; }
+  bool IsPictureFile(std::string_view) override { return false; }
+  void ShowPicture(const std::string&, const std::string&) override {}
+  bool PictureKey(unsigned, const Modifiers&) override { return false; }
+  void ResetPicture() override {}
 
   // DriveBarsRole: no bars.
   void BuildDriveButtons() override {}

@@ -1,0 +1,11 @@
+// Control IDs of the picture face's view bar.
+#pragma once
+
+#define IDC_VIEWBAR_CLOSE 5500
+#define IDC_VIEWBAR_WALL_CENTRE 5501
+#define IDC_VIEWBAR_WALL_TILE 5502
+#define IDC_VIEWBAR_WALL_STRETCH 5503
+#define IDC_VIEWBAR_ZOOM 5504
+#define IDC_VIEWBAR_FIT_SMALL 5505
+#define IDC_VIEWBAR_LABEL 5506
+#define IDC_VIEWBAR_PROGRESS 5507
