@@ -17,8 +17,10 @@
 #include "karvo/imaging/win/system_pictures.h"
 #include "karvo/main/win/main_form.h"
 #include "karvo/main/win/program_subsystems.h"
+#include "karvo/settings/settings_dialog_ids.h"
 #include "platform/text/ascii_case.h"
 #include "tests/support/scripted_prompter.h"
+#include "tests/support/win/dialog_driver.h"
 #include "tests/support/win/message_pump.h"
 #include "tests/support/win/running_program.h"
 #include "tests/support/win/temp_folder.h"
@@ -332,6 +334,24 @@ TEST_F(PictureFaceTest, EmptySusieSettingLoadsThePluginsBesideTheProgramOnly) {
   EXPECT_TRUE(Face().IsPictureFile("x.pic"));
   EXPECT_TRUE(Face().IsPictureFile("x.kpc"));
   EXPECT_NE(std::find(extensions.begin(), extensions.end(), "pic"), extensions.end());
+}
+
+// The plug-in folder typed on the settings dialog's last page ("ﾂｰﾙ設定") takes effect at OK: the
+// plug-ins there replace the old ones, and their extensions become picture extensions.
+TEST_F(PictureFaceTest, ThePluginFolderOfTheSettingsDialogTakesEffectAtOk) {
+  ASSERT_FALSE(Face().IsPictureFile("x.pic"));
+  testing::DialogDriver driver;
+  driver.Expect("環境設定", [&](testing::OpenDialog& dialog) {
+    dialog.Press(VK_TAB, true, true);  // Ctrl+Shift+Tab: from the first page back to the last
+    SetFocus(dialog.Item(IDC_SO_PLUGINS));
+    dialog.Type(Doc("cwd"));
+    dialog.Press(VK_RETURN);
+  });
+  driver.Run([&] { EXPECT_TRUE(form_->InvokeCommand("環境設定(&S)...")); });
+  EXPECT_EQ(form_->Settings().set.susie_folder, Doc("cwd"));
+  ASSERT_EQ(Face().Host().Count(), 1);
+  EXPECT_EQ(Face().Host().Plugins(0).FileName(), "planted" + std::string(TSPIs::PluginMask().substr(1)));
+  EXPECT_TRUE(Face().IsPictureFile("x.pic"));
 }
 
 class PictureFaceFirstTimeTest : public PictureFaceTest {
