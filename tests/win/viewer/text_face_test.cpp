@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "editor/win/editor_dialog_ids.h"
 #include "karvo/main/win/main_form.h"
 #include "karvo/main/win/program_subsystems.h"
 #include "karvo/viewer/win/text_face_ids.h"
