@@ -31,7 +31,10 @@ constexpr size_t kBinaryProbe = 8192;
 bool LooksBinary(std::string_view bytes) {
   if (bytes.size() >= 2 && ((bytes[0] == '\xFF' && bytes[1] == '\xFE') || (bytes[0] == '\xFE' && bytes[1] == '\xFF')))
     return false;  // UTF-16 with its mark
-  return std::memchr(bytes.data(), 0, std::min(bytes.size(), kBinaryProbe)) != nullptr;
+  const size_t probe = std::min(bytes.size(), kBinaryProbe);
+  for (size_t i = 0; i < probe; ++i)
+    if (static_cast<unsigned char>(bytes[i]) < 8) return true;
+  return false;
 }
 
 // Walks the line breaks (CR LF, LF or CR) of a text forward, keeping the number and start of the line
@@ -98,7 +101,8 @@ size_t FindBytes(std::string_view text, std::string_view pattern, size_t from) {
     p = static_cast<const char*>(std::memchr(p, last, static_cast<size_t>(end - p)));
     if (!p) return std::string_view::npos;
     const char* start = p - (n - 1);
-    if (std::memcmp(start, pattern.data(), n - 1) == 0) return static_cast<size_t>(start - base);
+    if (start[0] == pattern[0] && std::memcmp(start, pattern.data(), n - 1) == 0)
+      return static_cast<size_t>(start - base);
     ++p;
   }
   return std::string_view::npos;
@@ -144,6 +148,120 @@ void GrepDocument(std::string text, std::string_view pattern, const GrepOptions&
         break;
       }
     }
+  }
+}
+
+// The pattern's bytes in each code a file may be in, for a first look at a file's raw bytes: a file none
+// of them occurs in holds no hit, and a line one of them occurs in is decoded alone to be searched.
+struct PatternForms {
+  bool usable = false;
+  std::string forms[4];  // Shift-JIS, EUC-JP, UTF-8, and the JIS bytes of its longest double-byte run
+  CodeKind codes[4] = {ckSjis, ckEuc, ckAscii, ckJis83};
+};
+
+PatternForms FormsOf(std::string_view pattern, const GrepOptions& options) {
+  PatternForms p;
+  if (!PlainPattern(pattern, options)) return p;
+  // Half-width katakana and the geta mark do not come back the same from every code.
+  for (size_t i = 0; i < pattern.size(); i += edit::CharLength(pattern, i)) {
+    const unsigned char c = static_cast<unsigned char>(pattern[i]);
+    if ((c >= 0xA1 && c <= 0xDF) || pattern.substr(i, 2) == "\x81\xAC") return p;
+  }
+  p.forms[0] = std::string(pattern);
+  p.forms[1] = SjisToEuc(pattern);
+  p.forms[2] = SjisToUtf8(pattern);
+  if (EucToSjis(p.forms[1]) != pattern || Utf8ToSjis(p.forms[2]) != pattern) return p;
+  // The longest run of double-byte characters, as JIS writes it between its escapes.
+  size_t best_from = 0, best_to = 0;
+  for (size_t i = 0; i < pattern.size();) {
+    size_t j = i;
+    while (j < pattern.size() && edit::CharLength(pattern, j) == 2) j += 2;
+    if (j - i > best_to - best_from) best_from = i, best_to = j;
+    i = j == i ? i + 1 : j;
+  }
+  if (best_to > best_from) {
+    const std::string jis = SjisToJis(pattern.substr(best_from, best_to - best_from));
+    if (jis.size() > 6) p.forms[3] = jis.substr(3, jis.size() - 6);  // without ESC $ B and ESC ( J
+  }
+  p.usable = true;
+  return p;
+}
+
+// Line numbers of positions met in increasing order: the line breaks (CR LF, LF or CR) before each are
+// counted in one pass that the compiler can vectorise.
+class LineCounter {
+ public:
+  explicit LineCounter(std::string_view text) : text_(text) {}
+  size_t LineAt(size_t pos) {
+    if (text_.empty()) return number_;
+    const auto* t = reinterpret_cast<const unsigned char*>(text_.data());
+    // A CR is a break unless an LF follows; the last byte of the text has no byte after it.
+    const size_t inner = std::min(pos, text_.size() - 1);
+    size_t breaks = 0;
+    // In blocks of at most 255 bytes, so that the sums fit in bytes (the vectorised loop adds bytes).
+    for (size_t i = scanned_; i < inner;) {
+      const size_t block = std::min<size_t>(inner - i, 255);
+      unsigned char sum = 0;
+      for (size_t k = i; k < i + block; ++k)
+        sum += static_cast<unsigned char>((t[k] == '\n') | ((t[k] == '\r') & (t[k + 1] != '\n')));
+      breaks += sum;
+      i += block;
+    }
+    for (size_t i = std::max(inner, scanned_); i < pos; ++i)
+      breaks += static_cast<size_t>(t[i] == '\n' || t[i] == '\r');
+    number_ += breaks;
+    scanned_ = std::max(scanned_, pos);
+    return number_;
+  }
+
+ private:
+  std::string_view text_;
+  size_t scanned_ = 0;
+  size_t number_ = 1;
+};
+
+// The line of `bytes` that holds `pos`, as [begin, end) without its line break.
+std::pair<size_t, size_t> LineAround(std::string_view bytes, size_t pos) {
+  size_t begin = pos;
+  while (begin > 0 && bytes[begin - 1] != '\n' && bytes[begin - 1] != '\r') --begin;
+  size_t end = bytes.find_first_of("\r\n", pos);
+  if (end == std::string_view::npos) end = bytes.size();
+  return {begin, end};
+}
+
+// The raw bytes searched for the pattern in every code; each line one of them occurs in is decoded by
+// that code and searched exactly.
+void GrepForms(std::string_view bytes, std::string_view pattern, const PatternForms& p, const GrepOptions& options,
+               const std::function<void(size_t, std::string_view)>& emit) {
+  std::vector<std::pair<size_t, int>> candidates;
+  const bool has_escape = std::memchr(bytes.data(), '\x1B', bytes.size()) != nullptr;
+  for (int f = 0; f < 4; ++f) {
+    const std::string& form = p.forms[f];
+    if (form.empty() || (f == 3 && !has_escape)) continue;
+    if (f > 0 && form == p.forms[0]) continue;  // an ASCII pattern reads the same in every code
+    for (size_t at = FindBytes(bytes, form, 0); at != std::string_view::npos; at = FindBytes(bytes, form, at + 1))
+      candidates.emplace_back(at, f);
+  }
+  if (candidates.empty()) return;
+  std::sort(candidates.begin(), candidates.end());
+  LineCounter lines(bytes);
+  size_t done_until = 0;  // the end of the last line searched
+  std::string decoded;
+  for (const auto& [at, f] : candidates) {
+    if (at < done_until) continue;
+    const auto [begin, end] = LineAround(bytes, at);
+    done_until = end + 1;
+    const size_t number = lines.LineAt(begin);
+    const std::string_view raw = bytes.substr(begin, end - begin);
+    decoded.clear();
+    if (f == 2) {
+      decoded = Utf8ToSjis(raw);
+    } else if (f == 0) {
+      decoded.assign(raw);
+    } else {
+      AppendConverted(raw, f == 1 ? ckEuc : ckJis83, ckSjis, decoded);
+    }
+    GrepPlain(decoded, pattern, options, [&](size_t, std::string_view) { emit(number, decoded); });
   }
 }
 
@@ -281,21 +399,39 @@ std::vector<std::string> GrepFolders(FolderService& folders, std::string_view ro
   return list;
 }
 
-bool GrepBytes(std::string bytes, std::string_view pattern, const GrepOptions& options, std::string_view relative,
-               const GrepSink& sink, uint64_t* hits) {
+namespace {
+
+// One file with the pattern's forms worked out once for the whole grep.
+bool GrepFile(std::string_view bytes, std::string_view pattern, const PatternForms& forms, const GrepOptions& options,
+              std::string_view relative, const GrepSink& sink, uint64_t* hits) {
   if (LooksBinary(bytes)) return false;
-  LoadedText loaded = DecodeTextFile(std::move(bytes));
-  if (loaded.encoding.code == ckBinary) return false;
   auto emit = [&](size_t line, std::string_view text) {
     sink(GrepResultLine(relative, line, text));
     if (hits) ++*hits;
   };
+  const bool utf16 = bytes.size() >= 2 && (bytes[0] == '\xFF' || bytes[0] == '\xFE');
+  if (!utf16) {
+    // The common case: only the lines that hold the pattern in one of the codes are decoded.
+    if (forms.usable) {
+      GrepForms(bytes, pattern, forms, options, emit);
+      return true;
+    }
+  }
+  LoadedText loaded = DecodeTextFile(std::string(bytes));
+  if (loaded.encoding.code == ckBinary) return false;
   if (PlainPattern(pattern, options)) {
     GrepPlain(loaded.sjis, pattern, options, emit);
   } else {
     GrepDocument(std::move(loaded.sjis), pattern, options, emit);
   }
   return true;
+}
+
+}  // namespace
+
+bool GrepBytes(std::string_view bytes, std::string_view pattern, const GrepOptions& options, std::string_view relative,
+               const GrepSink& sink, uint64_t* hits) {
+  return GrepFile(bytes, pattern, FormsOf(pattern, options), options, relative, sink, hits);
 }
 
 bool RunGrep(FolderService& folders, FileSystem& files, const GrepRequest& request, const GrepSink& sink,
@@ -305,7 +441,9 @@ bool RunGrep(FolderService& folders, FileSystem& files, const GrepRequest& reque
   const std::string root = StripTailYen(request.root);
   const std::vector<std::string> list = GrepFolders(folders, root, request.options.sub_folders, progress);
   const std::string mask = request.mask.empty() ? std::string("*.*") : request.mask;
+  const PatternForms forms = FormsOf(pattern, request.options);
   FolderItem item;
+  std::string bytes;  // one file at a time, in the same memory
   for (const std::string& folder : list) {
     if (progress && progress->cancel) return false;
     const std::unique_ptr<FolderEnumeration> entries = folders.Enumerate(folder);
@@ -319,12 +457,11 @@ bool RunGrep(FolderService& folders, FileSystem& files, const GrepRequest& reque
     for (const std::string& name : names) {
       if (progress && progress->cancel) return false;
       const std::string path = JoinPath(folder, name);
-      std::optional<std::string> bytes = files.ReadFile(path);
-      if (!bytes) continue;
+      if (!files.ReadFileInto(path, bytes)) continue;
       std::string relative = path.size() > root.size() ? path.substr(root.size()) : name;
       if (!relative.empty() && relative.front() == '\\') relative.erase(0, 1);
       uint64_t found = 0;
-      GrepBytes(std::move(*bytes), pattern, request.options, Utf8ToSjis(relative), sink, &found);
+      GrepFile(bytes, pattern, forms, request.options, Utf8ToSjis(relative), sink, &found);
       if (progress) {
         progress->files.fetch_add(1, std::memory_order_relaxed);
         progress->hits.fetch_add(found, std::memory_order_relaxed);

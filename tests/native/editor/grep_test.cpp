@@ -199,5 +199,16 @@ TEST(GrepBytes, OptionsAndCharacterBoundaries) {
   EXPECT_FALSE(GrepBytes(std::string("a\0b", 3), "a", {}, "f", [](std::string) {}));
 }
 
+TEST(GrepBytes, LineNumbersFollowEveryKindOfLineBreakInEveryCode) {
+  const std::string text = Utf8ToSjis("a\rb\nc\r\n\r\nxの漢字y\r");
+  const std::string pattern = Utf8ToSjis("の漢字");
+  const std::string bytes[] = {text, SjisToEuc(text), SjisToJis(text), SjisToUtf8(text)};
+  for (const std::string& file : bytes) {
+    std::vector<std::string> lines;
+    GrepBytes(file, pattern, {}, "f", [&](std::string line) { lines.push_back(SjisToUtf8(line)); });
+    EXPECT_EQ(lines, (std::vector<std::string>{"f(5) : xの漢字y"}));
+  }
+}
+
 }  // namespace
 }  // namespace karvo
