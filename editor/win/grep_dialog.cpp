@@ -13,6 +13,7 @@
 namespace karvo {
 namespace {
 
+constexpr ULONGLONG kProgressDelayMs = 300;
 constexpr int kOptionIds[] = {IDC_GREP_CASE, IDC_GREP_WORD, IDC_GREP_WIDTH, IDC_GREP_BREAKS, IDC_GREP_SUB};
 
 bool* OptionField(GrepOptions& o, int index) {
@@ -123,7 +124,10 @@ bool RunGrepWithProgress(HWND owner, const GrepRequest& request, const GrepSink&
   };
   GrepProgressDialog window(progress);
   const bool owner_enabled = owner && IsWindowEnabled(owner);
-  if (window.CreateModeless(owner) && owner_enabled) EnableWindow(owner, FALSE);
+  // The window shows only when the grep takes a while: a short one ends without a flash.
+  if (window.CreateModeless(owner)) ShowWindow(window.hwnd(), SW_HIDE);
+  if (owner_enabled) EnableWindow(owner, FALSE);
+  const ULONGLONG started = GetTickCount64();
   while (!done) {
     MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLINPUT);
     MSG msg;
@@ -137,7 +141,11 @@ bool RunGrepWithProgress(HWND owner, const GrepRequest& request, const GrepSink&
       TranslateMessage(&msg);
       DispatchMessageW(&msg);
     }
-    if (window.hwnd()) window.ShowCounts();
+    if (window.hwnd()) {
+      window.ShowCounts();
+      if (!IsWindowVisible(window.hwnd()) && GetTickCount64() - started >= kProgressDelayMs)
+        ShowWindow(window.hwnd(), SW_SHOWNORMAL);
+    }
     drain();
   }
   worker.join();

@@ -23,6 +23,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int show_command) {
   }
   karvo::win::MessageBoxPrompter prompter(nullptr, "KarvoPad");
   karvo::PadWindow window(prompter, karvo::SystemFileSystem());
+  window.QuitWhenClosed();
   if (!window.Create()) return 1;
   prompter.SetOwner(window.hwnd());
   ShowWindow(window.hwnd(), show_command);

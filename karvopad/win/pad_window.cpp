@@ -210,7 +210,9 @@ LRESULT PadWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
   return Window::HandleMessage(message, wparam, lparam);
 }
 
-void PadWindow::OnDestroyed() { PostQuitMessage(0); }
+void PadWindow::OnDestroyed() {
+  if (quit_when_closed_) PostQuitMessage(0);
+}
 
 void PadWindow::Layout() {
   if (!hwnd() || !status_) return;

@@ -34,6 +34,8 @@ class PadWindow final : public win::Window {
 
   // Creates the window (keys, types, grep settings and recent files read); false when Windows refused.
   bool Create();
+  // The program's window ends the message loop when it is gone.
+  void QuitWhenClosed() { quit_when_closed_ = true; }
   // The command line, as the first show processes it: none, a path, or "/j<n>" and a path; then the
   // grep of a start folder read at creation.
   void Start(const std::vector<std::string>& arguments);
@@ -135,6 +137,7 @@ class PadWindow final : public win::Window {
   std::string grep_root_;
   std::vector<MacroStep> macro_;
   bool recording_ = false;
+  bool quit_when_closed_ = false;
 };
 
 }  // namespace karvo
