@@ -105,7 +105,7 @@ bool RunGrep(FolderService& folders, FileSystem& files, const GrepRequest& reque
 
 // The hits in one file's bytes (any of the codes the viewer reads), as result lines for `relative`
 // (Shift-JIS). False when the bytes are no text (binary) and were not searched.
-bool GrepBytes(std::string_view bytes, std::string_view sjis_pattern, const GrepOptions& options, std::string_view relative,
-               const GrepSink& sink, uint64_t* hits = nullptr);
+bool GrepBytes(std::string_view bytes, std::string_view sjis_pattern, const GrepOptions& options,
+               std::string_view relative, const GrepSink& sink, uint64_t* hits = nullptr);
 
 }  // namespace karvo

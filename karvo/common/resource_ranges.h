@@ -28,7 +28,7 @@ inline constexpr std::array kResourceRanges = {
     ResourceRange{"karvo/fileops/win/win_sel_dialog_ids.h", 4200, 4299},
     ResourceRange{"karvo/fileops/win/win_sel_split_ids.h", 4300, 4399},
     ResourceRange{"karvo/navigation/win/navigation_dialogs_ids.h", 4400, 4599},
-    ResourceRange{"karvo/viewer/win/type_settings_ids.h", 4700, 4799},
+    ResourceRange{"editor/win/type_settings_ids.h", 4700, 4799},
     ResourceRange{"karvo/archive/win/archive_dialogs_ids.h", 4800, 4899},
     ResourceRange{"karvo/ftp/win/ftp_dialog_ids.h", 4900, 4999},
     ResourceRange{"karvo/settings/settings_dialog_ids.h", 5000, 5399},

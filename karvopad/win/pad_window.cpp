@@ -11,6 +11,7 @@
 #include "editor/win/editor_keys_dialog.h"
 #include "editor/win/grep_dialog.h"
 #include "editor/win/print_text.h"
+#include "editor/win/type_settings_dialog.h"
 #include "karvopad/pad_texts.h"
 #include "karvopad/win/pad_ids.h"
 #include "platform/app_locations.h"
@@ -59,6 +60,7 @@ constexpr std::string_view kMacroSave = "キー操作の保存(&S)";
 constexpr std::string_view kMacroLoad = "キー操作の読込(&L)";
 constexpr std::string_view kOption = "オプション(&O)";
 constexpr std::string_view kFileType = "ファイルタイプ(&F)";
+constexpr std::string_view kTypeSettings = "ファイルタイプ別の設定(&C)";
 constexpr std::string_view kKeys = "キー設定(&K)";
 constexpr std::string_view kTagJump = "タグジャンプ(&T)";
 constexpr std::string_view kWindow = "ウィンドウ(&W)";
@@ -306,6 +308,7 @@ void PadWindow::BuildMenu() {
   HMENU options = AddPopup(menu_, menu::kOption);
   type_menu_ = AddPopup(options, menu::kFileType);
   for (size_t i = 0; i < types_.names.size(); ++i) AddItem(type_menu_, types_.names[i], [this, i] { SelectType(i); });
+  AddItem(options, menu::kTypeSettings, [this] { EditTypes(); });
   AddItem(options, menu::kKeys, [this] { EditKeys(); });
   AddItem(options, menu::kTagJump, [this] { TagJump(); });
 
@@ -408,6 +411,21 @@ bool PadWindow::EditKeys() {
   keys_ = dialog.table();
   ApplyShortcuts();
   return true;
+}
+
+// The menu is made again when the type list changed: its type items follow the list.
+void PadWindow::EditTypes() {
+  const std::string applied = type_ < types_.names.size() ? types_.names[type_] : std::string(kDefaultType);
+  types_ = EditTypeList(hwnd(), prompter_, files_, Locations().editor_registry_root, TypeFilePath(), types_);
+  const auto kept = std::find(types_.names.begin(), types_.names.end(), applied);
+  const size_t type = kept == types_.names.end() ? 0 : static_cast<size_t>(kept - types_.names.begin());
+  HMENU old = menu_;
+  items_.clear();
+  BuildMenu();
+  SetMenu(hwnd(), menu_);
+  DestroyMenu(old);
+  if (!file_path_.empty()) EnableMenuItem(menu_, MenuItemId("上書き保存(&S)"), MF_BYCOMMAND | MF_ENABLED);
+  SelectType(type);
 }
 
 void PadWindow::SelectType(size_t index) {

@@ -66,6 +66,8 @@ class PadWindow final : public win::Window {
   // "タグジャンプ": a new KarvoPad on the file and line that the caret's line names.
   bool TagJump();
   bool EditKeys();
+  // "ファイルタイプ別の設定": the shared type dialog; the type file, the types' settings and the menu follow.
+  void EditTypes();
   void SelectType(size_t index);
   void NewWindow();
 

@@ -10,14 +10,14 @@
 #include "editor/win/editor_keys_dialog.h"
 #include "editor/win/grep_dialog.h"
 #include "editor/win/print_text.h"
+#include "editor/win/type_settings_dialog.h"
+#include "editor/win/view_settings_dialog.h"
 #include "karvo/common/commands.h"
 #include "karvo/panes/kvflist.h"
 #include "karvo/settings/karvo_settings.h"
 #include "karvo/settings/settings_service.h"
 #include "karvo/viewer/viewer_texts.h"
 #include "karvo/viewer/win/text_face_ids.h"
-#include "karvo/viewer/win/type_settings_dialog.h"
-#include "karvo/viewer/win/view_settings_dialog.h"
 #include "platform/app_locations.h"
 #include "platform/edit/search.h"
 #include "platform/settings/ini_document.h"
@@ -724,26 +724,11 @@ bool TextFace::EditKeys() {
 // closes, its list becomes the type list, the type file is written, the types' settings are read again
 // and the menu follows, keeping the type of the same name applied (else the first).
 void TextFace::EditTypes() {
-  const std::string root = Locations().editor_registry_root;
-  const std::unique_ptr<ValueStore> store = OpenUserRegistryStore(root);
-  TypeSettingsDialog::Actions actions;
-  actions.added = [&](const std::string& name) {
-    if (store) type_settings_[0].Save(*store, name, "property");
-  };
-  actions.removed = [&](const std::string& name) {
-    RegDeleteTreeW(HKEY_CURRENT_USER, win::Wide(root + "\\" + name).c_str());
-  };
-  actions.details = [&](const std::string& name, HWND owner) {
-    edit::TEditorProp settings = type_settings_[0];
-    if (store) settings.Load(*store, name, "property");
-    ViewSettingsDialog dialog(prompter_, settings);
-    if (dialog.Run(owner) && store) dialog.settings().Save(*store, name, "property");
-  };
   const std::string applied = type_ < type_names_.size() ? type_names_[type_] : std::string(kDefaultType);
-  TypeSettingsDialog dialog(prompter_, type_names_, std::move(actions));
-  type_names_ = dialog.Run(form_.OwnerWindow());
-  files_.WriteFileAtomic(ProgramFile("KARVOPAD.typ"), WriteTypeFile(type_names_));
-  ReadTypeSettings(store.get());
+  TypeList list = EditTypeList(form_.OwnerWindow(), prompter_, files_, Locations().editor_registry_root,
+                               ProgramFile("KARVOPAD.typ"), {type_names_, type_settings_});
+  type_names_ = std::move(list.names);
+  type_settings_ = std::move(list.settings);
   const auto kept = std::find(type_names_.begin(), type_names_.end(), applied);
   type_ = kept == type_names_.end() ? 0 : static_cast<size_t>(kept - type_names_.begin());
   RebuildMenu();

@@ -14,6 +14,7 @@
 #include "editor/grep.h"
 #include "editor/jconvert.h"
 #include "editor/win/grep_dialog_ids.h"
+#include "editor/win/type_settings_ids.h"
 #include "platform/app_locations.h"
 #include "platform/file_system.h"
 #include "platform/settings/ini_document.h"
@@ -214,6 +215,32 @@ TEST_F(PadWindowTest, GrepAsksWithTheFolderFieldStartsANewKarvoPadThatSearchesAn
   grep->editor().SetCaret(2, 0);
   EXPECT_FALSE(grep->TagJump()) << "a line without \"(\" does nothing";
   EXPECT_EQ(launches_.size(), 2u);
+}
+
+TEST_F(PadWindowTest, TheSharedTypeDialogAddsATypeThatAFileOfItsExtensionOpensWith) {
+  Write(Doc("notes.md"), "# title\r\n");
+  auto pad = NewPad();
+  EXPECT_EQ(pad->TypeNames(), (std::vector<std::string>{"DEFAULT", "DELPHI", "HTML"}))
+      << "the type file is made with the built-in types";
+  testing::DialogDriver driver;
+  driver.Expect("ファイルタイプ別設定", [](testing::OpenDialog& dialog) {
+    SetFocus(dialog.Item(IDC_TYPES_NEW));
+    dialog.Type("MD");
+    dialog.Click("<< 追加");
+    dialog.Click("ファイル別詳細設定");
+    dialog.Click(IDOK);
+  });
+  driver.Expect("表示設定", [](testing::OpenDialog& dialog) {
+    SetFocus(dialog.Item(IDC_VIEW_EXTENSIONS));
+    dialog.Type("md");
+    dialog.Click(IDOK);
+  });
+  driver.Run([&] { EXPECT_TRUE(pad->RunMenuItem("ファイルタイプ別の設定(&C)")); });
+  EXPECT_EQ(pad->TypeNames().back(), "MD");
+  EXPECT_NE(Bytes(PadWindow::TypeFilePath()).find("TYPE4=MD"), std::string::npos);
+  EXPECT_NE(pad->MenuItemId("MD"), 0u) << "the type menu follows";
+  ASSERT_TRUE(pad->OpenFile(Doc("notes.md")));
+  EXPECT_EQ(pad->CurrentType(), 3u);
 }
 
 }  // namespace
