@@ -163,10 +163,12 @@ bool PadWindow::Create() {
 
 void PadWindow::Start(const std::vector<std::string>& arguments) {
   if (!arguments.empty()) {
-    if (const std::optional<size_t> line = ParseJumpArgument(arguments[0])) {
-      if (arguments.size() >= 2 && LoadFile(arguments[1])) JumpToLine(*line);
-    } else if (!LoadFile(arguments[0])) {
-      prompter_.Ask({std::string(pad_texts::kCannotRead) + arguments[0], "", PromptIcon::Error, PromptButtons::Ok});
+    const std::optional<size_t> line = ParseJumpArgument(arguments[0]);
+    const std::string path = line ? (arguments.size() >= 2 ? arguments[1] : std::string()) : arguments[0];
+    if (!path.empty() && !LoadFile(path)) {
+      prompter_.Ask({std::string(pad_texts::kCannotRead) + path, "", PromptIcon::Error, PromptButtons::Ok});
+    } else if (line && !path.empty()) {
+      JumpToLine(*line);
     }
   }
   if (grep_start_ && store_) {
@@ -204,8 +206,7 @@ LRESULT PadWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
       break;
     }
     case WM_CLOSE:
-      PrepareClose();
-      Destroy();
+      if (PrepareClose()) Destroy();
       return 0;
     default: break;
   }
@@ -257,10 +258,7 @@ void PadWindow::BuildMenu() {
   });
   AppendMenuW(file_menu_, MF_SEPARATOR, 0, nullptr);
   AddItem(file_menu_, menu::kSaveAndExit, [this] {
-    if (!file_path_.empty() && Save()) {
-      PrepareClose();
-      Destroy();
-    }
+    if (!file_path_.empty() && Save() && PrepareClose()) Destroy();
   });
   AddItem(file_menu_, menu::kExit, [this] { PostMessageW(hwnd(), WM_CLOSE, 0, 0); });
   AppendMenuW(file_menu_, MF_SEPARATOR, 0, nullptr);
@@ -495,8 +493,8 @@ bool PadWindow::LoadFile(const std::string& path) {
 // The ".bak" copy is the text just loaded, written through a temporary file; it is never written over
 // the file itself (a file that already ends in ".bak").
 bool PadWindow::OpenFile(const std::string& path) {
-  if (!AskSaveIfModified()) return false;
   if (!files_.FileExists(path)) return false;
+  if (!AskSaveIfModified()) return false;
   if (!LoadFile(path)) {
     prompter_.Ask({std::string(pad_texts::kCannotRead) + path, "", PromptIcon::Error, PromptButtons::Ok});
     return false;
@@ -543,11 +541,14 @@ bool PadWindow::SaveTo(const std::string& path) {
   return true;
 }
 
+// A save the user asked for that did not happen (it failed, or the file name was not given) keeps the
+// window, so that the text is not lost.
 bool PadWindow::PrepareClose() {
   if (editor_.Modified()) {
     if (prompter_.Ask({std::string(pad_texts::kAskSave), "", PromptIcon::Question, PromptButtons::YesNo}) ==
-        PromptAnswer::Yes)
-      Save();
+            PromptAnswer::Yes &&
+        !Save())
+      return false;
   }
   SaveKeys();
   return true;

@@ -49,7 +49,8 @@ class PadWindow final : public win::Window {
   bool Save();
   bool SaveAs();
   bool SaveTo(const std::string& path);
-  // Asks to save a modified text (Yes saves), then writes the key file; true when the window may close.
+  // Asks to save a modified text (Yes saves), then writes the key file; true when the window may close
+  // (false only when Yes was answered and the text could not be saved).
   bool PrepareClose();
   // The caret on file line `line` (from 1), scrolled into view.
   void JumpToLine(size_t line);

@@ -1,7 +1,8 @@
 // KarvoPad's window in-process: opening (the ".bak" copy, the recent list), editing and saving through a
 // temporary file, "/j15" and "/j15,x", a byte 26 kept byte for byte, a failed save that keeps the text
-// modified, the key file written at close, and the grep: the dialog with the folder field, the new
-// process it starts, the grep that process runs at start and the tag jump on a result line.
+// modified (and the window, when it came from closing), the key file written at close, and the grep: the dialog with
+// the folder field, the new process it starts, the grep that process runs at start and the tag jump on a result line;
+// the shared type dialog.
 #include "karvopad/win/pad_window.h"
 
 #include <windows.h>
@@ -143,6 +144,13 @@ TEST_F(PadWindowTest, AFailedSaveKeepsTheTextModifiedAndSaysSo) {
   ASSERT_EQ(prompter_.asked().size(), 1u);
   EXPECT_NE(prompter_.asked()[0].text.find("保存できませんでした"), std::string::npos);
   EXPECT_EQ(Bytes(Doc("a.txt")), "one\r\n");
+
+  // Closing with "Yes" when the file cannot be written keeps the window and the text.
+  SetFileAttributesW(win::Wide(Doc("a.txt")).c_str(), FILE_ATTRIBUTE_READONLY);
+  prompter_.Then(PromptAnswer::Yes);
+  EXPECT_FALSE(pad->PrepareClose());
+  EXPECT_TRUE(pad->editor().Modified());
+  SetFileAttributesW(win::Wide(Doc("a.txt")).c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
 TEST_F(PadWindowTest, ClosingAsksOnlyForAModifiedTextAndWritesTheKeyFile) {
