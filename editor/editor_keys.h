@@ -24,6 +24,7 @@ struct EditorKey {
 };
 
 inline constexpr int kEditorKeyRoom = 66;     // entries Karvo keeps
+inline constexpr int kPadKeyRoom = 64;        // entries KarvoPad keeps
 inline constexpr int kEditorKeysStored = 22;  // entries "EditKey.Dat" holds
 inline constexpr int kEditorKeyRecordSize = 60;
 

@@ -74,4 +74,31 @@ std::size_t ChooseType(const std::vector<edit::TEditorProp>& types, std::string_
   return chosen;
 }
 
+std::vector<edit::TEditorProp> ReadTypeSettings(ValueStore* store, const std::vector<std::string>& names) {
+  std::vector<edit::TEditorProp> settings(names.size());
+  for (size_t i = 0; i < names.size(); ++i) {
+    if (store) settings[i].Load(*store, names[i], "property");
+  }
+  return settings;
+}
+
+TypeList LoadTypeList(FileSystem& files, ValueStore* store, const std::string& type_file,
+                      const std::string& delphi_file) {
+  TypeList list;
+  const std::optional<std::string> bytes = files.ReadFile(type_file);
+  if (bytes) {
+    list.names = ReadTypeFile(*bytes);
+    list.settings = ReadTypeSettings(store, list.names);
+    return list;
+  }
+  list.names = BuiltInTypeNames();
+  const std::string delphi_words = files.ReadFile(delphi_file).value_or("");
+  for (const std::string& name : list.names) {
+    list.settings.push_back(BuiltInTypeSettings(name, delphi_words));
+    if (store) list.settings.back().Save(*store, name, "property");
+  }
+  files.WriteFileAtomic(type_file, WriteTypeFile(list.names));
+  return list;
+}
+
 }  // namespace karvo

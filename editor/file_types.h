@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "platform/edit/editor_prop.h"
+#include "platform/file_system.h"
+#include "platform/settings/value_store.h"
 
 namespace karvo {
 
@@ -26,5 +28,16 @@ edit::TEditorProp BuiltInTypeSettings(std::string_view name, std::string_view de
 // The type a file opens with: DEFAULT (0), then every other type whose extensions hold the file's, in
 // order, so that the last match wins.
 std::size_t ChooseType(const std::vector<edit::TEditorProp>& types, std::string_view file_name);
+
+// The type list of an editor: the names of the type file and each type's settings from the store (a type
+// without stored settings keeps the control's own). A missing type file is written with the built-in
+// types, and their settings into the store; DELPHI's words come from `delphi_file`.
+struct TypeList {
+  std::vector<std::string> names;
+  std::vector<edit::TEditorProp> settings;
+};
+TypeList LoadTypeList(FileSystem& files, ValueStore* store, const std::string& type_file,
+                      const std::string& delphi_file);
+std::vector<edit::TEditorProp> ReadTypeSettings(ValueStore* store, const std::vector<std::string>& names);
 
 }  // namespace karvo

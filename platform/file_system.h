@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace karvo {
 
@@ -14,6 +15,14 @@ class FileSystem {
 
   // The whole file as bytes; nullopt when it does not exist or cannot be read.
   virtual std::optional<std::string> ReadFile(std::string_view path) = 0;
+  // The same into `bytes`, whose memory is reused: for reading many files one after another. False
+  // (`bytes` then unspecified) when the file cannot be read.
+  virtual bool ReadFileInto(std::string_view path, std::string& bytes) {
+    std::optional<std::string> read = ReadFile(path);
+    if (!read) return false;
+    bytes = std::move(*read);
+    return true;
+  }
   // Writes to a temporary file beside `path` and renames it over the old file, so a crash never leaves
   // half a file. False when any step fails (the old file is then untouched).
   virtual bool WriteFileAtomic(std::string_view path, std::string_view bytes) = 0;

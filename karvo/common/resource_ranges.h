@@ -20,18 +20,21 @@ inline constexpr std::array kResourceRanges = {
     ResourceRange{"karvo/main/win/key_assign_ids.h", 2400, 2499},
     ResourceRange{"karvo/main/win/point_dialog_ids.h", 2500, 2599},
     ResourceRange{"karvo/fileops/win/attr_dialog_ids.h", 2600, 2699},
-    ResourceRange{"karvo/viewer/win/text_face_ids.h", 2700, 2799},
+    ResourceRange{"editor/win/editor_dialog_ids.h", 2700, 2729},
+    ResourceRange{"karvo/viewer/win/text_face_ids.h", 2730, 2799},
     ResourceRange{"karvo/main/win/menu_dialogs_ids.h", 2800, 2899},
     ResourceRange{"karvo/main/win/menu_ids.h", 3000, 3999},
     ResourceRange{"karvo/fileops/win/conflict_dialog_ids.h", 4100, 4199},
     ResourceRange{"karvo/fileops/win/win_sel_dialog_ids.h", 4200, 4299},
     ResourceRange{"karvo/fileops/win/win_sel_split_ids.h", 4300, 4399},
     ResourceRange{"karvo/navigation/win/navigation_dialogs_ids.h", 4400, 4599},
-    ResourceRange{"karvo/viewer/win/type_settings_ids.h", 4700, 4799},
+    ResourceRange{"editor/win/type_settings_ids.h", 4700, 4799},
     ResourceRange{"karvo/archive/win/archive_dialogs_ids.h", 4800, 4899},
     ResourceRange{"karvo/ftp/win/ftp_dialog_ids.h", 4900, 4999},
     ResourceRange{"karvo/settings/settings_dialog_ids.h", 5000, 5399},
     ResourceRange{"karvo/imaging/win/picture_face_ids.h", 5500, 5599},
+    ResourceRange{"editor/win/grep_dialog_ids.h", 5600, 5699},
+    ResourceRange{"karvopad/win/pad_ids.h", 5700, 5799},
 };
 
 }  // namespace karvo

@@ -46,22 +46,6 @@ std::string_view LineEndName(TextLineEnd end) {
   return "CRLF";
 }
 
-std::string NotFoundMessage(std::string_view text) {
-  std::string message(viewer_texts::kNotFoundBefore);
-  message += text;
-  message += viewer_texts::kNotFoundAfter;
-  return message;
-}
-
-std::string ReplaceQuestion(std::string_view search, std::string_view replacement) {
-  std::string question = " ";
-  question += search;
-  question += "   を\r\n ";
-  question += replacement;
-  question += "   に 置き換えますか？";
-  return question;
-}
-
 ViewCode ViewCodeFor(const FileEncoding& encoding) {
   switch (SaveFormFor(encoding)) {
     case SaveForm::kEuc: return ViewCode::kEuc;
@@ -91,15 +75,6 @@ CodeKind CodeKindOf(ViewCode code) {
     case ViewCode::kJis: return ckJis83;
     default: return ckAscii;
   }
-}
-
-QuestionPlace PlaceReplaceQuestion(int caret_x, int line_top, int line_bottom, int width, int height, int screen_right,
-                                   int screen_top) {
-  QuestionPlace place;
-  place.y = line_top - height;
-  if (place.y < screen_top) place.y = line_bottom;
-  place.x = std::min(caret_x, screen_right - 4 - width);
-  return place;
 }
 
 }  // namespace karvo

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "editor/find_texts.h"
 #include "editor/text_file_codec.h"
 
 namespace karvo {
@@ -19,11 +20,6 @@ std::string TextFaceCaption(std::string_view name, const FileEncoding& encoding)
 std::string CaretStatusText(std::size_t row, std::size_t column);
 std::string_view LineEndName(TextLineEnd end);  // "CRLF", "LF", "CR"
 
-// "検索文字列  ' " + text + " '" + CR LF + "は見つかりませんでした。"
-std::string NotFoundMessage(std::string_view text);
-// " " + search + " " + "  を" + CR LF + " " + replacement + " " + "  に 置き換えますか？"
-std::string ReplaceQuestion(std::string_view search, std::string_view replacement);
-
 // The view codes of the menu "エンコード", in menu order.
 enum class ViewCode { kSjis, kEuc, kJis, kUtf8, kUtf16 };
 // The view code item checked after loading a file.
@@ -32,13 +28,5 @@ ViewCode ViewCodeFor(const FileEncoding& encoding);
 SaveForm SaveFormForView(ViewCode code);
 // The Japanese code kind a view code stands for (ckSjis, ckEuc, ckJis83), ckAscii for the Unicode ones.
 CodeKind CodeKindOf(ViewCode code);
-
-// Where the replace question goes: above the caret line, below it when that leaves the screen, moved
-// left to stay 4 pixels inside the right edge. Coordinates on the screen.
-struct QuestionPlace {
-  int x = 0, y = 0;
-};
-QuestionPlace PlaceReplaceQuestion(int caret_x, int line_top, int line_bottom, int width, int height, int screen_right,
-                                   int screen_top);
 
 }  // namespace karvo

@@ -9,6 +9,7 @@ inline constexpr std::string_view kViewLabel = "- 閲覧 -";
 inline constexpr std::string_view kEditLabel = "- 編集 -";
 inline constexpr std::string_view kViewHint = "'E'キー・編集で内容を編集できます。";
 inline constexpr std::string_view kNewFileCaption = "KARVO - 新規ファイル -";
+inline constexpr std::string_view kGrepCaption = "KARVO GREP";
 inline constexpr std::string_view kCaptionPrefix = "KARVO - ";
 inline constexpr std::string_view kCannotOpen = "ファイルが開けません。";
 inline constexpr std::string_view kEditLogPrefix = "[:編集:] ";
@@ -18,8 +19,6 @@ inline constexpr std::string_view kFirstTimeHint =
     "「Enter」キー又は「ダブルクリック」でビュアーを解除します\r\n「Ｅ」キーで編集できます。";
 inline constexpr std::string_view kAskSave = "編集内容が変更されています。保存しますか？";
 inline constexpr std::string_view kAskReturn = "ファイラーへ戻りますか？";
-inline constexpr std::string_view kNotFoundBefore = "検索文字列  ' ";
-inline constexpr std::string_view kNotFoundAfter = " '\r\nは見つかりませんでした。";
 inline constexpr std::string_view kSaveFailed = "保存できませんでした。元のファイルはそのままです。\r\n";
 inline constexpr std::string_view kChangedOnDisk =
     "このファイルは開いた後で他のプログラムに変更されています。\r\n上書きしますか？";
@@ -37,9 +36,6 @@ inline constexpr std::string_view kInsert = "挿入";
 inline constexpr std::string_view kBoxSelection = "矩形選択";
 
 // The replace question and the dialogs.
-inline constexpr std::string_view kReplaceQuestionCaption = "置換の確認";
-inline constexpr std::string_view kFindCaption = "検索";
-inline constexpr std::string_view kReplaceCaption = "置換";
 inline constexpr std::string_view kSaveAsCaption = "名前をつけて保存";
 inline constexpr std::string_view kTextFilter = "テキストファイル (*.txt)|*.txt|すべてのファイル (*.*)|*.*";
 

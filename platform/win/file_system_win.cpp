@@ -17,24 +17,30 @@ bool WriteAll(HANDLE file, std::string_view bytes) { return win::WriteAll(file, 
 class Win32FileSystem final : public FileSystem {
  public:
   std::optional<std::string> ReadFile(std::string_view path) override {
+    std::string bytes;
+    if (!ReadFileInto(path, bytes)) return std::nullopt;
+    return bytes;
+  }
+
+  bool ReadFileInto(std::string_view path, std::string& bytes) override {
     win::UniqueFile file(CreateFileW(win::WidePath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                      nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-    if (!file) return std::nullopt;
+    if (!file) return false;
     LARGE_INTEGER size{};
     if (!GetFileSizeEx(file.get(), &size) || size.QuadPart < 0 ||
         static_cast<unsigned long long>(size.QuadPart) > std::string().max_size())
-      return std::nullopt;
-    std::string bytes(static_cast<size_t>(size.QuadPart), '\0');
+      return false;
+    bytes.resize(static_cast<size_t>(size.QuadPart));
     size_t done = 0;
     while (done < bytes.size()) {
       const DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, 1u << 30));
       DWORD got = 0;
-      if (!::ReadFile(file.get(), bytes.data() + done, chunk, &got, nullptr)) return std::nullopt;
+      if (!::ReadFile(file.get(), bytes.data() + done, chunk, &got, nullptr)) return false;
       if (got == 0) break;  // the file shrank while we read it
       done += got;
     }
     bytes.resize(done);
-    return bytes;
+    return true;
   }
 
   bool WriteFileAtomic(std::string_view path, std::string_view bytes) override {

@@ -9,6 +9,7 @@
 
 #include "karvo/settings/settings_dialog_ids.h"
 #include "platform/dpi_scale.h"
+#include "platform/win/folder_browser.h"
 #include "platform/win/wide.h"
 #include "platform/win/window.h"
 #include "platform/win/window_geometry.h"
@@ -68,33 +69,6 @@ std::optional<std::string> ChooseSystemFile(HWND owner, const FileChoice& choice
   return win::Utf8(name.c_str());
 }
 
-int CALLBACK BrowseStart(HWND window, UINT message, LPARAM, LPARAM start) {
-  if (message == BFFM_INITIALIZED && start) SendMessageW(window, BFFM_SETSELECTIONW, TRUE, start);
-  return 0;
-}
-
-std::optional<std::string> ChooseSystemFolder(HWND owner, const std::string& start) {
-  const std::wstring start_wide = win::Wide(start);
-  PIDLIST_ABSOLUTE computer = nullptr;
-  if (start.empty()) SHGetSpecialFolderLocation(owner, CSIDL_DRIVES, &computer);
-  wchar_t display[MAX_PATH] = {};
-  BROWSEINFOW browse{};
-  browse.hwndOwner = owner;
-  browse.pidlRoot = computer;
-  browse.pszDisplayName = display;
-  browse.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE;
-  browse.lpfn = BrowseStart;
-  browse.lParam = start.empty() ? 0 : reinterpret_cast<LPARAM>(start_wide.c_str());
-  PIDLIST_ABSOLUTE chosen = SHBrowseForFolderW(&browse);
-  if (computer) CoTaskMemFree(computer);
-  if (!chosen) return std::nullopt;
-  std::wstring path(32768, L'\0');
-  const bool got = SHGetPathFromIDListEx(chosen, path.data(), static_cast<DWORD>(path.size()), GPFIDL_DEFAULT);
-  CoTaskMemFree(chosen);
-  if (!got) return std::nullopt;
-  return win::Utf8(path.c_str());
-}
-
 int CALLBACK AddFontName(const LOGFONTW* font, const TEXTMETRICW*, DWORD, LPARAM names) {
   if (font->lfFaceName[0] != L'@') reinterpret_cast<std::set<std::wstring>*>(names)->insert(font->lfFaceName);
   return 1;
@@ -105,7 +79,7 @@ thread_local SettingsDialog* t_open_dialog = nullptr;
 
 }  // namespace
 
-SettingsDialogChoosers SystemSettingsChoosers() { return {ChooseSystemColor, ChooseSystemFile, ChooseSystemFolder}; }
+SettingsDialogChoosers SystemSettingsChoosers() { return {ChooseSystemColor, ChooseSystemFile, win::BrowseForFolder}; }
 
 // One page: a child dialog that hands its controls' commands and messages to the settings dialog.
 class SettingsDialog::Page final : public win::Dialog {

@@ -7,16 +7,17 @@
 
 #include <algorithm>
 
-#include "editor/print_layout.h"
+#include "editor/win/editor_keys_dialog.h"
+#include "editor/win/grep_dialog.h"
+#include "editor/win/print_text.h"
+#include "editor/win/type_settings_dialog.h"
+#include "editor/win/view_settings_dialog.h"
 #include "karvo/common/commands.h"
 #include "karvo/panes/kvflist.h"
 #include "karvo/settings/karvo_settings.h"
 #include "karvo/settings/settings_service.h"
 #include "karvo/viewer/viewer_texts.h"
-#include "karvo/viewer/win/editor_keys_dialog.h"
 #include "karvo/viewer/win/text_face_ids.h"
-#include "karvo/viewer/win/type_settings_dialog.h"
-#include "karvo/viewer/win/view_settings_dialog.h"
 #include "platform/app_locations.h"
 #include "platform/edit/search.h"
 #include "platform/settings/ini_document.h"
@@ -67,6 +68,7 @@ constexpr std::string_view kMacroPlay = "キー操作の再生(&P)";
 constexpr std::string_view kMacroSave = "キー操作の保存(&S)";
 constexpr std::string_view kMacroLoad = "キー操作の読込(&L)";
 constexpr std::string_view kKeySettings = "キー設定(&K)...";
+constexpr std::string_view kTagJump = "タグジャンプ(&T)";
 constexpr std::string_view kCodeNames[] = {"S-JIS", "EUC", "JIS", "UTF-8", "UTF-16"};
 }  // namespace menu
 
@@ -94,6 +96,7 @@ void TextFace::RegisterCommands(CommandRouter& router) {
     if (cursor && !cursor->IsFolder()) OpenInEditor(JoinPath(pane.Directory(), cursor->Name()));
   });
   router.Register(command::kNewTextFile, [this] { NewEdit(); });
+  router.Register(command::kGrep, [this] { Grep(); });
 }
 
 // --- Creation ---
@@ -158,31 +161,14 @@ void TextFace::PrepareEditor() {
 // The type file in the program folder, made with the built-in types (and their settings in the
 // registry) when it is missing; each type's settings from the registry.
 void TextFace::LoadTypes() {
-  const std::string path = ProgramFile("KARVOPAD.typ");
   const std::unique_ptr<ValueStore> store = OpenUserRegistryStore(Locations().editor_registry_root);
-  const std::optional<std::string> bytes = files_.ReadFile(path);
-  type_names_ = bytes ? ReadTypeFile(*bytes) : BuiltInTypeNames();
-  type_settings_.assign(type_names_.size(), edit::TEditorProp{});
-  if (!bytes) {
-    // The DELPHI type's reserved words come from the program folder, never from the current folder.
-    const std::string delphi_words = files_.ReadFile(ProgramFile("Delphi.Def")).value_or("");
-    for (size_t i = 0; i < type_names_.size(); ++i) {
-      type_settings_[i] = BuiltInTypeSettings(type_names_[i], delphi_words);
-      if (store) type_settings_[i].Save(*store, type_names_[i], "property");
-    }
-    files_.WriteFileAtomic(path, WriteTypeFile(type_names_));
-    return;
-  }
-  ReadTypeSettings(store.get());
+  // The DELPHI type's reserved words come from the program folder, never from the current folder.
+  TypeList list = LoadTypeList(files_, store.get(), ProgramFile("KARVOPAD.typ"), ProgramFile("Delphi.Def"));
+  type_names_ = std::move(list.names);
+  type_settings_ = std::move(list.settings);
 }
 
-// Each type's settings as stored under its name; a type without stored settings keeps the control's own.
-void TextFace::ReadTypeSettings(ValueStore* store) {
-  type_settings_.assign(type_names_.size(), edit::TEditorProp{});
-  for (size_t i = 0; i < type_names_.size(); ++i) {
-    if (store) type_settings_[i].Load(*store, type_names_[i], "property");
-  }
-}
+void TextFace::ReadTypeSettings(ValueStore* store) { type_settings_ = karvo::ReadTypeSettings(store, type_names_); }
 
 void TextFace::ReloadFileTypes() {
   if (!window_.hwnd()) return;
@@ -319,6 +305,7 @@ void TextFace::BuildMenu() {
   AddItem(tools, std::string(menu::kMacroLoad), [this] { LoadMacro(); });
   AppendMenuW(tools, MF_SEPARATOR, 0, nullptr);
   AddItem(tools, std::string(menu::kKeySettings), [this] { EditKeys(); });
+  AddItem(tools, std::string(menu::kTagJump), [this] { TagJump(); });
 }
 
 UINT TextFace::MenuItemId(std::string_view caption) const {
@@ -392,6 +379,10 @@ bool TextFace::ViewerKey(unsigned code, const Modifiers& modifiers) {
   if (!editor().ReadOnly()) return false;
   if (modifiers.alt) return false;
   if (code == VK_RETURN && !modifiers.ctrl && !modifiers.shift) {
+    if (grep_shown_) {
+      TagJump();
+      return true;
+    }
     ReturnToFiler();
     return true;
   }
@@ -481,6 +472,7 @@ void TextFace::ResetEditor() {
   file_path_.clear();
   disk_known_ = false;
   lossless_ = true;
+  grep_shown_ = false;
   ShowWindow(status_, SW_HIDE);
 }
 
@@ -715,69 +707,9 @@ void TextFace::SwitchViewCode(ViewCode code) {
 
 // --- Printing ---
 
-// Through the system's print dialog: the text in the editor's font at 10 points, pages cut by what the
-// printer's page holds inside half-inch margins, the header and footer centred.
 bool TextFace::Print() {
-  PRINTDLGW setup{};
-  setup.lStructSize = sizeof setup;
-  setup.hwndOwner = form_.OwnerWindow();
-  setup.Flags = PD_RETURNDC | PD_NOSELECTION | PD_NOPAGENUMS | PD_USEDEVMODECOPIESANDCOLLATE;
-  if (!PrintDlgW(&setup) || !setup.hDC) return false;
-  HDC dc = setup.hDC;
-  const int dpi_y = GetDeviceCaps(dc, LOGPIXELSY), dpi_x = GetDeviceCaps(dc, LOGPIXELSX);
-  const std::wstring face = win::Wide(editor().ViewSettings().font_name);
-  HFONT font =
-      CreateFontW(-MulDiv(10, dpi_y, 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS,
-                  CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FIXED_PITCH | FF_MODERN, face.c_str());
-  HGDIOBJ old_font = SelectObject(dc, font);
-  TEXTMETRICW metrics{};
-  GetTextMetricsW(dc, &metrics);
-  const int line = metrics.tmHeight + metrics.tmExternalLeading;
-  const int cell = std::max<int>(metrics.tmAveCharWidth, 1);
-  const int left = dpi_x / 2, top = dpi_y / 2;
-  const int width = GetDeviceCaps(dc, HORZRES) - 2 * left, height = GetDeviceCaps(dc, VERTRES) - 2 * top;
-  std::vector<std::string> lines;
-  for (size_t i = 0; i < editor().LineCount(); ++i) lines.push_back(editor().Lines().Get(i));
-  const auto pages = LayoutPages(lines, static_cast<size_t>(std::max(width / cell, 2)),
-                                 static_cast<size_t>(std::max(height / line - 4, 1)));
-  SYSTEMTIME now{};
-  GetLocalTime(&now);
-  const PrintStamp stamp{now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute};
-  auto centred = [&](const std::string& text, int y) {
-    const std::wstring wide = win::Wide(text);
-    SIZE extent{};
-    GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &extent);
-    TextOutW(dc, left + std::max<int>((width - extent.cx) / 2, 0), y, wide.c_str(), static_cast<int>(wide.size()));
-  };
-  const std::wstring title = win::Wide(file_path_.empty() ? std::string(viewer_texts::kNewFileCaption) : file_path_);
-  DOCINFOW document{sizeof document};
-  document.lpszDocName = title.c_str();
-  bool printed = StartDocW(dc, &document) > 0;
-  for (size_t p = 0; printed && p < pages.size(); ++p) {
-    printed = StartPage(dc) > 0;
-    if (!printed) break;
-    const int number = static_cast<int>(p + 1);
-    centred(ExpandPrintField(kDefaultPrintHeader, number, file_path_, stamp), top);
-    int y = top + 2 * line;
-    for (const std::string& row : pages[p]) {
-      const std::wstring text = win::Wide(SjisToUtf8(row));
-      TextOutW(dc, left, y, text.c_str(), static_cast<int>(text.size()));
-      y += line;
-    }
-    centred(ExpandPrintField(kDefaultPrintFooter, number, file_path_, stamp), top + height - line);
-    printed = EndPage(dc) > 0;
-  }
-  if (printed) {
-    EndDoc(dc);
-  } else {
-    AbortDoc(dc);
-  }
-  SelectObject(dc, old_font);
-  DeleteObject(font);
-  DeleteDC(dc);
-  if (setup.hDevMode) GlobalFree(setup.hDevMode);
-  if (setup.hDevNames) GlobalFree(setup.hDevNames);
-  return printed;
+  return PrintEditorText(form_.OwnerWindow(), editor(),
+                         file_path_.empty() ? std::string(viewer_texts::kNewFileCaption) : file_path_, file_path_);
 }
 
 // --- Editor keys ---
@@ -796,26 +728,11 @@ bool TextFace::EditKeys() {
 // closes, its list becomes the type list, the type file is written, the types' settings are read again
 // and the menu follows, keeping the type of the same name applied (else the first).
 void TextFace::EditTypes() {
-  const std::string root = Locations().editor_registry_root;
-  const std::unique_ptr<ValueStore> store = OpenUserRegistryStore(root);
-  TypeSettingsDialog::Actions actions;
-  actions.added = [&](const std::string& name) {
-    if (store) type_settings_[0].Save(*store, name, "property");
-  };
-  actions.removed = [&](const std::string& name) {
-    RegDeleteTreeW(HKEY_CURRENT_USER, win::Wide(root + "\\" + name).c_str());
-  };
-  actions.details = [&](const std::string& name, HWND owner) {
-    edit::TEditorProp settings = type_settings_[0];
-    if (store) settings.Load(*store, name, "property");
-    ViewSettingsDialog dialog(prompter_, settings);
-    if (dialog.Run(owner) && store) dialog.settings().Save(*store, name, "property");
-  };
   const std::string applied = type_ < type_names_.size() ? type_names_[type_] : std::string(kDefaultType);
-  TypeSettingsDialog dialog(prompter_, type_names_, std::move(actions));
-  type_names_ = dialog.Run(form_.OwnerWindow());
-  files_.WriteFileAtomic(ProgramFile("KARVOPAD.typ"), WriteTypeFile(type_names_));
-  ReadTypeSettings(store.get());
+  TypeList list = EditTypeList(form_.OwnerWindow(), prompter_, files_, Locations().editor_registry_root,
+                               ProgramFile("KARVOPAD.typ"), {type_names_, type_settings_});
+  type_names_ = std::move(list.names);
+  type_settings_ = std::move(list.settings);
   const auto kept = std::find(type_names_.begin(), type_names_.end(), applied);
   type_ = kept == type_names_.end() ? 0 : static_cast<size_t>(kept - type_names_.begin());
   RebuildMenu();
@@ -931,43 +848,76 @@ void TextFace::Replace() {
   ReplaceWith(find_);
 }
 
-void TextFace::ReplaceWith(const FindRequest& request) {
-  if (request.text.empty()) return;
+void TextFace::ReplaceWith(const FindRequest& request) { ReplaceInEditor(editor(), request, form_.OwnerWindow()); }
+
+// --- Grep and tag jump ---
+
+bool TextFace::Grep() {
+  if (grep_running_) return false;
+  const std::unique_ptr<ValueStore> store = OpenUserRegistryStore(Locations().editor_registry_root);
+  if (!store) return false;
+  const std::optional<GrepSettings> chosen = AskGrep(form_.OwnerWindow(), *store, std::nullopt, false);
+  if (!chosen || chosen->texts.empty()) return false;
+  GrepRequest request;
+  request.root = form_.ActiveList().Directory();
+  request.text = chosen->texts.front();
+  request.mask = chosen->masks.empty() ? std::string("*.*") : chosen->masks.front();
+  request.options = chosen->options;
+  ShowGrep(request);
+  return true;
+}
+
+bool TextFace::ShowGrep(const GrepRequest& request) {
+  if (shown_ && !ReturnToFiler()) return false;
+  Show(false);
+  file_path_.clear();
+  disk_known_ = false;
+  grep_shown_ = true;
+  grep_root_ = StripTailYen(request.root);
   edit::TEditor& e = editor();
-  const edit::HitStyle hit_style = e.GetHitStyle();
-  if (hit_style == edit::HitStyle::kNone) e.SetHitStyle(edit::HitStyle::kDraw);
-  const std::string pattern = Utf8ToSjis(request.text);
-  const std::string replacement = Utf8ToSjis(request.replacement);
-  uint32_t flags = request.flags;
-  const bool down = flags & edit::kSearchDown;
-  do {
-    if (!e.Find(pattern, flags)) break;
-    if (flags & edit::kSearchAskEach) {
-      POINT caret{};
-      GetCaretPos(&caret);
-      ClientToScreen(e.view_hwnd(), &caret);
-      const int line = e.ViewSettings().font_height + 2;
-      ReplaceQuestionDialog question(ReplaceQuestion(request.text, request.replacement), caret.x, caret.y,
-                                     caret.y + line);
-      const ReplaceAnswer answer = question.Run(form_.OwnerWindow());
-      if (answer == ReplaceAnswer::kCancel) break;
-      if (answer == ReplaceAnswer::kNo) {
-        if (!(flags & edit::kSearchReplaceAll)) break;
-        continue;
-      }
-      if (answer == ReplaceAnswer::kAll) {
-        flags &= ~uint32_t{edit::kSearchAskEach};
-        flags |= edit::kSearchReplaceAll;
-      }
-    }
-    e.ReplaceSelection(replacement);
-    if (!down) {
-      const size_t row = e.Row(), col = e.Col();
-      e.SetCaret(row, col >= replacement.size() ? col - replacement.size() : 0);
-    }
-  } while (flags & edit::kSearchReplaceAll);
-  e.SetHitStyle(hit_style);
+  e.Lines().SetText({});
+  SelectType(0);
+  win::SetWindowTextUtf8(form_.OwnerWindow(), viewer_texts::kGrepCaption);
+  std::string text;
+  grep_running_ = true;
+  grep_progress_.cancel = false;
+  grep_progress_.files = 0;
+  grep_progress_.hits = 0;
+  HCURSOR old_cursor = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+  const bool finished = RunGrepWithProgress(
+      form_.OwnerWindow(), request,
+      [&](std::string line) {
+        text += line;
+        text += "\r\n";
+      },
+      &grep_progress_);
+  SetCursor(old_cursor);
+  grep_running_ = false;
+  if (!text.empty()) text.resize(text.size() - 2);
+  e.Lines().SetText(std::move(text));
+  e.SetModified(false);
+  e.SetCaret(0, 0);
+  UpdateStatus();
   e.SetFocus();
+  return finished;
+}
+
+bool TextFace::TagJump() {
+  if (!shown_ || editor().LineCount() == 0) return false;
+  const std::string line = SjisToUtf8(editor().Lines().Get(editor().Row()));
+  const std::optional<TagTarget> target = ParseTagLine(line, TagStyle::kKarvo);
+  if (!target) return false;
+  const std::string folder = grep_shown_ ? grep_root_ : form_.ActiveList().Directory();
+  const std::string path = JoinPath(folder, target->file);
+  std::string program = form_.Settings().set.edit;
+  if (program.empty()) return false;
+  // "EDIT" names the editor as the settings keep it, often without ".exe".
+  if (!files_.FileExists(program) && files_.FileExists(program + ".exe")) program += ".exe";
+  const std::wstring argument = L"/j" + std::to_wstring(target->line) + L" \"" + win::Wide(path) + L"\"";
+  const auto started =
+      reinterpret_cast<INT_PTR>(ShellExecuteW(form_.OwnerWindow(), nullptr, win::WidePath(program).c_str(),
+                                              argument.c_str(), win::WidePath(folder).c_str(), SW_SHOWNORMAL));
+  return started > 32;
 }
 
 // --- Status bar ---

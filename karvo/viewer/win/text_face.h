@@ -11,14 +11,15 @@
 
 #include "editor/editor_keys.h"
 #include "editor/file_types.h"
+#include "editor/grep.h"
 #include "editor/key_macro.h"
 #include "editor/text_file_codec.h"
+#include "editor/win/find_dialog.h"
 #include "karvo/common/command_router.h"
 #include "karvo/common/win/area_roles.h"
 #include "karvo/common/win/main_context.h"
 #include "karvo/common/win/text_face_host.h"
 #include "karvo/viewer/text_face_rules.h"
-#include "karvo/viewer/win/find_dialog.h"
 #include "karvo/viewer/win/text_face_window.h"
 #include "platform/file_system.h"
 #include "platform/prompter.h"
@@ -39,8 +40,8 @@ class TextFace final : public TextFaceRole {
   void EditorDeleteLine() override;
   bool ViewerKey(unsigned code, const Modifiers& modifiers) override;
   bool MenuCommand(unsigned id) override;
-  bool GrepRunning() override { return false; }
-  void StopGrep() override {}
+  bool GrepRunning() override { return grep_running_; }
+  void StopGrep() override { grep_progress_.cancel = true; }
   void ReloadFileTypes() override;
 
   // --- Operations ---
@@ -66,6 +67,14 @@ class TextFace final : public TextFaceRole {
   void Replace();
   bool SearchText(const FindRequest& request);
   void ReplaceWith(const FindRequest& request);
+  // "GREP（ファイルから文字列検索）": the grep dialog, then the search over the active pane's folder into the
+  // text face, read-only, with the caption "KARVO GREP". False when cancelled in the dialog.
+  bool Grep();
+  // The search itself into the text face (the dialog's part done); false when it was stopped.
+  bool ShowGrep(const GrepRequest& request);
+  // "タグジャンプ": the external editor opened on the file and line that the caret's line names.
+  bool TagJump();
+  bool GrepShown() const { return shown_ && grep_shown_; }
 
   // --- State, for the status bar, the menus and tests ---
   bool Shown() const { return shown_; }
@@ -156,6 +165,10 @@ class TextFace final : public TextFaceRole {
   bool playing_ = false;
 
   bool shown_ = false;
+  bool grep_shown_ = false;  // the text is a grep's result
+  bool grep_running_ = false;
+  GrepProgress grep_progress_;
+  std::string grep_root_;
   std::string file_path_;
   FileEncoding encoding_;
   bool lossless_ = true;

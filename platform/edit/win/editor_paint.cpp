@@ -54,6 +54,8 @@ void AppendGlyphs(std::string_view bytes, size_t& column, size_t tab_width, int 
       ch = static_cast<wchar_t>(b);
     } else if (b >= 0xA1 && b <= 0xDF) {
       ch = static_cast<wchar_t>(0xFF61 + (b - 0xA1));  // half-width katakana
+    } else if (b == 0x1A) {
+      ch = L'\u00AC';  // the old end-of-file byte: a mark of its own, the text goes on after it
     }
     out.text.push_back(ch);
     out.dx.push_back(cell * static_cast<int>(n));

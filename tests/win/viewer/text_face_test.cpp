@@ -8,10 +8,11 @@
 #include <memory>
 #include <string>
 
+#include "editor/win/editor_dialog_ids.h"
+#include "editor/win/type_settings_ids.h"
 #include "karvo/main/win/main_form.h"
 #include "karvo/main/win/program_subsystems.h"
 #include "karvo/viewer/win/text_face_ids.h"
-#include "karvo/viewer/win/type_settings_ids.h"
 #include "platform/edit/search.h"
 #include "platform/file_system.h"
 #include "platform/text/codepage.h"

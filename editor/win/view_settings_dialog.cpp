@@ -1,12 +1,12 @@
 // The view settings dialog (see view_settings_dialog.h).
-#include "karvo/viewer/win/view_settings_dialog.h"
+#include "editor/win/view_settings_dialog.h"
 
 #include <commdlg.h>
 
 #include <cstdio>
 
-#include "karvo/viewer/view_settings_text.h"
-#include "karvo/viewer/win/type_settings_ids.h"
+#include "editor/view_settings_text.h"
+#include "editor/win/type_settings_ids.h"
 #include "platform/win/wide.h"
 
 namespace karvo {

@@ -1,9 +1,11 @@
 // The file type dialog (see type_settings_dialog.h).
-#include "karvo/viewer/win/type_settings_dialog.h"
+#include "editor/win/type_settings_dialog.h"
 
 #include <algorithm>
 
-#include "karvo/viewer/win/type_settings_ids.h"
+#include "editor/win/type_settings_ids.h"
+#include "editor/win/view_settings_dialog.h"
+#include "platform/settings/registry_store.h"
 #include "platform/text/ascii_case.h"
 #include "platform/win/wide.h"
 
@@ -84,6 +86,31 @@ bool TypeSettingsDialog::OnCommand(int id, int code) {
       return true;
     default: return Dialog::OnCommand(id, code);
   }
+}
+
+TypeList EditTypeList(HWND owner, Prompter& prompter, FileSystem& files, const std::string& registry_root,
+                      const std::string& type_file, const TypeList& types) {
+  const std::unique_ptr<ValueStore> store = OpenUserRegistryStore(registry_root);
+  const edit::TEditorProp defaults = types.settings.empty() ? edit::TEditorProp{} : types.settings[0];
+  TypeSettingsDialog::Actions actions;
+  actions.added = [&](const std::string& name) {
+    if (store) defaults.Save(*store, name, "property");
+  };
+  actions.removed = [&](const std::string& name) {
+    RegDeleteTreeW(HKEY_CURRENT_USER, win::Wide(registry_root + "\\" + name).c_str());
+  };
+  actions.details = [&](const std::string& name, HWND dialog_owner) {
+    edit::TEditorProp settings = defaults;
+    if (store) settings.Load(*store, name, "property");
+    ViewSettingsDialog dialog(prompter, settings);
+    if (dialog.Run(dialog_owner) && store) dialog.settings().Save(*store, name, "property");
+  };
+  TypeSettingsDialog dialog(prompter, types.names, std::move(actions));
+  TypeList list;
+  list.names = dialog.Run(owner);
+  files.WriteFileAtomic(type_file, WriteTypeFile(list.names));
+  list.settings = ReadTypeSettings(store.get(), list.names);
+  return list;
 }
 
 }  // namespace karvo

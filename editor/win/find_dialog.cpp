@@ -1,9 +1,9 @@
 // The find and replace dialogs and the replace question (see find_dialog.h).
-#include "karvo/viewer/win/find_dialog.h"
+#include "editor/win/find_dialog.h"
 
-#include "karvo/viewer/viewer_texts.h"
-#include "karvo/viewer/win/text_face_ids.h"
+#include "editor/win/editor_dialog_ids.h"
 #include "platform/edit/search.h"
+#include "platform/text/codepage.h"
 #include "platform/win/wide.h"
 #include "platform/win/window.h"
 
@@ -15,7 +15,7 @@ FindDialog::FindDialog(bool replace, FindRequest request)
 bool FindDialog::Run(HWND owner) { return RunModal(owner) == IDOK; }
 
 void FindDialog::OnInit() {
-  win::SetWindowTextUtf8(hwnd(), replace_ ? viewer_texts::kReplaceCaption : viewer_texts::kFindCaption);
+  win::SetWindowTextUtf8(hwnd(), replace_ ? kReplaceCaption : kFindCaption);
   SetItemText(IDC_FIND_TEXT, request_.text);
   const uint32_t flags = request_.flags;
   SetChecked(IDC_FIND_CASE, flags & edit::kSearchMatchCase);
@@ -70,7 +70,7 @@ ReplaceAnswer ReplaceQuestionDialog::Run(HWND owner) {
 }
 
 void ReplaceQuestionDialog::OnInit() {
-  win::SetWindowTextUtf8(hwnd(), viewer_texts::kReplaceQuestionCaption);
+  win::SetWindowTextUtf8(hwnd(), kReplaceQuestionCaption);
   SetItemText(IDC_ASK_TEXT, question_);
   RECT box{};
   GetWindowRect(hwnd(), &box);
@@ -88,6 +88,46 @@ bool ReplaceQuestionDialog::OnCommand(int id, int code) {
     return true;
   }
   return Dialog::OnCommand(id, code);
+}
+
+// Replacing: the hits one after another (all of them with "すべて置換する"), each asked first with
+// "置換前に確認する" in the question beside the hit.
+void ReplaceInEditor(edit::TEditor& e, const FindRequest& request, HWND owner) {
+  if (request.text.empty()) return;
+  const edit::HitStyle hit_style = e.GetHitStyle();
+  if (hit_style == edit::HitStyle::kNone) e.SetHitStyle(edit::HitStyle::kDraw);
+  const std::string pattern = Utf8ToSjis(request.text);
+  const std::string replacement = Utf8ToSjis(request.replacement);
+  uint32_t flags = request.flags;
+  const bool down = flags & edit::kSearchDown;
+  do {
+    if (!e.Find(pattern, flags)) break;
+    if (flags & edit::kSearchAskEach) {
+      POINT caret{};
+      GetCaretPos(&caret);
+      ClientToScreen(e.view_hwnd(), &caret);
+      const int line = e.ViewSettings().font_height + 2;
+      ReplaceQuestionDialog question(ReplaceQuestion(request.text, request.replacement), caret.x, caret.y,
+                                     caret.y + line);
+      const ReplaceAnswer answer = question.Run(owner);
+      if (answer == ReplaceAnswer::kCancel) break;
+      if (answer == ReplaceAnswer::kNo) {
+        if (!(flags & edit::kSearchReplaceAll)) break;
+        continue;
+      }
+      if (answer == ReplaceAnswer::kAll) {
+        flags &= ~uint32_t{edit::kSearchAskEach};
+        flags |= edit::kSearchReplaceAll;
+      }
+    }
+    e.ReplaceSelection(replacement);
+    if (!down) {
+      const size_t row = e.Row(), col = e.Col();
+      e.SetCaret(row, col >= replacement.size() ? col - replacement.size() : 0);
+    }
+  } while (flags & edit::kSearchReplaceAll);
+  e.SetHitStyle(hit_style);
+  e.SetFocus();
 }
 
 }  // namespace karvo

@@ -1,7 +1,7 @@
 // The editor key dialog (see editor_keys_dialog.h).
-#include "karvo/viewer/win/editor_keys_dialog.h"
+#include "editor/win/editor_keys_dialog.h"
 
-#include "karvo/viewer/win/text_face_ids.h"
+#include "editor/win/editor_dialog_ids.h"
 #include "platform/win/wide.h"
 
 namespace karvo {

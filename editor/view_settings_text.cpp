@@ -1,5 +1,5 @@
 // The view settings as editable texts (see view_settings_text.h).
-#include "karvo/viewer/view_settings_text.h"
+#include "editor/view_settings_text.h"
 
 #include <algorithm>
 #include <charconv>

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "editor/file_types.h"
+#include "platform/file_system.h"
 #include "platform/prompter.h"
 #include "platform/win/dialog.h"
 
@@ -39,5 +41,12 @@ class TypeSettingsDialog final : public win::Dialog {
   std::vector<std::string> names_;
   Actions actions_;
 };
+
+// "ファイルタイプ別の設定" of both editors: the type dialog over `types` (a type added gets DEFAULT's settings
+// under its name, a deleted type loses its registry subkey, "ファイル別詳細設定" edits a type's settings in the
+// view settings dialog); when it closes, by OK or Cancel, its list is written to the type file and comes
+// back with every type's settings read again.
+TypeList EditTypeList(HWND owner, Prompter& prompter, FileSystem& files, const std::string& registry_root,
+                      const std::string& type_file, const TypeList& types);
 
 }  // namespace karvo

@@ -1,6 +1,6 @@
 // The view settings dialog's texts: extension lists, reserved words and bracket pairs read back as the
 // settings hold them, and the number checks.
-#include "karvo/viewer/view_settings_text.h"
+#include "editor/view_settings_text.h"
 
 #include <gtest/gtest.h>
 

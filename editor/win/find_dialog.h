@@ -1,11 +1,12 @@
-// The find and replace dialogs of the text face ("検索", "置換") and the replace question with its four
+// The find and replace dialogs of both editors ("検索", "置換") and the replace question with its four
 // answers ("置換の確認": Yes, No, Cancel, All), which opens beside the hit.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
-#include "karvo/viewer/text_face_rules.h"
+#include "editor/find_texts.h"
+#include "platform/edit/win/editor.h"
 #include "platform/win/dialog.h"
 
 namespace karvo {
@@ -49,5 +50,9 @@ class ReplaceQuestionDialog final : public win::Dialog {
   std::string question_;
   int caret_x_, line_top_, line_bottom_;
 };
+
+// Replaces the hits of `request` in the editor as its flags say, asking beside each hit when they ask
+// for it (the question's owner is `owner`).
+void ReplaceInEditor(edit::TEditor& editor, const FindRequest& request, HWND owner);
 
 }  // namespace karvo

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# The grep benchmark under Wine (bench/run grep): bench_grep.exe on the tree that the native grep
+# benchmark made (made here the same way when missing), against GNU grep -r natively on the same tree.
+# Usage: bench/win/grep.sh BENCH_EXE (Wine and the display are set up by bench/run)
+set -uo pipefail
+exe=$1
+tree=${KARVO_BENCH_GREP_TREE:-/tmp/karvo-bench-grep}
+native=$(dirname "$exe")/../../bench-native/bench/bench_grep
+log() { printf '== %s\n' "$*" >&2; }
+if [ ! -f "$tree/complete" ]; then
+  log "making the tree with the native benchmark"
+  "$native" >/dev/null || exit 1
+fi
+cat "$tree"/*/*.txt >/dev/null
+ours=$(wine "$exe" "$(winepath -w "$tree" 2>/dev/null)" | tr -d '\r')
+printf '%s\n' "$ours"
+best=""
+for _ in 1 2 3; do
+  start=$(date +%s.%N)
+  LC_ALL=C grep -r -F -e '検索対象語' "$tree" >/dev/null
+  t=$(echo "$(date +%s.%N) - $start" | bc)
+  if [ -z "$best" ] || [ "$(echo "$t < $best" | bc)" = 1 ]; then best=$t; fi
+done
+printf 'gnu_grep_seconds %.3f\n' "$best"
+seconds=$(printf '%s\n' "$ours" | awk '/^grep_wine_seconds/ {print $2}')
+printf 'grep_wine_vs_gnu_ratio %.2f\n' "$(echo "$seconds / $best" | bc -l)"

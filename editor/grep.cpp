@@ -1,0 +1,474 @@
+// Grep and tag jump (see grep.h).
+#include "editor/grep.h"
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+
+#include "editor/text_file_codec.h"
+#include "platform/edit/document.h"
+#include "platform/edit/search.h"
+#include "platform/edit/sjis_chars.h"
+#include "platform/text/codepage.h"
+#include "platform/text/paths.h"
+#include "platform/text/wildcard.h"
+
+namespace karvo {
+namespace {
+
+constexpr std::string_view kOptions = "Options";
+constexpr std::string_view kSearchItems = "SearchItems";
+constexpr std::string_view kExtItems = "ExtItems";
+constexpr std::string_view kFileFind = "FileFind";
+constexpr std::string_view kText = "Text";
+constexpr std::string_view kStart = "Start";
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// How many bytes at the start decide whether a file is text: a zero byte there means binary.
+constexpr size_t kBinaryProbe = 8192;
+
+bool LooksBinary(std::string_view bytes) {
+  if (bytes.size() >= 2 && ((bytes[0] == '\xFF' && bytes[1] == '\xFE') || (bytes[0] == '\xFE' && bytes[1] == '\xFF')))
+    return false;  // UTF-16 with its mark
+  const size_t probe = std::min(bytes.size(), kBinaryProbe);
+  for (size_t i = 0; i < probe; ++i)
+    if (static_cast<unsigned char>(bytes[i]) < 8) return true;
+  return false;
+}
+
+// Walks the line breaks (CR LF, LF or CR) of a text forward, keeping the number and start of the line
+// that holds a position.
+class LineCursor {
+ public:
+  explicit LineCursor(std::string_view text) : text_(text) {}
+
+  void MoveTo(size_t pos) {
+    while (scanned_ < pos) {
+      const char c = text_[scanned_++];
+      if (c == '\n' || (c == '\r' && (scanned_ >= text_.size() || text_[scanned_] != '\n'))) {
+        ++number_;
+        start_ = scanned_;
+      }
+    }
+  }
+  size_t number() const { return number_; }
+  size_t start() const { return start_; }
+  size_t End() const {
+    size_t end = start_;
+    while (end < text_.size() && text_[end] != '\r' && text_[end] != '\n') ++end;
+    return end;
+  }
+
+ private:
+  std::string_view text_;
+  size_t scanned_ = 0;
+  size_t number_ = 1;
+  size_t start_ = 0;
+};
+
+// Whether the pattern can be found as bytes: every folding the options ask for leaves it unchanged.
+bool PlainPattern(std::string_view pattern, const GrepOptions& options) {
+  if (options.ignore_width || pattern.find_first_of("\r\n") != std::string_view::npos) return false;
+  if (options.match_case) return true;
+  for (size_t i = 0; i < pattern.size(); i += edit::CharLength(pattern, i)) {
+    const unsigned char c = static_cast<unsigned char>(pattern[i]);
+    if (edit::CharLength(pattern, i) == 1 && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) return false;
+  }
+  return true;
+}
+
+bool WordEdgesHold(std::string_view line, size_t from, size_t to, std::string_view pattern) {
+  if (edit::ClassOf(pattern, 0) == edit::CharClass::kWord && from > 0 &&
+      edit::ClassOf(line, edit::PrevCharStart(line, from)) == edit::CharClass::kWord)
+    return false;
+  if (edit::ClassOf(pattern, edit::PrevCharStart(pattern, pattern.size())) == edit::CharClass::kWord &&
+      to < line.size() && edit::ClassOf(line, to) == edit::CharClass::kWord)
+    return false;
+  return true;
+}
+
+// The byte search: the rarest-looking byte of the pattern (its last one) is found with memchr, the rest
+// compared where it stands.
+size_t FindBytes(std::string_view text, std::string_view pattern, size_t from) {
+  const size_t n = pattern.size();
+  if (n == 0 || text.size() < n) return std::string_view::npos;
+  const char last = pattern[n - 1];
+  const char* base = text.data();
+  const char* p = base + from + n - 1;
+  const char* end = base + text.size();
+  while (p < end) {
+    p = static_cast<const char*>(std::memchr(p, last, static_cast<size_t>(end - p)));
+    if (!p) return std::string_view::npos;
+    const char* start = p - (n - 1);
+    if (start[0] == pattern[0] && std::memcmp(start, pattern.data(), n - 1) == 0)
+      return static_cast<size_t>(start - base);
+    ++p;
+  }
+  return std::string_view::npos;
+}
+
+void GrepPlain(std::string_view text, std::string_view pattern, const GrepOptions& options,
+               const std::function<void(size_t, std::string_view)>& emit) {
+  LineCursor cursor(text);
+  size_t at = 0;
+  while (true) {
+    const size_t hit = FindBytes(text, pattern, at);
+    if (hit == std::string_view::npos) return;
+    cursor.MoveTo(hit);
+    const std::string_view line = text.substr(cursor.start(), cursor.End() - cursor.start());
+    const size_t col = hit - cursor.start();
+    // A hit must start at a character and not in the middle of a double-byte one.
+    if (edit::CharStartAt(line, col) != col ||
+        (options.whole_word && !WordEdgesHold(line, col, col + pattern.size(), pattern))) {
+      at = hit + 1;
+      continue;
+    }
+    emit(cursor.number(), line);
+    at = hit + pattern.size();
+  }
+}
+
+void GrepDocument(std::string text, std::string_view pattern, const GrepOptions& options,
+                  const std::function<void(size_t, std::string_view)>& emit) {
+  edit::Document document;
+  document.Load(std::move(text));
+  const uint32_t flags = GrepSearchFlags(options);
+  edit::TextPos from{};
+  while (const std::optional<edit::SearchHit> hit = edit::FindText(document, pattern, flags, from)) {
+    emit(hit->from.row + 1, document.Line(hit->from.row));
+    from = hit->to;
+    if (from == hit->from) {
+      const std::string_view line = document.Line(from.row);
+      if (from.col < line.size()) {
+        from.col = edit::NextCharStart(line, from.col);
+      } else if (from.row + 1 < document.LineCount()) {
+        from = {from.row + 1, 0};
+      } else {
+        break;
+      }
+    }
+  }
+}
+
+// The pattern's bytes in each code a file may be in, for a first look at a file's raw bytes: a file none
+// of them occurs in holds no hit, and a line one of them occurs in is decoded alone to be searched.
+struct PatternForms {
+  bool usable = false;
+  std::string forms[4];  // Shift-JIS, EUC-JP, UTF-8, and the JIS bytes of its longest double-byte run
+  CodeKind codes[4] = {ckSjis, ckEuc, ckAscii, ckJis83};
+};
+
+PatternForms FormsOf(std::string_view pattern, const GrepOptions& options) {
+  PatternForms p;
+  if (!PlainPattern(pattern, options)) return p;
+  // Half-width katakana and the geta mark do not come back the same from every code.
+  for (size_t i = 0; i < pattern.size(); i += edit::CharLength(pattern, i)) {
+    const unsigned char c = static_cast<unsigned char>(pattern[i]);
+    if ((c >= 0xA1 && c <= 0xDF) || pattern.substr(i, 2) == "\x81\xAC") return p;
+  }
+  p.forms[0] = std::string(pattern);
+  p.forms[1] = SjisToEuc(pattern);
+  p.forms[2] = SjisToUtf8(pattern);
+  if (EucToSjis(p.forms[1]) != pattern || Utf8ToSjis(p.forms[2]) != pattern) return p;
+  // The longest run of double-byte characters, as JIS writes it between its escapes.
+  size_t best_from = 0, best_to = 0;
+  for (size_t i = 0; i < pattern.size();) {
+    size_t j = i;
+    while (j < pattern.size() && edit::CharLength(pattern, j) == 2) j += 2;
+    if (j - i > best_to - best_from) best_from = i, best_to = j;
+    i = j == i ? i + 1 : j;
+  }
+  if (best_to > best_from) {
+    const std::string jis = SjisToJis(pattern.substr(best_from, best_to - best_from));
+    if (jis.size() > 6) p.forms[3] = jis.substr(3, jis.size() - 6);  // without ESC $ B and ESC ( J
+  }
+  p.usable = true;
+  return p;
+}
+
+// Line numbers of positions met in increasing order: the line breaks (CR LF, LF or CR) before each are
+// counted in one pass that the compiler can vectorise.
+class LineCounter {
+ public:
+  explicit LineCounter(std::string_view text) : text_(text) {}
+  size_t LineAt(size_t pos) {
+    if (text_.empty()) return number_;
+    const auto* t = reinterpret_cast<const unsigned char*>(text_.data());
+    // A CR is a break unless an LF follows; the last byte of the text has no byte after it.
+    const size_t inner = std::min(pos, text_.size() - 1);
+    size_t breaks = 0;
+    // In blocks of at most 255 bytes, so that the sums fit in bytes (the vectorised loop adds bytes).
+    for (size_t i = scanned_; i < inner;) {
+      const size_t block = std::min<size_t>(inner - i, 255);
+      unsigned char sum = 0;
+      for (size_t k = i; k < i + block; ++k)
+        sum += static_cast<unsigned char>((t[k] == '\n') | ((t[k] == '\r') & (t[k + 1] != '\n')));
+      breaks += sum;
+      i += block;
+    }
+    for (size_t i = std::max(inner, scanned_); i < pos; ++i)
+      breaks += static_cast<size_t>(t[i] == '\n' || t[i] == '\r');
+    number_ += breaks;
+    scanned_ = std::max(scanned_, pos);
+    return number_;
+  }
+
+ private:
+  std::string_view text_;
+  size_t scanned_ = 0;
+  size_t number_ = 1;
+};
+
+// The line of `bytes` that holds `pos`, as [begin, end) without its line break.
+std::pair<size_t, size_t> LineAround(std::string_view bytes, size_t pos) {
+  size_t begin = pos;
+  while (begin > 0 && bytes[begin - 1] != '\n' && bytes[begin - 1] != '\r') --begin;
+  size_t end = bytes.find_first_of("\r\n", pos);
+  if (end == std::string_view::npos) end = bytes.size();
+  return {begin, end};
+}
+
+// The raw bytes searched for the pattern in every code; each line one of them occurs in is decoded by
+// that code and searched exactly.
+void GrepForms(std::string_view bytes, std::string_view pattern, const PatternForms& p, const GrepOptions& options,
+               const std::function<void(size_t, std::string_view)>& emit) {
+  std::vector<std::pair<size_t, int>> candidates;
+  const bool has_escape = std::memchr(bytes.data(), '\x1B', bytes.size()) != nullptr;
+  for (int f = 0; f < 4; ++f) {
+    const std::string& form = p.forms[f];
+    if (form.empty() || (f == 3 && !has_escape)) continue;
+    if (f > 0 && form == p.forms[0]) continue;  // an ASCII pattern reads the same in every code
+    for (size_t at = FindBytes(bytes, form, 0); at != std::string_view::npos; at = FindBytes(bytes, form, at + 1))
+      candidates.emplace_back(at, f);
+  }
+  if (candidates.empty()) return;
+  std::sort(candidates.begin(), candidates.end());
+  LineCounter lines(bytes);
+  size_t done_until = 0;  // the end of the last line searched
+  std::string decoded;
+  for (const auto& [at, f] : candidates) {
+    if (at < done_until) continue;
+    const auto [begin, end] = LineAround(bytes, at);
+    done_until = end + 1;
+    const size_t number = lines.LineAt(begin);
+    const std::string_view raw = bytes.substr(begin, end - begin);
+    decoded.clear();
+    if (f == 2) {
+      decoded = Utf8ToSjis(raw);
+    } else if (f == 0) {
+      decoded.assign(raw);
+    } else {
+      AppendConverted(raw, f == 1 ? ckEuc : ckJis83, ckSjis, decoded);
+    }
+    GrepPlain(decoded, pattern, options, [&](size_t, std::string_view) { emit(number, decoded); });
+  }
+}
+
+}  // namespace
+
+uint32_t GrepSearchFlags(const GrepOptions& options) {
+  uint32_t flags = edit::kSearchDown;
+  if (options.match_case) flags |= edit::kSearchMatchCase;
+  if (options.whole_word) flags |= edit::kSearchWholeWord;
+  if (options.ignore_width) flags |= edit::kSearchIgnoreWidth;
+  if (options.ignore_breaks) flags |= edit::kSearchAcrossLines;
+  return flags;
+}
+
+void PushHistory(std::vector<std::string>& history, std::string_view text) {
+  if (text.empty()) return;
+  history.erase(std::remove(history.begin(), history.end(), text), history.end());
+  history.insert(history.begin(), std::string(text));
+  if (history.size() > kGrepHistoryMax) history.resize(kGrepHistoryMax);
+}
+
+std::vector<std::string> ParseGrepHistory(std::string_view stored) {
+  std::vector<std::string> history;
+  size_t at = 0;
+  while (at < stored.size()) {
+    size_t end = stored.find_first_of("\r\n", at);
+    if (end == std::string_view::npos) end = stored.size();
+    if (end > at) history.emplace_back(stored.substr(at, end - at));
+    at = end;
+    if (at < stored.size() && stored[at] == '\r') ++at;
+    if (at < stored.size() && stored[at] == '\n') ++at;
+  }
+  return history;
+}
+
+std::string FormatGrepHistory(const std::vector<std::string>& history) {
+  std::string stored;
+  for (const std::string& entry : history) {
+    stored += entry;
+    stored += "\r\n";
+  }
+  return stored;
+}
+
+GrepSettings LoadGrepSettings(ValueStore& store) {
+  GrepSettings settings;
+  GrepOptions& o = settings.options;
+  o.match_case = store.ReadBool(kOptions, "MatchCase", false);
+  o.whole_word = store.ReadBool(kOptions, "WholeWord", false);
+  o.ignore_width = store.ReadBool(kOptions, "NoMatchZenkaku", false);
+  o.ignore_breaks = store.ReadBool(kOptions, "IncludeCRLF", false);
+  o.sub_folders = store.ReadBool(kOptions, "SubFolda", false);
+  if (std::optional<std::string> texts = store.Read(kSearchItems, kText)) settings.texts = ParseGrepHistory(*texts);
+  if (std::optional<std::string> masks = store.Read(kExtItems, kText)) settings.masks = ParseGrepHistory(*masks);
+  if (std::optional<std::string> start = store.Read(kFileFind, kStart); start && !start->empty())
+    settings.start_folder = std::move(*start);
+  return settings;
+}
+
+void SaveGrepSettings(ValueStore& store, const GrepSettings& settings) {
+  const GrepOptions& o = settings.options;
+  store.WriteBool(kOptions, "MatchCase", o.match_case);
+  store.WriteBool(kOptions, "WholeWord", o.whole_word);
+  store.WriteBool(kOptions, "NoMatchZenkaku", o.ignore_width);
+  store.WriteBool(kOptions, "IncludeCRLF", o.ignore_breaks);
+  store.WriteBool(kOptions, "SubFolda", o.sub_folders);
+  store.Write(kSearchItems, kText, FormatGrepHistory(settings.texts));
+  store.Write(kExtItems, kText, FormatGrepHistory(settings.masks));
+  if (settings.start_folder) store.Write(kFileFind, kStart, *settings.start_folder);
+  store.Commit();
+}
+
+void ClearGrepStart(ValueStore& store) {
+  store.Remove(kFileFind, kStart);
+  store.Commit();
+}
+
+std::string GrepResultLine(std::string_view relative, size_t line, std::string_view text) {
+  std::string result;
+  result.reserve(relative.size() + text.size() + 16);
+  result.append(relative);
+  result += '(';
+  result += std::to_string(line);
+  result += ") : ";
+  result.append(text);
+  return result;
+}
+
+std::optional<TagTarget> ParseTagLine(std::string_view line, TagStyle style) {
+  size_t open = std::string_view::npos, close = std::string_view::npos;
+  if (style == TagStyle::kKarvo) {
+    const size_t colon = line.find(':');
+    const size_t limit = colon == std::string_view::npos ? line.size() : colon;
+    open = line.rfind('(', limit == 0 ? 0 : limit - 1);
+    if (open == std::string_view::npos || open >= limit) return std::nullopt;
+    close = line.find(')', open);
+  } else {
+    close = line.find(')');
+    if (close == std::string_view::npos) return std::nullopt;
+    open = line.rfind('(', close);
+  }
+  if (open == std::string_view::npos || open == 0 || close == std::string_view::npos || close <= open)
+    return std::nullopt;
+  const std::string_view number = line.substr(open + 1, close - open - 1);
+  if (number.empty() || !std::all_of(number.begin(), number.end(), IsDigit) || number.size() > 9) return std::nullopt;
+  TagTarget target;
+  target.file = std::string(line.substr(0, open));
+  target.line = std::stoul(std::string(number));
+  if (target.line == 0) return std::nullopt;
+  return target;
+}
+
+std::optional<size_t> ParseJumpArgument(std::string_view argument) {
+  if (argument.size() < 3 || argument[0] != '/' || (argument[1] != 'j' && argument[1] != 'J')) return std::nullopt;
+  std::string_view digits = argument.substr(2);
+  digits = digits.substr(0, digits.find(','));
+  if (digits.empty() || digits.size() > 9 || !std::all_of(digits.begin(), digits.end(), IsDigit)) return std::nullopt;
+  return static_cast<size_t>(std::stoul(std::string(digits)));
+}
+
+std::vector<std::string> GrepFolders(FolderService& folders, std::string_view root, bool sub_folders,
+                                     const GrepProgress* progress) {
+  std::vector<std::string> list{StripTailYen(root)};
+  if (!sub_folders) return list;
+  FolderItem item;
+  for (size_t i = 0; i < list.size(); ++i) {
+    if (progress && progress->cancel) break;
+    const std::unique_ptr<FolderEnumeration> entries = folders.Enumerate(list[i]);
+    if (!entries) continue;
+    while (entries->Next(item)) {
+      if (!(item.attributes & kAttrFolder) || item.name == "." || item.name == "..") continue;
+      list.push_back(JoinPath(list[i], item.name));
+    }
+  }
+  return list;
+}
+
+namespace {
+
+// One file with the pattern's forms worked out once for the whole grep.
+bool GrepFile(std::string_view bytes, std::string_view pattern, const PatternForms& forms, const GrepOptions& options,
+              std::string_view relative, const GrepSink& sink, uint64_t* hits) {
+  if (LooksBinary(bytes)) return false;
+  auto emit = [&](size_t line, std::string_view text) {
+    sink(GrepResultLine(relative, line, text));
+    if (hits) ++*hits;
+  };
+  const bool utf16 = bytes.size() >= 2 && (bytes[0] == '\xFF' || bytes[0] == '\xFE');
+  if (!utf16) {
+    // The common case: only the lines that hold the pattern in one of the codes are decoded.
+    if (forms.usable) {
+      GrepForms(bytes, pattern, forms, options, emit);
+      return true;
+    }
+  }
+  LoadedText loaded = DecodeTextFile(std::string(bytes));
+  if (loaded.encoding.code == ckBinary) return false;
+  if (PlainPattern(pattern, options)) {
+    GrepPlain(loaded.sjis, pattern, options, emit);
+  } else {
+    GrepDocument(std::move(loaded.sjis), pattern, options, emit);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool GrepBytes(std::string_view bytes, std::string_view pattern, const GrepOptions& options, std::string_view relative,
+               const GrepSink& sink, uint64_t* hits) {
+  return GrepFile(bytes, pattern, FormsOf(pattern, options), options, relative, sink, hits);
+}
+
+bool RunGrep(FolderService& folders, FileSystem& files, const GrepRequest& request, const GrepSink& sink,
+             GrepProgress* progress) {
+  const std::string pattern = Utf8ToSjis(request.text);
+  if (pattern.empty()) return true;
+  const std::string root = StripTailYen(request.root);
+  const std::vector<std::string> list = GrepFolders(folders, root, request.options.sub_folders, progress);
+  const std::string mask = request.mask.empty() ? std::string("*.*") : request.mask;
+  const PatternForms forms = FormsOf(pattern, request.options);
+  FolderItem item;
+  std::string bytes;  // one file at a time, in the same memory
+  for (const std::string& folder : list) {
+    if (progress && progress->cancel) return false;
+    const std::unique_ptr<FolderEnumeration> entries = folders.Enumerate(folder);
+    if (!entries) continue;
+    // The folder's file names first: its files are then read one at a time.
+    std::vector<std::string> names;
+    while (entries->Next(item)) {
+      if (item.attributes & kAttrFolder) continue;
+      if (WildcardMatch(mask, item.name)) names.push_back(item.name);
+    }
+    for (const std::string& name : names) {
+      if (progress && progress->cancel) return false;
+      const std::string path = JoinPath(folder, name);
+      if (!files.ReadFileInto(path, bytes)) continue;
+      std::string relative = path.size() > root.size() ? path.substr(root.size()) : name;
+      if (!relative.empty() && relative.front() == '\\') relative.erase(0, 1);
+      uint64_t found = 0;
+      GrepFile(bytes, pattern, forms, request.options, Utf8ToSjis(relative), sink, &found);
+      if (progress) {
+        progress->files.fetch_add(1, std::memory_order_relaxed);
+        progress->hits.fetch_add(found, std::memory_order_relaxed);
+      }
+    }
+  }
+  return !(progress && progress->cancel);
+}
+
+}  // namespace karvo

@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# Smoke test of the grep and the tag jump in the real programs: Ctrl+G in Karvo opens the grep dialog, a
+# typed text and Enter fill the text face with the result lines (screenshot), and Enter on a result line
+# starts KarvoPad on that file with the caret on that line (its status bar; screenshot).
+# Usage: grep_smoke.sh BIN_DIR   (expects DISPLAY and the Wine prefix to be set up; see scripts/test)
+set -euo pipefail
+source "$(dirname "$0")/smoke_lib.sh"
+smoke_setup "grep smoke" "$1"
+cp "$bin/karvopad.exe" "$work/KarvoPad.exe"  # the default external editor: KarvoPad beside Karvo
+mkdir -p "$work/docs/sub"
+{
+  for i in $(seq 1 12); do printf '\x8d\x73 %d \x93\xfa\x96\x7b\x8c\xea\r\n' "$i"; done # 行 n 日本語
+  printf 'the needle is on line 13\r\n'
+  for i in $(seq 14 40); do printf 'line %d\r\n' "$i"; done
+} >"$work/docs/a.txt"
+printf 'one\ntwo\nneedle in EUC \xc6\xfc\xcb\xdc\xb8\xec\n' >"$work/docs/sub/b.txt"
+docs_win=$(winepath -w "$work/docs" 2>/dev/null)
+
+start_karvo "$docs_win" "$docs_win"
+
+key ctrl+g
+dialog_shown 'ファイル内検索'
+xdotool type --delay 80 "needle"
+xdotool key --clearmodifiers Tab Tab Tab Tab Tab Tab space # to "サブフォルダも検索"
+sleep 0.3
+import -window root "$shots/grep_smoke_dialog.png"
+xdotool key --clearmodifiers Return
+dialog_closed 'ファイル内検索'
+for _ in $(seq 1 50); do [ "$(caption_now)" = "KARVO GREP" ] && break; sleep 0.2; done
+[ "$(caption_now)" = "KARVO GREP" ] || fail "Ctrl+G and Enter did not show the results (caption '$(caption_now)')"
+sleep 0.5
+import -window root "$shots/grep_smoke_results.png"
+echo "grep smoke: Ctrl+G, 'needle', Enter show the results (screenshot $shots/grep_smoke_results.png)"
+
+key Return
+pad=$(wait_for_window 'a\.txt - KARVOPAD$' 30)
+[ -n "$pad" ] || fail "Enter on the first result line did not open a.txt in KarvoPad"
+status=""
+for _ in $(seq 1 25); do
+  status=$(wine "$bin/karvo_probe.exe" text TKVEDForm msctls_statusbar32 2>/dev/null | tr -d '\r' | head -1)
+  [ "$status" = "13 : 1" ] && break
+  sleep 0.2
+done
+[ "$status" = "13 : 1" ] || fail "KarvoPad's caret is not on line 13 (status '$status')"
+sleep 0.5
+import -window root "$shots/grep_smoke_karvopad.png"
+echo "grep smoke: Enter on 'a.txt(13) : ...' opened KarvoPad on line 13 (screenshot $shots/grep_smoke_karvopad.png)"
+
+wine "$bin/karvo_probe.exe" close TKVEDForm >/dev/null 2>&1 || true
+for _ in $(seq 1 50); do wine "$bin/karvo_probe.exe" find TKVEDForm >/dev/null 2>&1 || break; sleep 0.2; done
+[ -f "$work/KarvoPad.ini" ] || fail "KarvoPad did not write its key file when it closed"
+key Escape
+[ "$(caption_now)" != "KARVO GREP" ] || fail "Esc did not return to the filer"
+focus_karvo
+xdotool key --clearmodifiers alt+F4
+end_karvo Alt+F4
+echo "grep smoke: done"
