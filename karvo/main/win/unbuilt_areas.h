@@ -8,8 +8,7 @@
 
 namespace karvo {
 
-class UnbuiltAreas final : public LauncherRole,
-                           public PictureFaceRole,
+class UnbuiltAreas final : public PictureFaceRole,
                            public ShellRole,
                            public ResidentRole,
                            public ToolBarRole,
@@ -20,11 +19,6 @@ class UnbuiltAreas final : public LauncherRole,
   // Fills the roles of `roles` that this object stands for.
   void FillRoles(MainRoles& roles);
 
-  // Launcher: empty, so hidden.
-  bool LauncherMode() override { return false; }
-  bool LauncherHasItems() override { return false; }
-  bool LauncherHasContent() override { return false; }
-  void StartLauncherMode() override {}
   // Picture face: no plug-ins, never shown.
   std::vector<std::string> LoadImagePlugins(const std::string&) override { return {}; }
   bool PictureShown() override { return false; }

@@ -25,12 +25,8 @@ namespace {
 const std::vector<std::string_view> kNotBuiltYet = {
     "他アプリへのドロップ",
     "コンテキストメニュー",
-    "エイリアス登録",
     "GREP（ファイルから文字列検索）",
     "プロパティ",
-    "エイリアスランチャーへ",
-    "エイリアスランチャーから抜ける",
-    "エイリアスランチャー表示切替",
 };
 
 class ProgramWiringTest : public ::testing::Test {
