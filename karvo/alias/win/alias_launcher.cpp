@@ -111,7 +111,8 @@ AliasLauncher::~AliasLauncher() {
   if (small_images_) ImageList_Destroy(small_images_);
   if (large_images_) ImageList_Destroy(large_images_);
   if (font_) DeleteObject(font_);
-  if (alias_menu_ && (!form_.OwnerWindow() || GetMenu(form_.OwnerWindow()) != alias_menu_)) DestroyMenu(alias_menu_);
+  // A menu still on the main window went with it.
+  if (alias_menu_ && !saved_menu_) DestroyMenu(alias_menu_);
 }
 
 void AliasLauncher::RegisterCommands(CommandRouter& router) {
@@ -380,7 +381,7 @@ void AliasLauncher::StartLauncherMode() {
   launcher_mode_ = true;
   const HWND owner = form_.OwnerWindow();
   const HMENU current = GetMenu(owner);
-  if (current != alias_menu_) {
+  if (current != alias_menu_ && current) {
     saved_menu_ = current;
     SetMenu(owner, alias_menu_);
   }
