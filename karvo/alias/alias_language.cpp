@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "karvo/alias/alias_files.h"
 #include "platform/text/ascii_case.h"
 #include "platform/text/codepage.h"
 #include "platform/text/paths.h"
@@ -23,22 +24,6 @@ std::string Trimmed(std::string_view word) {
   if (first == std::string_view::npos) return {};
   const size_t last = word.find_last_not_of(' ');
   return std::string(word.substr(first, last - first + 1));
-}
-
-// Shift-JIS as the alias files hold it: single bytes, or a lead byte with its trail byte; control
-// characters other than tab and the line ends are broken bytes too.
-bool ValidSjisText(std::string_view bytes) {
-  for (size_t i = 0; i < bytes.size(); ++i) {
-    const auto c = static_cast<unsigned char>(bytes[i]);
-    if (IsSjisLeadByte(c)) {
-      if (i + 1 >= bytes.size()) return false;
-      const auto trail = static_cast<unsigned char>(bytes[++i]);
-      if (trail < 0x40 || trail == 0x7F || trail > 0xFC) return false;
-    } else if (c == 0x80 || c == 0xA0 || c >= 0xFD || (c < 0x20 && c != '\t' && c != '\r' && c != '\n')) {
-      return false;
-    }
-  }
-  return true;
 }
 
 bool ContainsIgnoringCase(const std::vector<std::string>& list, std::string_view text) {
@@ -112,16 +97,7 @@ std::string MaskOfArgument(std::string_view argument) {
 AliasText AliasTextOfFile(std::string_view bytes) {
   if (bytes.size() > kMaxCommandText) return {{}, std::string(kLongAlias)};
   if (!ValidSjisText(bytes)) return {{}, std::string(kBrokenAlias)};
-  std::vector<std::string> lines;
-  size_t start = 0;
-  while (start <= bytes.size()) {
-    size_t end = bytes.find('\n', start);
-    if (end == std::string_view::npos) end = bytes.size();
-    std::string line(bytes.substr(start, end - start));
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(std::move(line));
-    start = end + 1;
-  }
+  const std::vector<std::string> lines = SplitFileLines(bytes);
   std::string text;
   for (size_t i = 1; i < lines.size(); ++i) {  // line 0 is the kind
     std::string line = lines[i];

@@ -32,6 +32,7 @@ inline constexpr std::array kResourceRanges = {
     ResourceRange{"karvo/archive/win/archive_dialogs_ids.h", 4800, 4899},
     ResourceRange{"karvo/ftp/win/ftp_dialog_ids.h", 4900, 4999},
     ResourceRange{"karvo/settings/settings_dialog_ids.h", 5000, 5399},
+    ResourceRange{"karvo/alias/win/alias_dialogs_ids.h", 5400, 5499},
     ResourceRange{"karvo/imaging/win/picture_face_ids.h", 5500, 5599},
     ResourceRange{"editor/win/grep_dialog_ids.h", 5600, 5699},
     ResourceRange{"karvopad/win/pad_ids.h", 5700, 5799},

@@ -132,7 +132,7 @@ constexpr MenuItemDef kViewMenu[] = {
     {"ドライブバー(&R)", 1, kByCaption, S::kDriveBarsShown},
     {"スクロールバー(&C)", 0, kByCaption, S::kScrollBarsShown},
     {"状況表示", 0, kByCaption, S::kLogPaneShown},
-    {"エイリアスランチャー", 0, c::kToggleLauncher},
+    {"エイリアスランチャー", 0, c::kToggleLauncher, S::kLauncherShown},
     kSeparator,
     {"表示項目(&D)", 0, kByCaption, S::kPlain, kColumnsMenu},
     kSeparator,

@@ -18,6 +18,7 @@ enum class MenuState {
   kDriveBarsShown,
   kScrollBarsShown,
   kLogPaneShown,
+  kLauncherShown,
   kSizeColumn,  // the active pane's column is visible
   kDateColumn,
   kTimeColumn,

@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,7 +36,11 @@ class AliasSubsystem final : public AliasesRole {
   void RunAlias(std::string_view name) override;
   int OpenCursorItem() override;
   void OpenOnDoubleClick() override;
-  void OnAliasTimer() override {}
+  // The blinking of the record button: the recorder's handler runs on the alias timer.
+  void OnAliasTimer() override {
+    if (alias_timer_) alias_timer_();
+  }
+  void SetAliasTimerHandler(std::function<void()> handler) { alias_timer_ = std::move(handler); }
 
   // "ファイル閲覧": a program is opened as Enter opens it, any other file goes to the viewer. Registered
   // after the text face, whose plain viewing it takes over.
@@ -87,6 +92,7 @@ class AliasSubsystem final : public AliasesRole {
   std::optional<std::vector<std::string>> recording_;
   bool command_line_mode_ = false;
   bool closing_ = false;
+  std::function<void()> alias_timer_;
 };
 
 }  // namespace karvo

@@ -60,9 +60,16 @@ class LauncherRole {
   virtual ~LauncherRole() = default;
   virtual bool LauncherMode() = 0;
   virtual bool LauncherHasItems() = 0;
-  // Whether the panel has anything to show; an empty launcher takes no room even when set to show.
+  // Whether the panel has anything to show; a launcher not built takes no room even when set to show.
   virtual bool LauncherHasContent() = 0;
   virtual void StartLauncherMode() = 0;
+  // The launcher's window, made inside the main window's panel `panel` when the areas are created; null
+  // when there is none.
+  virtual HWND CreateLauncherWindow(HWND panel) = 0;
+  // WM_COMMAND of the main window (the launcher's menu bar while launcher mode is on); true when taken.
+  virtual bool LauncherMenuCommand(unsigned id) = 0;
+  // The aliases of the launcher's selected group: the items of the "エイリアス" menu.
+  virtual std::vector<std::string> LauncherAliasNames() = 0;
 };
 
 // The text face (viewer and editor) and grep.

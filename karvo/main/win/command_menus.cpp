@@ -163,6 +163,7 @@ bool CommandMenus::StateOn(MenuState state) const {
     case MenuState::kDriveBarsShown: return settings.info.drive_bar != 0;
     case MenuState::kScrollBarsShown: return form_.ListWindow(form_.Pane(PaneSide::kLeft)).BarDisp();
     case MenuState::kLogPaneShown: return settings.info.command_bar;
+    case MenuState::kLauncherShown: return settings.info.launcher_view;
     case MenuState::kSizeColumn: return column_shown(kSizeColumn);
     case MenuState::kDateColumn: return column_shown(kDateColumn);
     case MenuState::kTimeColumn: return column_shown(kTimeColumn);
@@ -199,7 +200,7 @@ void CommandMenus::RefreshMenus() {
   RefreshEntries(popup_entries_);
   ShowResidentExit(form_.ResidentMode());
   // The alias menu opens only when there are aliases.
-  const bool aliases = !roles_.aliases->AliasNames().empty();
+  const bool aliases = !roles_.launcher->LauncherAliasNames().empty();
   for (int position = 0; position < GetMenuItemCount(main_menu_); ++position) {
     if (GetSubMenu(main_menu_, position) != alias_menu_) continue;
     const UINT state = GetMenuState(main_menu_, static_cast<UINT>(position), MF_BYPOSITION);
@@ -231,7 +232,7 @@ void CommandMenus::ShowResidentExit(bool shown) {
 
 void CommandMenus::FillAliasMenu(HMENU menu) {
   while (GetMenuItemCount(menu) > 0) DeleteMenu(menu, 0, MF_BYPOSITION);
-  alias_names_ = roles_.aliases->AliasNames();
+  alias_names_ = roles_.launcher->LauncherAliasNames();
   if (alias_names_.size() > static_cast<size_t>(kMaxAliasItems)) alias_names_.resize(kMaxAliasItems);
   for (size_t i = 0; i < alias_names_.size(); ++i)
     AppendMenuW(menu, MF_STRING, IDM_ALIAS_FIRST + i, win::Wide(alias_names_[i]).c_str());

@@ -45,6 +45,8 @@ bool TKVFORM::CreateAreas() {
                  edit_panel_.Create(form, "EditPanel") && view_box_.Create(form, "ViewBox");
   if (!created) return false;
   if (!rireki_edit_.Create(form, 0, 0, 0, 0)) return false;
+  // After the log pane: the launcher reports a broken list there.
+  if (const HWND launcher = roles_.launcher->CreateLauncherWindow(launcher_.hwnd())) launcher_.SetContent(launcher);
   // After the log pane scrolls, the keys go back to the active pane.
   rireki_edit_.return_focus = [this] {
     SetFocus(editor_panel_visible_ ? GetWindow(edit_panel_.hwnd(), GW_CHILD) : AreasOf(ActiveList()).list.hwnd());

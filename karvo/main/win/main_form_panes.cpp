@@ -3,6 +3,7 @@
 #include "karvo/main/main_texts.h"
 #include "karvo/main/win/main_form.h"
 #include "platform/dpi_scale.h"
+#include "platform/text/paths.h"
 #include "platform/win/wide.h"
 
 namespace karvo {
@@ -72,6 +73,11 @@ void TKVFORM::RefreshPaneStatus(TKVFLIST& pane) {
 }
 
 void TKVFORM::OnChangeFolda(TKVFLIST& sender) {
+  // While an alias is recorded, the active pane's new folder becomes a "cd" line.
+  if (&sender == &ActiveList() && !sender.ArcMode && !sender.FtpMode) {
+    const std::string command = "cd " + Quoted(sender.Directory());
+    if (roles_.aliases->RecordAliasCommand(command)) AppendLog(log_line::AliasEcho(command));
+  }
   roles_.archive_panes->FolderChanged(sender);
   AreasOf(sender).header.SetText(sender.Directory());
   roles_.resident->RestartMonitor(SideOf(*this, sender));

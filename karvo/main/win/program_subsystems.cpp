@@ -60,7 +60,8 @@ ProgramSubsystems::ProgramSubsystems(TKVFORM& form, MainRoles& roles, FileSystem
            .end_progress = [this] { file_operations_.Engine().EndOperation(""); }}),
       menus_(form, roles, keys_, prompter),
       alias_links_(form, roles, file_operations_, file_ops_, text_face_, archive_panes_),
-      aliases_(form, command_line_, alias_links_, prompter, files) {
+      aliases_(form, command_line_, alias_links_, prompter, files),
+      launcher_(form, aliases_, prompter, files, [&form] { form.RelayoutAreas(); }) {
   unbuilt_.FillRoles(roles);
   roles.drive_bars = &status_;
   roles.keys = &keys_;
@@ -79,6 +80,7 @@ ProgramSubsystems::ProgramSubsystems(TKVFORM& form, MainRoles& roles, FileSystem
   file_operations_.archive_panes = &archive_panes_;
   file_operations_.select_in_tree = [this] { return navigation_.SelectInTree(); };
   roles.aliases = &aliases_;
+  roles.launcher = &launcher_;
   roles.ftp = &ftp_;
   command_line_.RegisterCommands(form.Commands());
   file_ops_.RegisterCommands(form.Commands());
@@ -88,6 +90,7 @@ ProgramSubsystems::ProgramSubsystems(TKVFORM& form, MainRoles& roles, FileSystem
   selection_.RegisterCommands(form.Commands());
   text_face_.RegisterCommands(form.Commands());
   aliases_.RegisterCommands(form.Commands());
+  launcher_.RegisterCommands(form.Commands());
   archive_panes_.RegisterCommands(form.Commands());
 }
 

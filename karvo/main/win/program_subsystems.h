@@ -2,6 +2,7 @@
 // area that lands adds its object here and takes its role out of UnbuiltAreas.
 #pragma once
 
+#include "karvo/alias/win/alias_launcher.h"
 #include "karvo/alias/win/alias_subsystem.h"
 #include "karvo/alias/win/command_line_commands.h"
 #include "karvo/archive/win/archive_panes.h"
@@ -39,6 +40,7 @@ class ProgramSubsystems {
   SplitCommands& Split() { return split_; }
   NavigationCommands& Navigation() { return navigation_; }
   AliasSubsystem& Aliases() { return aliases_; }
+  AliasLauncher& Launcher() { return launcher_; }
   FtpSubsystem& Ftp() { return ftp_; }
   ArchivePanes& Archives() { return archive_panes_; }
   PictureFace& Pictures() { return picture_face_; }
@@ -61,6 +63,7 @@ class ProgramSubsystems {
   CommandMenus menus_;
   AliasLinks alias_links_;
   AliasSubsystem aliases_;
+  AliasLauncher launcher_;
 };
 
 }  // namespace karvo

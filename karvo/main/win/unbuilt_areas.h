@@ -8,22 +8,13 @@
 
 namespace karvo {
 
-class UnbuiltAreas final : public LauncherRole,
-                           public ShellRole,
-                           public ResidentRole,
-                           public ToolBarRole,
-                           public FtpRole {
+class UnbuiltAreas final : public ShellRole, public ResidentRole, public ToolBarRole, public FtpRole {
  public:
   explicit UnbuiltAreas(MainContext& form) : form_(form) {}
 
   // Fills the roles of `roles` that this object stands for.
   void FillRoles(MainRoles& roles);
 
-  // Launcher: empty, so hidden.
-  bool LauncherMode() override { return false; }
-  bool LauncherHasItems() override { return false; }
-  bool LauncherHasContent() override { return false; }
-  void StartLauncherMode() override {}
   // Shell: no drop targets, menus or property sheets yet.
   void InstallDropTargets(HWND) override {}
   void ShowProperties() override {}

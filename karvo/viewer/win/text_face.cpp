@@ -13,6 +13,7 @@
 #include "editor/win/type_settings_dialog.h"
 #include "editor/win/view_settings_dialog.h"
 #include "karvo/common/commands.h"
+#include "karvo/common/log_lines.h"
 #include "karvo/panes/kvflist.h"
 #include "karvo/settings/karvo_settings.h"
 #include "karvo/settings/settings_service.h"
@@ -93,7 +94,11 @@ void TextFace::RegisterCommands(CommandRouter& router) {
   router.Register(command::kKarvoTextEditor, [this] {
     const TKVFLIST& pane = form_.ActiveList();
     const FileInfo* cursor = pane.CursorItem();
-    if (cursor && !cursor->IsFolder()) OpenInEditor(JoinPath(pane.Directory(), cursor->Name()));
+    if (!cursor || cursor->IsFolder()) return;
+    const std::string path = JoinPath(pane.Directory(), cursor->Name());
+    OpenInEditor(path);
+    const std::string command = "karvoedit " + Quoted(path);
+    if (form_.RecordAliasCommand(command)) form_.AppendLog(log_line::AliasEcho(command, true));
   });
   router.Register(command::kNewTextFile, [this] { NewEdit(); });
   router.Register(command::kGrep, [this] { Grep(); });

@@ -19,6 +19,7 @@ class TestRoles final : public DriveBarsRole,
                         public KeysRole,
                         public FileOperationsRole,
                         public AliasesRole,
+                        public LauncherRole,
                         public ResidentRole,
                         public TextFaceRole,
                         public PictureFaceRole,
@@ -34,6 +35,7 @@ class TestRoles final : public DriveBarsRole,
     roles.keys = this;
     roles.file_operations = this;
     roles.aliases = this;
+    roles.launcher = this;
     roles.resident = this;
     roles.text_face = this;
     roles.picture_face = this;
@@ -98,6 +100,14 @@ class TestRoles final : public DriveBarsRole,
   int OpenCursorItem() override { return 0; }
   void OpenOnDoubleClick() override {}
   void OnAliasTimer() override { timers.push_back(MainTimer::Alias); }
+  // LauncherRole: no launcher, so hidden.
+  bool LauncherMode() override { return false; }
+  bool LauncherHasItems() override { return false; }
+  bool LauncherHasContent() override { return false; }
+  void StartLauncherMode() override {}
+  HWND CreateLauncherWindow(HWND) override { return nullptr; }
+  bool LauncherMenuCommand(unsigned) override { return false; }
+  std::vector<std::string> LauncherAliasNames() override { return {}; }
   // ResidentRole: no tray or monitors; records the close and the timers.
   void SetTrayIcon(bool) override {}
   void StopMonitors() override { calls.push_back("StopMonitors"); }

@@ -133,7 +133,7 @@ TEST_F(CommandMenusTest, EveryEnabledItemRunsItsCommandAndUnbuiltOnesWaitForThei
   EXPECT_TRUE(Enabled("キー割り当て(&K)..."));
   EXPECT_TRUE(Enabled("ツールバー(&T)"));
   EXPECT_TRUE(Enabled("環境設定(&S)..."));
-  EXPECT_FALSE(Enabled("エイリアス編集(&Z)..."));
+  EXPECT_TRUE(Enabled("エイリアス編集(&Z)..."));
   // The first item whose command has no handler yet turns on when one registers.
   const MenuItemDef* unbuilt = nullptr;
   for (const MenuEntry& entry : menus_->MainEntries()) {

@@ -25,11 +25,7 @@ namespace {
 const std::vector<std::string_view> kNotBuiltYet = {
     "他アプリへのドロップ",
     "コンテキストメニュー",
-    "エイリアス登録",
     "プロパティ",
-    "エイリアスランチャーへ",
-    "エイリアスランチャーから抜ける",
-    "エイリアスランチャー表示切替",
 };
 
 class ProgramWiringTest : public ::testing::Test {

@@ -1,0 +1,43 @@
+// Control identifiers of the alias dialogs: registration (TAliasDialog), editing (TAliasDlg) and the
+// name input box, and the commands of the launcher's menu and buttons.
+#pragma once
+
+#define IDD_ALIAS_REGISTER 5400
+#define IDC_ALIAS_NAME 5401
+#define IDC_ALIAS_KIND 5402
+#define IDC_ALIAS_CONTENT 5403
+#define IDC_ALIAS_CHOICES 5404
+#define IDC_ALIAS_COPY 5405
+#define IDC_ALIAS_MARKED 5406
+#define IDC_ALIAS_LEFT 5407
+#define IDC_ALIAS_RIGHT 5408
+#define IDC_ALIAS_HELP 5409
+
+#define IDD_ALIAS_EDIT 5420
+#define IDC_ALIASDLG_ALIASES 5421
+#define IDC_ALIASDLG_LAUNCHER 5422
+#define IDC_ALIASDLG_KIND 5423
+#define IDC_ALIASDLG_CONTENT 5424
+#define IDC_ALIASDLG_DELETE 5425
+#define IDC_ALIASDLG_RENAME 5426
+#define IDC_ALIASDLG_COPY 5427
+#define IDC_ALIASDLG_CHANGE 5428
+#define IDC_ALIASDLG_ADD 5429
+#define IDC_ALIASDLG_REMOVE 5430
+#define IDC_ALIASDLG_GROUP 5431
+#define IDC_ALIASDLG_UP 5432
+#define IDC_ALIASDLG_DOWN 5433
+
+#define IDD_ALIAS_INPUT 5440
+#define IDC_ALIAS_INPUT_LABEL 5441
+#define IDC_ALIAS_INPUT_EDIT 5442
+
+// The launcher's buttons and the commands of its menu (AliasMenu).
+#define IDC_LAUNCHER_EDIT 5480
+#define IDC_LAUNCHER_REGISTER 5481
+#define IDC_LAUNCHER_RECORD 5482
+#define IDC_LAUNCHER_VIEW 5483
+#define IDC_LAUNCHER_CLOSE 5484
+#define IDC_LAUNCHER_TABS 5485
+#define IDC_LAUNCHER_LIST 5486
+#define IDM_LAUNCHER_LEAVE 5487
