@@ -102,8 +102,10 @@ xdotool key --clearmodifiers Escape
 dialog_closed '環境設定'
 focus_karvo
 before_wheel=$(caption_now)
-eval "$(xdotool getwindowgeometry --shell "$xid")"
-xdotool mousemove $((X + WIDTH / 4)) $((Y + HEIGHT / 2))
+# The left pane's list (created first) under the mouse: the launcher may stand at the left of it.
+at=$(wine "$bin/karvo_probe.exe" centre TKVForm TKVFLIST "" 2>/dev/null | tr -d '\r') || fail "no pane list shown"
+# shellcheck disable=SC2086
+xdotool mousemove $at
 xdotool click 5
 sleep 0.7
 xdotool mousemove 0 0
