@@ -130,4 +130,19 @@ void ReplaceInEditor(edit::TEditor& e, const FindRequest& request, HWND owner) {
   e.SetFocus();
 }
 
+bool SearchInEditor(edit::TEditor& editor, Prompter& prompter, const FindRequest& request) {
+  if (request.text.empty()) return false;
+  if (editor.Find(Utf8ToSjis(request.text), request.flags)) {
+    editor.SetFocus();
+    return true;
+  }
+  prompter.Ask({NotFoundMessage(request.text), "", PromptIcon::Information, PromptButtons::Ok});
+  return false;
+}
+
+FindRequest InDirection(FindRequest request, bool down) {
+  request.flags = down ? (request.flags | edit::kSearchDown) : (request.flags & ~uint32_t{edit::kSearchDown});
+  return request;
+}
+
 }  // namespace karvo

@@ -7,6 +7,7 @@
 
 #include "editor/find_texts.h"
 #include "platform/edit/win/editor.h"
+#include "platform/prompter.h"
 #include "platform/win/dialog.h"
 
 namespace karvo {
@@ -54,5 +55,11 @@ class ReplaceQuestionDialog final : public win::Dialog {
 // Replaces the hits of `request` in the editor as its flags say, asking beside each hit when they ask
 // for it (the question's owner is `owner`).
 void ReplaceInEditor(edit::TEditor& editor, const FindRequest& request, HWND owner);
+
+// Finds the request's text in the editor (the hit selected, the editor focused); a miss is said with
+// the not-found message. False for an empty text or a miss.
+bool SearchInEditor(edit::TEditor& editor, Prompter& prompter, const FindRequest& request);
+// The request searching downwards or upwards ("下候補", "上候補").
+FindRequest InDirection(FindRequest request, bool down);
 
 }  // namespace karvo

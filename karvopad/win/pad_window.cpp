@@ -633,21 +633,10 @@ void PadWindow::Find() {
   SearchText(find_);
 }
 
-bool PadWindow::SearchText(const FindRequest& request) {
-  if (request.text.empty()) return false;
-  if (editor_.Find(Utf8ToSjis(request.text), request.flags)) {
-    editor_.SetFocus();
-    return true;
-  }
-  prompter_.Ask({NotFoundMessage(request.text), "", PromptIcon::Information, PromptButtons::Ok});
-  return false;
-}
+bool PadWindow::SearchText(const FindRequest& request) { return SearchInEditor(editor_, prompter_, request); }
 
 void PadWindow::FindAgain(bool down) {
-  if (find_.text.empty()) return;
-  FindRequest request = find_;
-  request.flags = down ? (request.flags | edit::kSearchDown) : (request.flags & ~uint32_t{edit::kSearchDown});
-  SearchText(request);
+  if (!find_.text.empty()) SearchText(InDirection(find_, down));
 }
 
 void PadWindow::Replace() {

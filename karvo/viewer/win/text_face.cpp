@@ -823,21 +823,10 @@ void TextFace::Find() {
   SearchText(find_);
 }
 
-bool TextFace::SearchText(const FindRequest& request) {
-  if (request.text.empty()) return false;
-  if (editor().Find(Utf8ToSjis(request.text), request.flags)) {
-    editor().SetFocus();
-    return true;
-  }
-  prompter_.Ask({NotFoundMessage(request.text), "", PromptIcon::Information, PromptButtons::Ok});
-  return false;
-}
+bool TextFace::SearchText(const FindRequest& request) { return SearchInEditor(editor(), prompter_, request); }
 
 void TextFace::FindAgain(bool down) {
-  if (find_.text.empty()) return;
-  FindRequest request = find_;
-  request.flags = down ? (request.flags | edit::kSearchDown) : (request.flags & ~uint32_t{edit::kSearchDown});
-  SearchText(request);
+  if (!find_.text.empty()) SearchText(InDirection(find_, down));
 }
 
 void TextFace::Replace() {
