@@ -154,6 +154,8 @@ class NavigationRole {
  public:
   virtual ~NavigationRole() = default;
   virtual bool TreeViewShown() = 0;
+  // The copy command waits for the tree to choose its destination: the program may not close meanwhile.
+  virtual bool TreeSelectionActive() = 0;
   virtual void RecordPreviousFolder(const std::string& folder) = 0;
   virtual void OnFreeTimer() = 0;
 };

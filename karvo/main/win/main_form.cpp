@@ -310,6 +310,8 @@ LRESULT TKVFORM::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
         roles_.file_operations->RequestCopyCancel();
         return 0;
       }
+      // While the tree chooses a copy's destination, the copy command waits inside it: no close.
+      if (roles_.navigation->TreeSelectionActive()) return 0;
       RequestClose();
       return 0;
     case WM_ENDSESSION:

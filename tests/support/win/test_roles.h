@@ -129,6 +129,7 @@ class TestRoles final : public DriveBarsRole,
   void ReloadFileTypes() override {}
   // NavigationRole: no tree; the previous folders are not kept.
   bool TreeViewShown() override { return false; }
+  bool TreeSelectionActive() override { return false; }
   void RecordPreviousFolder(const std::string&) override {}
   void OnFreeTimer() override { timers.push_back(MainTimer::Free); }
   // ArchivePanesRole: a pane set to archive mode by a test leaves it; nothing else happens.
