@@ -82,6 +82,8 @@ karvo_start_printer() {
   lpstat -v KarvoTestPrinter >/dev/null 2>&1 ||
     as_root lpadmin -p KarvoTestPrinter -E -v ipp://127.0.0.1:9/printers/none ||
     { log "the test printer could not be added"; return 1; }
+  # Wine's default printer is the system's; with none set it would depend on the order of the queues.
+  LC_ALL=C lpstat -d 2>/dev/null | grep -q '^system default destination:' || as_root lpadmin -d KarvoTestPrinter
 }
 
 karvo_stop() {
