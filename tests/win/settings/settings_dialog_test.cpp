@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 
 #include "editor/file_types.h"
@@ -19,6 +20,7 @@
 #include "tests/support/pane_names.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/win/dialog_driver.h"
+#include "tests/support/win/dialog_template.h"
 #include "tests/support/win/message_pump.h"
 #include "tests/support/win/running_program.h"
 #include "tests/support/win/system_services.h"
@@ -204,6 +206,24 @@ TEST_F(SettingsDialogTest, TheWheelSettingMakesTheWheelMoveThePaneCursor) {
       << "the caption names the new cursor entry";
 }
 
+// Each access key of a page names one control: Alt and the letter ticks that box, even where the caption's
+// usual letter went to an earlier box of the page (W stays with the wide active pane, the fixed icons take
+// I and the wheel H).
+TEST_F(SettingsDialogTest, AltAndAnAccessKeyTicksTheOneBoxItNames) {
+  const KarvoSettings before = form_->Settings();
+  OpenSettings([&](testing::OpenDialog& dialog) {
+    Focus(dialog, IDC_SG_RESIDENT);
+    for (UINT key : {'W', 'I', 'H'}) dialog.PressWithAlt(key);
+    EXPECT_EQ(dialog.Focus(), dialog.Item(IDC_SG_WHEEL)) << "the last access key took the focus to its box";
+    dialog.Press(VK_RETURN);
+  });
+  const KarvoSettings& now = form_->Settings();
+  EXPECT_NE(now.info.wide_active, before.info.wide_active);
+  EXPECT_NE(now.info.small_icon, before.info.small_icon);
+  EXPECT_NE(now.set.wheel_moves_cursor, before.set.wheel_moves_cursor);
+  EXPECT_EQ(now.info.comma, before.info.comma) << "no other box changed";
+}
+
 TEST_F(SettingsDialogTest, CancelAfterChangesLeavesTheSettingsThePanesAndTheFileAsTheyWere) {
   const KarvoSettings before = form_->Settings();
   const std::optional<std::string> file_before = SettingsFile();
@@ -324,6 +344,30 @@ TEST_F(SettingsDialogTest, TheColourSchemesSetTheListColoursAndTheEditorColoursO
 // The file and folder choosers of "参照" are the system's own dialogs: a name typed into the file dialog
 // and Enter come back as the chosen file; the folder dialog answered with Enter gives back the folder it
 // was opened on.
+// Read from the templates the program is built with: on every page, with the frame's OK and Cancel, no
+// two controls share an access key.
+TEST(SettingsDialogTemplates, NoTwoControlsOfAPageShareAnAccessKey) {
+  const std::vector<testing::TemplateControl> frame = testing::DialogTemplateControls(IDD_SETTINGS);
+  ASSERT_FALSE(frame.empty());
+  for (int page = IDD_SETTINGS_GENERAL; page <= IDD_SETTINGS_TOOLS; ++page) {
+    std::vector<testing::TemplateControl> controls = testing::DialogTemplateControls(page);
+    ASSERT_FALSE(controls.empty()) << "no template " << page;
+    controls.insert(controls.end(), frame.begin(), frame.end());
+    std::map<wchar_t, std::string> owners;
+    for (const testing::TemplateControl& control : controls) {
+      if (control.window_class == "Static" && (control.style & SS_NOPREFIX)) continue;
+      const std::optional<wchar_t> key = testing::AccessKey(control.caption);
+      if (!key) continue;
+      const auto [owner, fresh] = owners.emplace(*key, control.caption);
+      EXPECT_TRUE(fresh) << "page " << page << ": \"" << control.caption << "\" and \"" << owner->second
+                         << "\" share the access key " << static_cast<char>(*key);
+    }
+    if (page == IDD_SETTINGS_GENERAL) {
+      EXPECT_EQ(owners.size(), 21u) << "every box of the first page has its key";
+    }
+  }
+}
+
 TEST(SettingsChoosersTest, TheSystemFileAndFolderDialogsGiveBackWhatWasChosen) {
   testing::TempFolder folder;
   const std::string editor = folder.File("ed.exe");
