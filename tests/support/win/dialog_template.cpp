@@ -2,6 +2,7 @@
 #include "tests/support/win/dialog_template.h"
 
 #include <cwctype>
+#include <map>
 
 #include "platform/win/wide.h"
 
@@ -103,6 +104,34 @@ std::optional<wchar_t> AccessKey(std::string_view caption) {
     return static_cast<wchar_t>(std::towupper(text[i + 1]));
   }
   return std::nullopt;
+}
+
+std::vector<int> DialogTemplateIds() {
+  std::vector<int> ids;
+  EnumResourceNamesW(
+      GetModuleHandleW(nullptr), MAKEINTRESOURCEW(5),  // RT_DIALOG
+      [](HMODULE, LPCWSTR, LPWSTR name, LONG_PTR found) -> BOOL {
+        if (IS_INTRESOURCE(name))
+          reinterpret_cast<std::vector<int>*>(found)->push_back(static_cast<int>(reinterpret_cast<ULONG_PTR>(name)));
+        return TRUE;
+      },
+      reinterpret_cast<LONG_PTR>(&ids));
+  return ids;
+}
+
+std::vector<std::string> AccessKeyClashes(const std::vector<TemplateControl>& controls) {
+  std::vector<std::string> clashes;
+  std::map<wchar_t, std::string> owners;
+  for (const TemplateControl& control : controls) {
+    if (control.window_class == "Static" && (control.style & SS_NOPREFIX)) continue;
+    const std::optional<wchar_t> key = AccessKey(control.caption);
+    if (!key) continue;
+    const auto [owner, fresh] = owners.emplace(*key, control.caption);
+    if (!fresh)
+      clashes.push_back("\"" + control.caption + "\" and \"" + owner->second + "\" share the access key " +
+                        win::Utf8(std::wstring(1, *key)));
+  }
+  return clashes;
 }
 
 }  // namespace karvo::testing

@@ -25,4 +25,11 @@ std::vector<TemplateControl> DialogTemplateControls(int template_id);
 // plain "&").
 std::optional<wchar_t> AccessKey(std::string_view caption);
 
+// The resource IDs of every dialog template of the test binary (the programs' templates, linked in).
+std::vector<int> DialogTemplateIds();
+
+// Each pair of controls that give the same access key, as a sentence naming both captions and the key;
+// statics that show "&" as it is (SS_NOPREFIX) give none.
+std::vector<std::string> AccessKeyClashes(const std::vector<TemplateControl>& controls);
+
 }  // namespace karvo::testing

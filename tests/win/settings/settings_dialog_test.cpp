@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <map>
 #include <memory>
 
 #include "editor/file_types.h"
@@ -353,19 +352,12 @@ TEST(SettingsDialogTemplates, NoTwoControlsOfAPageShareAnAccessKey) {
     std::vector<testing::TemplateControl> controls = testing::DialogTemplateControls(page);
     ASSERT_FALSE(controls.empty()) << "no template " << page;
     controls.insert(controls.end(), frame.begin(), frame.end());
-    std::map<wchar_t, std::string> owners;
-    for (const testing::TemplateControl& control : controls) {
-      if (control.window_class == "Static" && (control.style & SS_NOPREFIX)) continue;
-      const std::optional<wchar_t> key = testing::AccessKey(control.caption);
-      if (!key) continue;
-      const auto [owner, fresh] = owners.emplace(*key, control.caption);
-      EXPECT_TRUE(fresh) << "page " << page << ": \"" << control.caption << "\" and \"" << owner->second
-                         << "\" share the access key " << static_cast<char>(*key);
-    }
-    if (page == IDD_SETTINGS_GENERAL) {
-      EXPECT_EQ(owners.size(), 21u) << "every box of the first page has its key";
-    }
+    EXPECT_EQ(testing::AccessKeyClashes(controls), std::vector<std::string>{}) << "page " << page;
   }
+  size_t keys = 0;
+  for (const testing::TemplateControl& control : testing::DialogTemplateControls(IDD_SETTINGS_GENERAL))
+    keys += testing::AccessKey(control.caption).has_value();
+  EXPECT_EQ(keys, 21u) << "every box of the first page with an access key is read";
 }
 
 TEST(SettingsChoosersTest, TheSystemFileAndFolderDialogsGiveBackWhatWasChosen) {
