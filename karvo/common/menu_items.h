@@ -6,10 +6,11 @@
 
 namespace karvo::menu_items {
 
-// The alias launcher's own items, in the options menu and in the launcher's menu bar.
+// The alias launcher's own items, in the options menu and in the launcher's menu bar. The leave item is
+// named as its command, so it shows (and answers) that command's key.
 inline constexpr std::string_view kEditAliases = "エイリアス編集(&Z)...";
 inline constexpr std::string_view kRecordAlias = "エイリアス記録開始・終了";
 inline constexpr std::string_view kToggleLauncherIcons = "アイコン表示切替(&V)";
-inline constexpr std::string_view kLeaveLauncher = "ランチャーから抜ける(&X)";
+inline constexpr std::string_view kLeaveLauncher = "エイリアスランチャーから抜ける(&X)";
 
 }  // namespace karvo::menu_items

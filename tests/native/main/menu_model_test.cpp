@@ -211,7 +211,7 @@ TEST(MenuModel, PanePopupHasEveryItemInItsPlace) {
 // command; the items named otherwise run the command the list gives them.
 TEST(MenuModel, ItemsRunTheCommandTheirCaptionNamesAndEveryMenuCommandIsThere) {
   std::set<int> in_menu;
-  for (auto items : {MainMenuItems(), PanePopupItems()}) {
+  for (auto items : {MainMenuItems(), PanePopupItems(), LauncherMenuItems()}) {
     for (const MenuEntry& entry : FlattenMenu(items, 1)) {
       const MenuItemDef& item = *entry.item;
       if (item.command == kByCaption) continue;
@@ -279,7 +279,7 @@ TEST(MenuModel, TheLauncherMenuSharesTheMainMenusItems) {
   std::vector<std::string> own;
   for (const Line& line : Lines(top(launcher, "ランチャー(&L)")->submenu)) own.push_back(line.caption);
   EXPECT_EQ(own, (std::vector<std::string>{"エイリアス登録(&A)", "エイリアス編集(&Z)...", "エイリアス記録開始・終了",
-                                           "アイコン表示切替(&V)", "-", "ランチャーから抜ける(&X)"}));
+                                           "アイコン表示切替(&V)", "-", "エイリアスランチャーから抜ける(&X)"}));
   const std::vector<MenuEntry> entries = FlattenMenu(launcher, 0);
   int last_id = 0;
   for (const MenuEntry& entry : entries) last_id = std::max(last_id, entry.id);

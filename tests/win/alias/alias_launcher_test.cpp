@@ -483,6 +483,8 @@ TEST_F(AliasLauncherTest, TheLauncherMenuBarRepeatsTheMainMenuItemsAndItsSetting
         << item;
   }
   EXPECT_EQ(item_text(bar, Menus().LauncherItemId("KARVOの終了(&X)")), "KARVOの終了(&X)\tQ");
+  EXPECT_EQ(item_text(bar, Menus().LauncherItemId("エイリアスランチャーから抜ける(&X)")),
+            "エイリアスランチャーから抜ける(&X)\tCtrl+Shift+L");
   // Check marks follow the same state; a toggle from the launcher menu flips both menus.
   const UINT tool_bar = Menus().LauncherItemId("ツールバー(&T)");
   auto checked = [](HMENU menu, UINT id) { return (GetMenuState(menu, id, MF_BYCOMMAND) & MF_CHECKED) != 0; };
