@@ -55,6 +55,12 @@ std::string ClassName(const std::wstring& name) {
   return win::Utf8(name);
 }
 
+BOOL CALLBACK AddTemplateId(HMODULE, LPCWSTR, LPWSTR name, LONG_PTR ids) {
+  if (IS_INTRESOURCE(name))
+    reinterpret_cast<std::vector<int>*>(ids)->push_back(static_cast<int>(reinterpret_cast<ULONG_PTR>(name)));
+  return TRUE;
+}
+
 }  // namespace
 
 std::vector<TemplateControl> DialogTemplateControls(int template_id) {
@@ -108,14 +114,8 @@ std::optional<wchar_t> AccessKey(std::string_view caption) {
 
 std::vector<int> DialogTemplateIds() {
   std::vector<int> ids;
-  EnumResourceNamesW(
-      GetModuleHandleW(nullptr), MAKEINTRESOURCEW(5),  // RT_DIALOG
-      [](HMODULE, LPCWSTR, LPWSTR name, LONG_PTR found) -> BOOL {
-        if (IS_INTRESOURCE(name))
-          reinterpret_cast<std::vector<int>*>(found)->push_back(static_cast<int>(reinterpret_cast<ULONG_PTR>(name)));
-        return TRUE;
-      },
-      reinterpret_cast<LONG_PTR>(&ids));
+  EnumResourceNamesW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(5), AddTemplateId,  // RT_DIALOG
+                     reinterpret_cast<LONG_PTR>(&ids));
   return ids;
 }
 
