@@ -25,6 +25,8 @@ enter_binding=$(printf 'H=ENTERキー\r' | iconv -f UTF-8 -t SHIFT_JIS)
 LC_ALL=C awk -v line="$enter_binding" '{ print } /^\[KEY_SET\]/ { print line }' "$work/karvo.def" >"$work/karvo.def.new"
 mv "$work/karvo.def.new" "$work/karvo.def"
 
+# Small icons, whatever an earlier run left in the registry: Down then goes from one alias to the next.
+wine reg add 'HKCU\Software\Bremo\KARVOFM\INFO' /v LANCHVIEWICON /t REG_SZ /d 0 /f >/dev/null 2>&1 </dev/null || true
 start_karvo "$left_win" "$right_win"
 sleep 1
 import -window root "$shots/launcher_smoke_start.png"
