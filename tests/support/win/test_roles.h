@@ -106,7 +106,8 @@ class TestRoles final : public DriveBarsRole,
   bool LauncherHasContent() override { return false; }
   void StartLauncherMode() override {}
   HWND CreateLauncherWindow(HWND) override { return nullptr; }
-  bool LauncherMenuCommand(unsigned) override { return false; }
+  void SetLauncherMenu(HMENU) override {}
+  void ApplyLauncherColors() override {}
   std::vector<std::string> LauncherAliasNames() override { return {}; }
   // ResidentRole: no tray or monitors; records the close and the timers.
   void SetTrayIcon(bool) override {}
