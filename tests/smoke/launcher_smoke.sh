@@ -100,7 +100,8 @@ import -window root "$shots/launcher_smoke_played.png"
 replay_mk h "H, the second Enter key,"
 
 # The launcher's menu bar: オプション(&O) opened in launcher mode, its first item "環境設定(&S)...", where
-# Alt+H ticks "ホイールスクロールでカーソル移動(&H)"; OK writes WHEEL=1 into the settings file.
+# the keyboard ticks "ホイールスクロールでカーソル移動(&W)" (Alt+P twice leaves its own box as it was with
+# the focus on it, two Tabs reach the wheel box, Space ticks it); OK writes WHEEL=1 into the settings file.
 grep -q '^WHEEL=1' "$work/karvo.ini" 2>/dev/null && fail "WHEEL is already on before the settings dialog"
 key ctrl+l
 focus_karvo
@@ -109,7 +110,7 @@ sleep 0.7
 import -window root "$shots/launcher_smoke_menu_bar.png"
 xdotool key --clearmodifiers Return
 dialog_shown "環境設定"
-xdotool key --clearmodifiers alt+h
+xdotool key --clearmodifiers alt+p alt+p Tab Tab space
 sleep 0.3
 import -window root "$shots/launcher_smoke_settings.png"
 xdotool key --clearmodifiers Return
