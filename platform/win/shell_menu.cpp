@@ -154,6 +154,12 @@ bool ShellContextMenu::Invoke(UINT command, POINT screen) {
 }
 
 bool ShowShellProperties(HWND owner, const std::string& path) {
+  // The item's own command list first: the system's ShellExecuteEx does the same, where it has it.
+  if (std::unique_ptr<ShellContextMenu> menu = ShellContextMenu::For(owner, {path})) {
+    POINT at{};
+    GetCursorPos(&at);
+    if (menu->InvokeVerb("properties", at)) return true;
+  }
   const std::wstring file = Wide(path);
   SHELLEXECUTEINFOW info{sizeof info};
   info.fMask = SEE_MASK_INVOKEIDLIST | SEE_MASK_FLAG_NO_UI;

@@ -42,8 +42,8 @@ class ShellContextMenu {
   HMENU menu_ = nullptr;
 };
 
-// The shell's property sheet of `path` (the "properties" verb of its command list, no error user
-// interface); false when the shell could not show it.
+// The shell's property sheet of `path`: the "properties" verb of its command list, else the shell's
+// ShellExecuteEx of that verb (no error user interface); false when neither could show it.
 bool ShowShellProperties(HWND owner, const std::string& path);
 
 }  // namespace karvo::win

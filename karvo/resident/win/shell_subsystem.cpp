@@ -204,7 +204,7 @@ void ShellSubsystem::ShowProperties() {
   POINT at = kKeyMenuPoint;
   ClientToScreen(LineArea(pane), &at);
   std::unique_ptr<win::ShellContextMenu> menu = win::ShellContextMenu::For(form_.OwnerWindow(), {path});
-  if (!menu || !menu->InvokeVerb("properties", at)) win::ShowShellProperties(form_.OwnerWindow(), path);
+  if (menu) menu->InvokeVerb("properties", at);
 }
 
 void ShellSubsystem::PropertiesCommand() {

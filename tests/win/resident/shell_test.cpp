@@ -460,6 +460,31 @@ TEST_F(ShellTest, TheShellsContextMenuOfThreeMarkedFilesAndThePopupWithContextOf
   EXPECT_EQ(MenuShownBy([&] { Form().InvokeCommand("コンテキストメニュー"); }), std::vector<std::string>{"<none>"});
 }
 
+TEST_F(ShellTest, AltEnterAndThePropertiesCommandShowTheShellsPropertySheet) {
+  MakeFile(left_ + "\\a.txt", "a");
+  Start();
+  TKVFLIST& left = Pane(PaneSide::kLeft);
+  left.Cursor = Row(PaneSide::kLeft, "a.txt");
+  // Alt+Enter through the context menu's "properties", the menu command through the shell's verb.
+  const std::pair<const char*, std::function<void()>> asks[] = {
+      {"Alt+Enter", [&] { Shell().ShowProperties(); }},
+      {"プロパティ", [&] { EXPECT_TRUE(Form().InvokeCommand("プロパティ")); }},
+  };
+  for (const auto& [what, ask] : asks) {
+    SCOPED_TRACE(what);
+    testing::DialogDriver driver;
+    driver.Expect("a.txtのプロパティ", testing::PressEscape());
+    driver.Run(ask);
+    EXPECT_EQ(driver.answered().size(), 1u);
+  }
+  // Alt+Enter on "..": nothing (the driver fails on any dialog).
+  left.Cursor = 0;
+  ASSERT_TRUE(left.Item(0).IsParent());
+  testing::DialogDriver none;
+  none.Run([&] { Shell().ShowProperties(); });
+  EXPECT_TRUE(none.answered().empty());
+}
+
 // A top-level window that accepts dropped files and keeps the names of the last drop.
 struct Receiver {
   static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
