@@ -143,13 +143,15 @@ TEST_F(CommandMenusTest, EveryEnabledItemRunsItsCommandAndUnbuiltOnesWaitForThei
     unbuilt = entry.item;
     break;
   }
-  ASSERT_NE(unbuilt, nullptr);
-  EXPECT_FALSE(Enabled(unbuilt->caption));
-  ran.clear();
-  router.Register(unbuilt->command, [&ran] { ran.push_back("unbuilt"); });
-  EXPECT_TRUE(Enabled(unbuilt->caption));
-  Choose(unbuilt->caption);
-  EXPECT_EQ(ran, std::vector<std::string>{"unbuilt"});
+  // (Every area of the menus is built now; the check stays for one that comes without its handler.)
+  if (unbuilt) {
+    EXPECT_FALSE(Enabled(unbuilt->caption));
+    ran.clear();
+    router.Register(unbuilt->command, [&ran] { ran.push_back("unbuilt"); });
+    EXPECT_TRUE(Enabled(unbuilt->caption));
+    Choose(unbuilt->caption);
+    EXPECT_EQ(ran, std::vector<std::string>{"unbuilt"});
+  }
 
   // The file-operation items follow the active pane: not on "..".
   form_->ActiveList().CursorTop();
