@@ -176,7 +176,7 @@ class FileDataObject final : public ComObject<IDataObject, IID_IDataObject> {
       return GlobalOfBytes(&effect, sizeof effect);
     }
     if (format == DragSourceTagFormat()) {
-      const SourceTag tag{GetCurrentProcessId(), reinterpret_cast<UINT64>(source_)};
+      const SourceTag tag{GetCurrentProcessId(), static_cast<UINT64>(reinterpret_cast<UINT_PTR>(source_))};
       return GlobalOfBytes(&tag, sizeof tag);
     }
     return nullptr;
@@ -299,7 +299,7 @@ HWND DragSourceWindow(IDataObject* data) {
   HWND window = nullptr;
   if (medium.tymed == TYMED_HGLOBAL && medium.hGlobal && GlobalSize(medium.hGlobal) >= sizeof(SourceTag)) {
     if (const auto* tag = static_cast<const SourceTag*>(GlobalLock(medium.hGlobal))) {
-      if (tag->process == GetCurrentProcessId()) window = reinterpret_cast<HWND>(tag->window);
+      if (tag->process == GetCurrentProcessId()) window = reinterpret_cast<HWND>(static_cast<UINT_PTR>(tag->window));
       GlobalUnlock(medium.hGlobal);
     }
   }

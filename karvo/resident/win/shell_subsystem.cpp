@@ -28,6 +28,26 @@ bool IsFolder(const std::string& path) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
+struct WindowSearch {
+  std::vector<std::string> no_drop;
+  std::vector<HWND> found;
+};
+
+std::string TitleOf(HWND window) {
+  wchar_t title[257] = {};
+  GetWindowTextW(window, title, 257);
+  return win::Utf8(title);
+}
+
+// A top-level window that accepts dropped files and whose title has none of the no-drop texts.
+BOOL CALLBACK AddDropTarget(HWND window, LPARAM context) {
+  auto& search = *reinterpret_cast<WindowSearch*>(context);
+  if ((GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_ACCEPTFILES) &&
+      OfferedAsDropTarget(TitleOf(window), search.no_drop))
+    search.found.push_back(window);
+  return TRUE;
+}
+
 PaneSide Other(PaneSide side) { return side == PaneSide::kLeft ? PaneSide::kRight : PaneSide::kLeft; }
 
 }  // namespace
@@ -215,20 +235,8 @@ void ShellSubsystem::PropertiesCommand() {
 }
 
 std::vector<HWND> ShellSubsystem::DropTargetWindows() const {
-  struct Search {
-    std::vector<std::string> no_drop;
-    std::vector<HWND> found;
-  } search{NoDropTexts(form_.Settings().info.no_drop), {}};
-  EnumWindows(
-      [](HWND window, LPARAM context) -> BOOL {
-        auto& search = *reinterpret_cast<Search*>(context);
-        if (!(GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_ACCEPTFILES)) return TRUE;
-        wchar_t title[257] = {};
-        GetWindowTextW(window, title, 257);
-        if (OfferedAsDropTarget(win::Utf8(title), search.no_drop)) search.found.push_back(window);
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&search));
+  WindowSearch search{NoDropTexts(form_.Settings().info.no_drop), {}};
+  EnumWindows(AddDropTarget, reinterpret_cast<LPARAM>(&search));
   return search.found;
 }
 
@@ -236,11 +244,7 @@ void ShellSubsystem::DropToOtherApp() {
   TKVFLIST& pane = form_.ActiveList();
   const std::vector<HWND> windows = DropTargetWindows();
   std::vector<std::string> titles;
-  for (HWND window : windows) {
-    wchar_t title[257] = {};
-    GetWindowTextW(window, title, 257);
-    titles.push_back(win::Utf8(title));
-  }
+  for (HWND window : windows) titles.push_back(TitleOf(window));
   TAppChooserDlg chooser(titles);
   const bool chosen = chooser.RunModal(form_.OwnerWindow()) == IDOK && chooser.chosen() >= 0;
   if (chosen) {
