@@ -2,7 +2,9 @@
 # Smoke test of the shell integration in the real program: a right click on a file of the left pane opens
 # the shell's context menu (a menu window shows; screenshot), Esc closes it; a mouse drag (button down,
 # moves, button up) from the left pane to the right one asks "ファイル処理" (screenshot of the drag on its
-# way and of the question), Enter copies, and the file is in the right folder on disk.
+# way and of the question), Enter copies, and the file is in the right folder on disk; Shift+F10 opens the
+# menu from the keys, Alt+Enter the property sheet (screenshot), and "他アプリへのドロップ(&R)" offers the
+# system's notepad in its chooser (screenshot) and hands it the file.
 # Usage: shell_smoke.sh BIN_DIR   (expects DISPLAY and the Wine prefix to be set up; see scripts/test)
 set -euo pipefail
 source "$(dirname "$0")/smoke_lib.sh"
@@ -12,6 +14,15 @@ for name in a.txt b.txt c.txt; do printf '%s\r\n' "$name" >"$work/left/$name"; d
 left_win=$(winepath -w "$work/left" 2>/dev/null)
 right_win=$(winepath -w "$work/right" 2>/dev/null)
 menu_shown() { wine "$bin/karvo_probe.exe" shown '#32768' >/dev/null 2>&1; }
+
+# The system's notepad, which accepts dropped files, waits in a corner (started first, so that the
+# program comes up in front of it with the keyboard).
+wine notepad.exe >/dev/null 2>&1 </dev/null &
+pad=$(wait_for_window 'メモ帳' 20)
+[ -n "$pad" ] || fail "the system's notepad did not start"
+xdotool windowsize "$pad" 300 120 windowmove "$pad" 960 880 2>/dev/null || true
+close_notepad() { xdotool search --name 'メモ帳' 2>/dev/null | while read -r w; do xdotool windowclose "$w" 2>/dev/null || true; done; }
+trap 'close_notepad; rm -rf "$work"' EXIT
 
 start_karvo "$left_win" "$right_win"
 sleep 1
@@ -66,6 +77,56 @@ cmp -s "$work/left/b.txt" "$work/right/b.txt" || fail "the copy of b.txt differs
 sleep 0.5
 import -window root "$shots/shell_smoke_after_drop.png"
 echo "shell smoke: a drag of b.txt to the right pane copied it (screenshots $shots/shell_smoke_dragging.png, shell_smoke_drop_question.png)"
+
+# Back in the left pane on b.txt: Shift+F10 ("コンテキストメニュー") opens the same menu from the keys.
+key Left
+key Home
+press Down a.txt
+press Down b.txt
+key shift+F10
+for _ in $(seq 1 25); do menu_shown && break; sleep 0.2; done
+menu_shown || fail "Shift+F10 showed no context menu"
+xdotool key --clearmodifiers Escape
+sleep 0.5
+menu_shown && xdotool key --clearmodifiers Escape
+echo "shell smoke: Shift+F10 -> the context menu"
+
+# Alt+Enter: the shell's property sheet of b.txt.
+key alt+Return
+sheet=$(wait_for_window '^b\.txtのプロパティ$' 10)
+[ -n "$sheet" ] || fail "Alt+Enter showed no property sheet"
+sleep 0.5
+import -window root "$shots/shell_smoke_properties.png"
+xdotool windowfocus --sync "$sheet" 2>/dev/null || true
+xdotool key --clearmodifiers Escape
+dialog_closed 'b\.txtのプロパティ'
+echo "shell smoke: Alt+Enter -> the property sheet (screenshot $shots/shell_smoke_properties.png)"
+
+# "他アプリへのドロップ(&R)": the chooser offers the system's notepad; Enter hands it b.txt.
+focus_karvo
+xdotool key --clearmodifiers alt+f
+sleep 0.7
+xdotool key --clearmodifiers r
+dialog_shown "アプリケーション選択"
+import -window root "$shots/shell_smoke_app_chooser.png"
+xdotool key --clearmodifiers Return
+# Wine hands a dropped-files message to another process without its block (Windows carries the block
+# across), so the notepad reads an empty name and says so; the in-process tests check what arrives.
+box=$(wait_for_window '^エラー$' 5)
+if [ -n "$box" ]; then
+  import -window root "$shots/shell_smoke_notepad_answer.png"
+  xdotool windowfocus --sync "$box" 2>/dev/null || true
+  xdotool key --clearmodifiers Return
+else
+  [ -n "$(wait_for_window '^b\.txt - メモ帳$' 5)" ] || fail "the notepad neither opened b.txt nor answered the drop"
+fi
+dialog_closed "アプリケーション選択"
+# A click on the program's caption brings it back to the front, usable.
+eval "$(xdotool getwindowgeometry --shell "$xid")"
+xdotool mousemove $((X + 300)) $((Y + 8)) click 1
+sleep 0.5
+press Up a.txt
+echo "shell smoke: 他アプリへのドロップ -> the chooser listed the notepad, which got the message (screenshots $shots/shell_smoke_app_chooser.png, shell_smoke_notepad_answer.png)"
 
 quit_program || fail "the program did not close"
 echo "shell smoke: passed"

@@ -21,7 +21,7 @@ namespace {
 
 constexpr size_t kContextMenuLimit = 1024;
 constexpr POINT kKeyMenuPoint{16, 20};  // where the key command and Alt+Enter open the menu
-constexpr int kMenuBelowMouse = 16;     // a right click's menu opens this far below the mouse
+constexpr UINT kDropAnswerMs = 30000;   // how long another program may take over dropped files
 
 bool IsFolder(const std::string& path) {
   const DWORD attributes = GetFileAttributesW(win::WidePath(path).c_str());
@@ -254,7 +254,14 @@ void ShellSubsystem::DropToOtherApp() {
     // The window may have closed while the chooser was open.
     if (!paths.empty() && IsWindow(target) && GetWindowRect(target, &frame)) {
       if (HGLOBAL block = win::MakeDropFilesGlobal(paths, POINT{frame.left, frame.top})) {
-        SendMessageW(target, WM_DROPFILES, reinterpret_cast<WPARAM>(block), 0);
+        // A window of another program gets a copy of the block; one of ours frees the block itself. A
+        // program that has stopped answering does not stop this one.
+        DWORD process = 0;
+        GetWindowThreadProcessId(target, &process);
+        DWORD_PTR answer = 0;
+        const bool delivered = SendMessageTimeoutW(target, WM_DROPFILES, reinterpret_cast<WPARAM>(block), 0,
+                                                   SMTO_ABORTIFHUNG, kDropAnswerMs, &answer) != 0;
+        if (delivered && process != GetCurrentProcessId()) GlobalFree(block);
         SetForegroundWindow(target);
       }
     }
