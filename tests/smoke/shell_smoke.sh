@@ -21,7 +21,12 @@ wine notepad.exe >/dev/null 2>&1 </dev/null &
 pad=$(wait_for_window 'メモ帳' 20)
 [ -n "$pad" ] || fail "the system's notepad did not start"
 xdotool windowsize "$pad" 300 120 windowmove "$pad" 960 880 2>/dev/null || true
-close_notepad() { xdotool search --name 'メモ帳' 2>/dev/null | while read -r w; do xdotool windowclose "$w" 2>/dev/null || true; done; }
+close_notepad() {
+  for _ in $(seq 1 10); do
+    wine "$bin/karvo_probe.exe" close Notepad >/dev/null 2>&1 || return 0
+    sleep 0.5
+  done
+}
 trap 'close_notepad; rm -rf "$work"' EXIT
 
 start_karvo "$left_win" "$right_win"
