@@ -3,7 +3,9 @@
 
 #include <shellapi.h>
 #include <shlobj.h>
+#include <shlwapi.h>
 
+#include <cstddef>
 #include <cstring>
 #include <memory>
 
@@ -60,6 +62,37 @@ HGLOBAL MakeIdListArray(const std::vector<std::string>& paths) {
   return GlobalOfBytes(block.data(), block.size());
 }
 
+// The FILEGROUPDESCRIPTORW of the paths (names without folders, sizes, times, attributes) into `block`
+// when given; false when a path is a folder or cannot be read.
+bool DescribeFiles(const std::vector<std::string>& paths, std::vector<BYTE>* block) {
+  std::vector<FILEDESCRIPTORW> files;
+  for (const std::string& path : paths) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!GetFileAttributesExW(WidePath(path).c_str(), GetFileExInfoStandard, &data) ||
+        (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+      return false;
+    if (!block) continue;
+    const std::wstring name = Wide(path.substr(path.find_last_of('\\') + 1));
+    if (name.size() >= MAX_PATH) return false;
+    FILEDESCRIPTORW file{};
+    file.dwFlags = FD_ATTRIBUTES | FD_FILESIZE | FD_WRITESTIME | FD_CREATETIME | FD_PROGRESSUI | FD_UNICODE;
+    file.dwFileAttributes = data.dwFileAttributes;
+    file.ftCreationTime = data.ftCreationTime;
+    file.ftLastWriteTime = data.ftLastWriteTime;
+    file.nFileSizeHigh = data.nFileSizeHigh;
+    file.nFileSizeLow = data.nFileSizeLow;
+    name.copy(file.cFileName, name.size());
+    files.push_back(file);
+  }
+  if (!block) return true;
+  const UINT count = static_cast<UINT>(files.size());
+  constexpr size_t kFirst = offsetof(FILEGROUPDESCRIPTORW, fgd);
+  block->assign(kFirst + files.size() * sizeof(FILEDESCRIPTORW), 0);
+  std::memcpy(block->data(), &count, sizeof count);
+  std::memcpy(block->data() + kFirst, files.data(), files.size() * sizeof(FILEDESCRIPTORW));
+  return true;
+}
+
 HGLOBAL CopyGlobal(HGLOBAL source) {
   const SIZE_T size = GlobalSize(source);
   const void* bytes = GlobalLock(source);
@@ -100,6 +133,13 @@ class FileDataObject final : public ComObject<IDataObject, IID_IDataObject> {
   FileDataObject(std::vector<std::string> paths, HWND source) : paths_(std::move(paths)), source_(source) {
     formats_ = {Format(CF_HDROP), Format(RegisterClipboardFormatW(CFSTR_SHELLIDLIST)),
                 Format(RegisterClipboardFormatW(CFSTR_PREFERREDDROPEFFECT)), Format(DragSourceTagFormat())};
+    // Files alone also go as descriptors with their contents, for targets that take only those (mail
+    // programs); folders would need their whole trees listed, and CF_HDROP serves them.
+    if (DescribeFiles(paths_, nullptr)) {
+      formats_.push_back(Format(RegisterClipboardFormatW(CFSTR_FILEDESCRIPTORW)));
+      formats_.push_back({static_cast<CLIPFORMAT>(RegisterClipboardFormatW(CFSTR_FILECONTENTS)), nullptr,
+                          DVASPECT_CONTENT, -1, TYMED_ISTREAM});
+    }
   }
   ~FileDataObject() {
     for (Stored& stored : stored_) GlobalFree(stored.memory);
@@ -107,6 +147,7 @@ class FileDataObject final : public ComObject<IDataObject, IID_IDataObject> {
 
   HRESULT STDMETHODCALLTYPE GetData(FORMATETC* format, STGMEDIUM* medium) override {
     if (!format || !medium) return E_INVALIDARG;
+    if (format->cfFormat == RegisterClipboardFormatW(CFSTR_FILECONTENTS)) return GetContents(*format, *medium);
     if (!(format->tymed & TYMED_HGLOBAL) || format->dwAspect != DVASPECT_CONTENT) return DV_E_FORMATETC;
     HGLOBAL memory = Make(format->cfFormat);
     if (!memory) {
@@ -122,9 +163,10 @@ class FileDataObject final : public ComObject<IDataObject, IID_IDataObject> {
   HRESULT STDMETHODCALLTYPE GetDataHere(FORMATETC*, STGMEDIUM*) override { return E_NOTIMPL; }
   HRESULT STDMETHODCALLTYPE QueryGetData(FORMATETC* format) override {
     if (!format) return E_INVALIDARG;
-    if (!(format->tymed & TYMED_HGLOBAL) || format->dwAspect != DVASPECT_CONTENT) return DV_E_FORMATETC;
+    if (format->dwAspect != DVASPECT_CONTENT) return DV_E_FORMATETC;
     for (const FORMATETC& offered : formats_)
-      if (offered.cfFormat == format->cfFormat) return S_OK;
+      if (offered.cfFormat == format->cfFormat) return format->tymed & offered.tymed ? S_OK : DV_E_TYMED;
+    if (!(format->tymed & TYMED_HGLOBAL)) return DV_E_FORMATETC;
     for (const Stored& stored : stored_)
       if (stored.format == format->cfFormat) return S_OK;
     return DV_E_FORMATETC;
@@ -168,8 +210,28 @@ class FileDataObject final : public ComObject<IDataObject, IID_IDataObject> {
     return {static_cast<CLIPFORMAT>(format), nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
   }
 
+  // The contents of the file at `format.lindex` of the descriptors, as a stream.
+  HRESULT GetContents(const FORMATETC& format, STGMEDIUM& medium) const {
+    if (!(format.tymed & TYMED_ISTREAM) || format.lindex < 0 || static_cast<size_t>(format.lindex) >= paths_.size() ||
+        !DescribeFiles(paths_, nullptr))
+      return DV_E_FORMATETC;
+    IStream* stream = nullptr;
+    const HRESULT opened =
+        SHCreateStreamOnFileEx(WidePath(paths_[static_cast<size_t>(format.lindex)]).c_str(),
+                               STGM_READ | STGM_SHARE_DENY_WRITE, FILE_ATTRIBUTE_NORMAL, FALSE, nullptr, &stream);
+    if (FAILED(opened)) return opened;
+    medium.tymed = TYMED_ISTREAM;
+    medium.pstm = stream;
+    medium.pUnkForRelease = nullptr;
+    return S_OK;
+  }
+
   HGLOBAL Make(CLIPFORMAT format) const {
     if (format == CF_HDROP) return MakeDropFilesGlobal(paths_, POINT{});
+    if (format == RegisterClipboardFormatW(CFSTR_FILEDESCRIPTORW)) {
+      std::vector<BYTE> block;
+      return DescribeFiles(paths_, &block) ? GlobalOfBytes(block.data(), block.size()) : nullptr;
+    }
     if (format == RegisterClipboardFormatW(CFSTR_SHELLIDLIST)) return MakeIdListArray(paths_);
     if (format == RegisterClipboardFormatW(CFSTR_PREFERREDDROPEFFECT)) {
       const DWORD effect = DROPEFFECT_COPY;

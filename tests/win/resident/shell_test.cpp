@@ -88,6 +88,33 @@ std::vector<std::string> IdListPaths(IDataObject* data) {
   return paths;
 }
 
+// The files a "FileGroupDescriptorW" names, each with what its "FileContents" stream holds.
+std::vector<std::pair<std::string, std::string>> DescribedFiles(IDataObject* data) {
+  std::vector<std::pair<std::string, std::string>> files;
+  FORMATETC format{static_cast<CLIPFORMAT>(RegisterClipboardFormatW(CFSTR_FILEDESCRIPTORW)), nullptr, DVASPECT_CONTENT,
+                   -1, TYMED_HGLOBAL};
+  STGMEDIUM medium{};
+  if (FAILED(data->GetData(&format, &medium))) return files;
+  const auto* group = static_cast<const FILEGROUPDESCRIPTORW*>(GlobalLock(medium.hGlobal));
+  for (UINT i = 0; i < group->cItems; ++i) {
+    FORMATETC contents{static_cast<CLIPFORMAT>(RegisterClipboardFormatW(CFSTR_FILECONTENTS)), nullptr, DVASPECT_CONTENT,
+                       static_cast<LONG>(i), TYMED_ISTREAM};
+    STGMEDIUM stream{};
+    std::string text;
+    if (SUCCEEDED(data->GetData(&contents, &stream))) {
+      char buffer[64] = {};
+      ULONG read = 0;
+      stream.pstm->Read(buffer, sizeof buffer, &read);
+      text.assign(buffer, read);
+      ReleaseStgMedium(&stream);
+    }
+    files.emplace_back(win::Utf8(group->fgd[i].cFileName), text);
+  }
+  GlobalUnlock(medium.hGlobal);
+  ReleaseStgMedium(&medium);
+  return files;
+}
+
 // The drag loop's side of a drop, as ole32 calls a target: enter, over, then drop at `screen`.
 DWORD DeliverDrop(IDropTarget* target, IDataObject* data, POINT screen,
                   DWORD allowed = DROPEFFECT_COPY | DROPEFFECT_MOVE) {
@@ -247,6 +274,10 @@ TEST_F(ShellTest, ADragOutCarriesTheMarkedEntriesOrTheCursorEntryInTheShellsForm
     ReleaseStgMedium(&medium);
     EXPECT_EQ(names, expected);
     EXPECT_EQ(IdListPaths(data), expected);
+    // Files also go as descriptors with their contents: each name (wide) and what the file holds.
+    std::vector<std::pair<std::string, std::string>> described;
+    for (const std::string& path : expected) described.emplace_back(path.substr(left_.size() + 1), Read(path));
+    EXPECT_EQ(DescribedFiles(data), described);
     EXPECT_EQ(win::DragSourceWindow(data), Lines(PaneSide::kLeft));
   };
   DragWithMouse(PaneSide::kLeft, "a.txt");
