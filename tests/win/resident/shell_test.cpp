@@ -392,6 +392,25 @@ TEST_F(ShellTest, ADropFromAnotherProgramGoesThroughTheShellAndNeverIntoItself) 
     }
   }
 
+  // Another program's drop out of the folder the left pane shows is still its own drop: the shell copies
+  // the dropped file, not the left pane's marked entries.
+  MakeFile(left_ + "\\dropped.txt", "d");
+  MakeFile(left_ + "\\marked.txt", "m");
+  Reload();
+  MarkLeft({"marked.txt"});
+  Form().ActivatePane(PaneSide::kLeft);
+  {
+    NarrowHdropData data({left_ + "\\dropped.txt"});
+    testing::DialogDriver driver;
+    driver.Expect("ファイル処理", [](testing::OpenDialog& dialog) { dialog.Click("コピー"); });
+    driver.Run([&] {
+      DeliverDrop(right, &data, ScreenPointIn(PaneSide::kRight));
+      WaitUntilIdle();
+    });
+    EXPECT_TRUE(Exists(right_ + "\\dropped.txt"));
+    EXPECT_FALSE(Exists(right_ + "\\marked.txt"));
+  }
+
   // A folder dropped on the pane that shows it, or one of its sub-folders: refused, nothing made.
   for (const std::string& shown : {right_, right_ + "\\sub"}) {
     Pane(PaneSide::kRight).SetDirectory(shown);
