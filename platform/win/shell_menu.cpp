@@ -57,7 +57,17 @@ std::unique_ptr<ShellContextMenu> ShellContextMenu::For(HWND owner, const std::v
                                             IID_IContextMenu, nullptr, reinterpret_cast<void**>(&menu));
   parent->Release();
   if (FAILED(got) || !menu) return nullptr;
-  std::unique_ptr<ShellContextMenu> made(new ShellContextMenu(owner, menu, FolderOf(paths.front())));
+  return Filled(owner, menu, FolderOf(paths.front()));
+}
+
+std::unique_ptr<ShellContextMenu> ShellContextMenu::Of(HWND owner, IContextMenu* menu, const std::string& folder) {
+  if (!menu) return nullptr;
+  menu->AddRef();
+  return Filled(owner, menu, Wide(folder));
+}
+
+std::unique_ptr<ShellContextMenu> ShellContextMenu::Filled(HWND owner, IContextMenu* menu, std::wstring folder) {
+  std::unique_ptr<ShellContextMenu> made(new ShellContextMenu(owner, menu, std::move(folder)));
   made->menu_ = CreatePopupMenu();
   if (!made->menu_ || FAILED(menu->QueryContextMenu(made->menu_, 0, kFirstCommand, kLastCommand, CMF_NORMAL)))
     return nullptr;

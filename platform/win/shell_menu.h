@@ -16,6 +16,9 @@ class ShellContextMenu {
  public:
   // The common menu of `paths` (full paths in one folder); null when the shell has none for them.
   static std::unique_ptr<ShellContextMenu> For(HWND owner, const std::vector<std::string>& paths);
+  // The menu of a menu object the caller has (it keeps its own reference), commands run in `folder`;
+  // null when it fills no menu.
+  static std::unique_ptr<ShellContextMenu> Of(HWND owner, IContextMenu* menu, const std::string& folder);
   ~ShellContextMenu();
   ShellContextMenu(const ShellContextMenu&) = delete;
   ShellContextMenu& operator=(const ShellContextMenu&) = delete;
@@ -31,6 +34,8 @@ class ShellContextMenu {
 
  private:
   ShellContextMenu(HWND owner, IContextMenu* menu, std::wstring folder);
+  // Takes over the one reference of `menu` and fills the menu from it.
+  static std::unique_ptr<ShellContextMenu> Filled(HWND owner, IContextMenu* menu, std::wstring folder);
   bool Invoke(UINT command, POINT screen);
   static LRESULT CALLBACK HostProc(HWND host, UINT message, WPARAM wparam, LPARAM lparam);
 
