@@ -198,7 +198,8 @@ void ShellSubsystem::ShowMenuAt(TKVFLIST& pane, POINT client) {
   }
   if (pane.MarkCount() == 0 && cursor->IsParent()) return;
   std::unique_ptr<win::ShellContextMenu> menu = ContextMenuOf(pane);
-  if (menu) menu->Track(client);
+  // A command of the menu may have changed the folder (delete, rename): the pane reads it again.
+  if (!menu || !menu->Track(client)) return;
   pane.RefreshKeepMarks();
   form_.RefreshPaneStatus(pane);
 }
