@@ -37,6 +37,7 @@ inline constexpr std::array kResourceRanges = {
     ResourceRange{"editor/win/grep_dialog_ids.h", 5600, 5699},
     ResourceRange{"karvopad/win/pad_ids.h", 5700, 5799},
     ResourceRange{"karvo/main/win/launcher_menu_ids.h", 5800, 5899},
+    ResourceRange{"karvo/resident/win/shell_dialogs_ids.h", 5900, 5999},
 };
 
 }  // namespace karvo

@@ -82,6 +82,11 @@ void PaneMouse::Release() {
   if (!double_clicked_archive_ && !pane_.ArcMode && !pane_.FtpMode) pane_.EnterFolder();
 }
 
+void PaneMouse::DragStarted() {
+  clear_on_release_ = false;
+  double_clicked_ = false;
+}
+
 void PaneMouse::DoubleClick() {
   const FileInfo* entry = pane_.CursorItem();
   double_clicked_ = entry != nullptr;

@@ -43,6 +43,9 @@ class PaneMouse {
   void Release();
   // A double click: remembers whether the cursor entry is an archive, for the release.
   void DoubleClick();
+  // A drag out of the pane started from the press: the release that ends it clears nothing and enters
+  // nothing.
+  void DragStarted();
 
   bool DragMarking() const { return drag_marking_; }
   bool ClearPending() const { return clear_on_release_; }

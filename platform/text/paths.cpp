@@ -1,6 +1,8 @@
 // Path text helpers (see paths.h).
 #include "platform/text/paths.h"
 
+#include "platform/text/ascii_case.h"
+
 namespace karvo {
 
 std::string StripTailYen(std::string_view path) {
@@ -23,6 +25,10 @@ std::string JoinPath(std::string_view folder, std::string_view name) {
   out += '\\';
   out += name;
   return out;
+}
+
+bool PathInFolder(std::string_view path, std::string_view folder) {
+  return StartsWithIgnoringAsciiCase(StripTailYen(path) + "\\", StripTailYen(folder) + "\\");
 }
 
 std::string ParentPath(std::string_view path) {

@@ -19,6 +19,10 @@ std::string StripTailYenSjis(std::string_view sjis_path);
 // StripTailYen(folder) + "\" + name: the one way paths are built.
 std::string JoinPath(std::string_view folder, std::string_view name);
 
+// Whether `path` is `folder` itself or lies below it, ignoring ASCII case (a trailing backslash on
+// either does not matter).
+bool PathInFolder(std::string_view path, std::string_view folder);
+
 // The text in double quotes, as a command line takes a path with blanks.
 std::string Quoted(std::string_view text);
 

@@ -25,10 +25,6 @@ namespace {
 
 inline constexpr std::string_view kArchiveOrFtpNotYet = "書庫やFTPのウィンドウとの転送はまだ使えません。";
 
-bool StartsWithFolder(std::string_view path, std::string_view folder) {
-  return StartsWithIgnoringAsciiCase(StripTailYen(path) + "\\", StripTailYen(folder) + "\\");
-}
-
 }  // namespace
 
 struct FileOperationCommands::Filters {
@@ -183,7 +179,7 @@ void FileOperationCommands::Transfer(int kind, const std::string& destination, c
     const FileInfo& entry = pane.Item(i);
     if (!pane.Marked(i) || entry.IsParent()) continue;
     // A folder never goes into itself or below itself: the copy would never end.
-    if (entry.IsFolder() && StartsWithFolder(destination, JoinPath(pane.Directory(), entry.Name()))) {
+    if (entry.IsFolder() && PathInFolder(destination, JoinPath(pane.Directory(), entry.Name()))) {
       prompter_.Inform(std::string(copying::kIntoItself));
       return;
     }
@@ -217,7 +213,7 @@ void FileOperationCommands::Delete() {
     if (!pane.Marked(i) || entry.IsParent()) continue;
     const std::string path = JoinPath(pane.Directory(), entry.Name());
     // Deleting the opposite pane's folder, or a folder above it, would pull it from under that pane.
-    if (entry.IsFolder() && StartsWithFolder(opposite, path)) {
+    if (entry.IsFolder() && PathInFolder(opposite, path)) {
       prompter_.Inform(std::string(copying::kOppositeIsDeleted));
       return;
     }

@@ -24,6 +24,7 @@ namespace karvo {
 namespace {
 
 constexpr int kMaxAliasItems = IDM_TOOL_FIRST - IDM_ALIAS_FIRST;
+constexpr int kContextMenuBelowMouse = 16;
 
 // The width a shown column gets back, at 96 DPI: the size column a fixed width, the others their
 // widest text in the list font plus 5.
@@ -277,7 +278,8 @@ bool CommandMenus::OnContextMenu(HWND source, LPARAM lparam) {
     POINT at{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
     if (form_.Settings().key_info.context_menu && form_.Commands().Has(command::kContextMenu)) {
       ScreenToClient(list.LineArea(), &at);
-      roles_.shell->ShowContextMenu(at.x, at.y);
+      // The menu opens a little below the mouse, clear of the entry clicked.
+      roles_.shell->ShowContextMenu(at.x, at.y + kContextMenuBelowMouse);
     } else {
       ShowPanePopup(at);
     }

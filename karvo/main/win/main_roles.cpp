@@ -32,7 +32,6 @@ std::vector<std::string_view> MainRoles::Missing() const {
 }
 
 void UnbuiltAreas::FillRoles(MainRoles& roles) {
-  roles.shell = this;
   roles.resident = this;
   roles.tool_bar = this;
   roles.ftp = this;

@@ -1,6 +1,7 @@
 // The running program's subsystems (see program_subsystems.h).
 #include "karvo/main/win/program_subsystems.h"
 
+#include "karvo/fileops/copy_rules.h"
 #include "karvo/fileops/win/shell_file_op.h"
 #include "karvo/main/key_bindings.h"
 
@@ -63,7 +64,20 @@ ProgramSubsystems::ProgramSubsystems(TKVFORM& form, MainRoles& roles, FileSystem
       aliases_(form, command_line_, alias_links_, prompter, files),
       launcher_(form, aliases_, prompter, files,
                 {.relayout = [&form] { form.RelayoutAreas(); },
-                 .second_enter = [this] { return unsigned{keys_.Bindings().EnterSubstituteCode().value_or(0)}; }}) {
+                 .second_enter = [this] { return unsigned{keys_.Bindings().EnterSubstituteCode().value_or(0)}; }}),
+      shell_(form, resident_, prompter,
+             {.pane_window = [&form](TKVFLIST& pane) -> PaneWindow& { return form.ListWindow(pane); },
+              .transfer = [this](int kind) { file_operations_.FileOperation(kind, false); },
+              .launcher_view = [this] { return launcher_.View(); },
+              .drop_on_launcher = [this](const std::vector<std::string>& paths) { launcher_.DropFiles(paths); },
+              .shell_transfer =
+                  [&form](const std::string& target, const std::vector<std::string>& sources, bool move) {
+                    return ShellFileOp(form.OwnerWindow(), target, sources, kShellRecycle,
+                                       move ? kShellMove : kShellCopy)
+                        .succeeded;
+                  },
+              .pane_popup = [this](POINT screen) { menus_.ShowPanePopup(screen); },
+              .into_itself_text = copying::kIntoItself}) {
   unbuilt_.FillRoles(roles);
   roles.drive_bars = &status_;
   roles.keys = &keys_;
@@ -84,6 +98,7 @@ ProgramSubsystems::ProgramSubsystems(TKVFORM& form, MainRoles& roles, FileSystem
   roles.aliases = &aliases_;
   roles.launcher = &launcher_;
   roles.ftp = &ftp_;
+  roles.shell = &shell_;
   command_line_.RegisterCommands(form.Commands());
   file_ops_.RegisterCommands(form.Commands());
   file_operations_.RegisterCommands(form.Commands());
@@ -94,6 +109,7 @@ ProgramSubsystems::ProgramSubsystems(TKVFORM& form, MainRoles& roles, FileSystem
   aliases_.RegisterCommands(form.Commands());
   launcher_.RegisterCommands(form.Commands());
   archive_panes_.RegisterCommands(form.Commands());
+  shell_.RegisterCommands(form.Commands());
 }
 
 }  // namespace karvo

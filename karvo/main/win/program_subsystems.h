@@ -21,6 +21,7 @@
 #include "karvo/navigation/win/navigation_commands.h"
 #include "karvo/navigation/win/selection_commands.h"
 #include "karvo/resident/win/resident_subsystem.h"
+#include "karvo/resident/win/shell_subsystem.h"
 #include "karvo/viewer/win/text_face.h"
 
 namespace karvo {
@@ -44,6 +45,7 @@ class ProgramSubsystems {
   FtpSubsystem& Ftp() { return ftp_; }
   ArchivePanes& Archives() { return archive_panes_; }
   PictureFace& Pictures() { return picture_face_; }
+  ShellSubsystem& Shell() { return shell_; }
 
  private:
   UnbuiltAreas unbuilt_;
@@ -64,6 +66,7 @@ class ProgramSubsystems {
   AliasLinks alias_links_;
   AliasSubsystem aliases_;
   AliasLauncher launcher_;
+  ShellSubsystem shell_;
 };
 
 }  // namespace karvo

@@ -8,17 +8,13 @@
 
 namespace karvo {
 
-class UnbuiltAreas final : public ShellRole, public ResidentRole, public ToolBarRole, public FtpRole {
+class UnbuiltAreas final : public ResidentRole, public ToolBarRole, public FtpRole {
  public:
   explicit UnbuiltAreas(MainContext& form) : form_(form) {}
 
   // Fills the roles of `roles` that this object stands for.
   void FillRoles(MainRoles& roles);
 
-  // Shell: no drop targets, menus or property sheets yet.
-  void InstallDropTargets(HWND) override {}
-  void ShowProperties() override {}
-  void ShowContextMenu(int, int) override {}
   // Resident mode and monitors: no tray, no monitors. Without monitors the opposite pane is re-read after
   // a change when it shows the active pane's folder.
   void SetTrayIcon(bool) override {}

@@ -49,6 +49,9 @@ class PaneWindow final : public win::Window, public PaneView {
   void SetOnDoubleClick(std::function<void()> on_double_click) { on_double_click_ = std::move(on_double_click); }
   // The wheel moved the cursor (the wheel setting on): the status follows the new cursor entry.
   void SetOnWheelCursor(std::function<void()> on_wheel_cursor) { on_wheel_cursor_ = std::move(on_wheel_cursor); }
+  // The mouse moved past the drag distance with the left button held since a press in the active pane
+  // (not drag-marking): a drag of the pane's entries out of it. Runs until the drag ends.
+  void SetOnDragOut(std::function<void()> on_drag_out) { on_drag_out_ = std::move(on_drag_out); }
 
   // --- Operations ---
   void SetBarDisp(bool shown);
@@ -132,6 +135,7 @@ class PaneWindow final : public win::Window, public PaneView {
   // pane_window_mouse.cpp
   void OnLinesMouse(UINT message, WPARAM wparam, LPARAM lparam);
   void OnAutoScrollTimer();
+  void StartDragOut();
   void TrackMouseLeave();
   static bool OnWheel(WPARAM wparam);
 
@@ -155,6 +159,9 @@ class PaneWindow final : public win::Window, public PaneView {
   std::function<void()> on_press_;
   std::function<void()> on_double_click_;
   std::function<void()> on_wheel_cursor_;
+  std::function<void()> on_drag_out_;
+  bool button_down_ = false;  // the left button went down in the active pane and no drag started yet
+  POINT down_at_{};           // where, in line-area pixels
 
   ImageStrip glyphs_;
   int glyph_size_ = 16;

@@ -3,6 +3,7 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "karvo/panes/win/pane_window.h"
 
@@ -66,6 +67,8 @@ void PaneWindow::OnLinesMouse(UINT message, WPARAM wparam, LPARAM lparam) {
         MousePress press{x, y, left ? MouseButton::Left : MouseButton::Right, (wparam & MK_SHIFT) != 0,
                          (wparam & MK_CONTROL) != 0};
         if (mouse_.Press(press)) SetTimer(lines_.hwnd(), kAutoScrollTimer, kAutoScrollMs, nullptr);
+        button_down_ = message == WM_LBUTTONDOWN && !mouse_.DragMarking();
+        down_at_ = {x, y};
         Paint();
         if (message == WM_LBUTTONDBLCLK) {
           mouse_.DoubleClick();
@@ -84,9 +87,14 @@ void PaneWindow::OnLinesMouse(UINT message, WPARAM wparam, LPARAM lparam) {
       if (mouse_.DragMarking()) {
         mouse_.Move(y, area.bottom);
         Paint();
+      } else if (button_down_ && (wparam & MK_LBUTTON) &&
+                 (std::abs(x - down_at_.x) > GetSystemMetrics(SM_CXDRAG) ||
+                  std::abs(y - down_at_.y) > GetSystemMetrics(SM_CYDRAG))) {
+        StartDragOut();
       }
       return;
     case WM_LBUTTONUP: {
+      button_down_ = false;
       KillTimer(lines_.hwnd(), kAutoScrollTimer);
       if (GetCapture() == lines_.hwnd()) ReleaseCapture();
       mouse_.Release();
@@ -103,6 +111,16 @@ void PaneWindow::OnLinesMouse(UINT message, WPARAM wparam, LPARAM lparam) {
       return;
     default: return;
   }
+}
+
+void PaneWindow::StartDragOut() {
+  button_down_ = false;
+  KillTimer(lines_.hwnd(), kAutoScrollTimer);
+  mouse_.DragStarted();
+  // The drag loop tracks the mouse itself.
+  if (GetCapture() == lines_.hwnd()) ReleaseCapture();
+  if (on_drag_out_) on_drag_out_();
+  Paint();
 }
 
 void PaneWindow::OnAutoScrollTimer() {

@@ -21,6 +21,7 @@ class TestRoles final : public DriveBarsRole,
                         public AliasesRole,
                         public LauncherRole,
                         public ResidentRole,
+                        public ShellRole,
                         public TextFaceRole,
                         public PictureFaceRole,
                         public NavigationRole,
@@ -37,6 +38,7 @@ class TestRoles final : public DriveBarsRole,
     roles.aliases = this;
     roles.launcher = this;
     roles.resident = this;
+    roles.shell = this;
     roles.text_face = this;
     roles.picture_face = this;
     roles.navigation = this;
@@ -109,6 +111,10 @@ class TestRoles final : public DriveBarsRole,
   void SetLauncherMenu(HMENU) override {}
   void ApplyLauncherColors() override {}
   std::vector<std::string> LauncherAliasNames() override { return {}; }
+  // ShellRole: no drop targets, menus or property sheets.
+  void InstallDropTargets(HWND) override {}
+  void ShowProperties() override {}
+  void ShowContextMenu(int, int) override {}
   // ResidentRole: no tray or monitors; records the close and the timers.
   void SetTrayIcon(bool) override {}
   void StopMonitors() override { calls.push_back("StopMonitors"); }

@@ -143,13 +143,15 @@ TEST_F(CommandMenusTest, EveryEnabledItemRunsItsCommandAndUnbuiltOnesWaitForThei
     unbuilt = entry.item;
     break;
   }
-  ASSERT_NE(unbuilt, nullptr);
-  EXPECT_FALSE(Enabled(unbuilt->caption));
-  ran.clear();
-  router.Register(unbuilt->command, [&ran] { ran.push_back("unbuilt"); });
-  EXPECT_TRUE(Enabled(unbuilt->caption));
-  Choose(unbuilt->caption);
-  EXPECT_EQ(ran, std::vector<std::string>{"unbuilt"});
+  // (Every area of the menus is built now; the check stays for one that comes without its handler.)
+  if (unbuilt) {
+    EXPECT_FALSE(Enabled(unbuilt->caption));
+    ran.clear();
+    router.Register(unbuilt->command, [&ran] { ran.push_back("unbuilt"); });
+    EXPECT_TRUE(Enabled(unbuilt->caption));
+    Choose(unbuilt->caption);
+    EXPECT_EQ(ran, std::vector<std::string>{"unbuilt"});
+  }
 
   // The file-operation items follow the active pane: not on "..".
   form_->ActiveList().CursorTop();
@@ -233,15 +235,13 @@ TEST_F(CommandMenusTest, ARightClickOnAPaneOpensThePopupMenuOrTheShellsContextMe
   const auto right_click = [&] {
     SendMessageW(form_->hwnd(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(list.LineArea()), MAKELPARAM(at.x, at.y));
   };
-  // "Context" on, but no shell context menu yet: the pop-up menu.
+  // "Context" on: the shell's menu, asked for a little below the point in the line area.
   form_->Settings().key_info.context_menu = true;
-  EXPECT_TRUE(PopupMenuShown(right_click));
-  // With the shell's menu there, it is asked for at the point in the line area.
-  form_->Commands().Register(command::kContextMenu, [] {});
+  ASSERT_TRUE(form_->Commands().Has(command::kContextMenu));
   EXPECT_FALSE(PopupMenuShown(right_click));
   ASSERT_EQ(shell.asked.size(), 1u);
   EXPECT_EQ(shell.asked[0].x, 20);
-  EXPECT_EQ(shell.asked[0].y, 30);
+  EXPECT_EQ(shell.asked[0].y, 30 + 16);
   // "Context" off: the pop-up menu again.
   form_->Settings().key_info.context_menu = false;
   EXPECT_TRUE(PopupMenuShown(right_click));

@@ -22,11 +22,7 @@ namespace karvo {
 namespace {
 
 // The commands of the table whose areas are not built yet.
-const std::vector<std::string_view> kNotBuiltYet = {
-    "他アプリへのドロップ",
-    "コンテキストメニュー",
-    "プロパティ",
-};
+const std::vector<std::string_view> kNotBuiltYet = {};
 
 class ProgramWiringTest : public ::testing::Test {
  protected:

@@ -75,5 +75,20 @@ TEST(Paths, BuildsAndSplitsPaths) {
   EXPECT_EQ(ReplaceExtension("C:\\v1.2\\Karvo", ".ini"), "C:\\v1.2\\Karvo.ini");
 }
 
+TEST(Paths, AFolderHoldsItselfAndWhatLiesBelowIt) {
+  struct Row {
+    const char* path;
+    const char* folder;
+    bool inside;
+  };
+  const Row rows[] = {
+      {"C:\\A", "C:\\A", true},   {"C:\\a\\B", "C:\\A\\", true}, {"C:\\A\\", "c:\\a", true},
+      {"C:\\AB", "C:\\A", false}, {"C:\\A", "C:\\A\\B", false},  {"D:\\A", "C:\\A", false},
+      {"C:\\", "C:\\", true},     {"C:\\X", "C:\\", true},
+  };
+  for (const Row& row : rows)
+    EXPECT_EQ(PathInFolder(row.path, row.folder), row.inside) << row.path << " in " << row.folder;
+}
+
 }  // namespace
 }  // namespace karvo
