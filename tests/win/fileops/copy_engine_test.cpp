@@ -335,7 +335,10 @@ TEST_F(CopyEngineTest, AMoveToAnotherVolumeCopiesThenDeletesTheSources) {
 
 TEST_F(CopyEngineTest, TenJobsQueuedAtOnceRunOneAfterAnotherInSlotOrder) {
   Start();
-  for (int i = 0; i < 10; ++i) MakeFile(Src(NumberedFile(i)), std::to_string(i));
+  // The first file is large enough that its job spans several of the 20 ms ticks that look at the label,
+  // however busy the machine is.
+  MakeFile(Src(NumberedFile(0)), std::string(64 << 20, '0'));
+  for (int i = 1; i < 10; ++i) MakeFile(Src(NumberedFile(i)), std::to_string(i));
   std::string label_during_first;
   for (int i = 0; i < 10; ++i) {
     copying::CopyJob job;
