@@ -48,28 +48,36 @@ sleep 0.5
 import -window root "$shots/grep_smoke_karvopad.png"
 echo "grep smoke: Enter on 'a.txt(13) : ...' opened KarvoPad on line 13 (screenshot $shots/grep_smoke_karvopad.png)"
 
-# The tool bar: a letter typed at the caret, then a click on "上書き保存" (the third button) saves it.
-xdotool windowfocus --sync "$pad" 2>/dev/null || true
-xdotool type --delay 80 "Q"
-sleep 0.3
+# The tool bar: a click in the text gives KarvoPad the focus, Ctrl+Home and a letter change line 1,
+# then a click on "上書き保存" (the third button) saves it.
 at=$(wine "$bin/karvo_probe.exe" button TKVEDForm 2 2>/dev/null | tr -d '\r')
 [ -n "$at" ] || fail "KarvoPad has no tool bar with a save button"
-xdotool mousemove $at
+read -r bx by <<<"$at"
+for _ in 1 2 3; do
+  xdotool mousemove "$bx" $((by + 80)) click 1
+  sleep 0.5
+  xdotool key --clearmodifiers ctrl+Home
+  xdotool type --delay 80 "Q"
+  sleep 0.5
+  wine "$bin/karvo_probe.exe" text TKVEDForm msctls_statusbar32 2>/dev/null | tr -d '\r' | grep -qx '1 : 2' && break
+done
+xdotool mousemove "$bx" "$by"
 sleep 0.8  # the button's hint shows in the screenshot
 import -window root "$shots/grep_smoke_pad_tools.png"
 xdotool click 1
 saved=""
 for _ in $(seq 1 25); do
-  saved=$(sed -n 13p "$work/docs/a.txt" | tr -d '\r')
-  [ "$saved" = "Qthe needle is on line 13" ] && break
+  saved=$(head -c 1 "$work/docs/a.txt")
+  [ "$saved" = "Q" ] && break
   sleep 0.2
 done
-[ "$saved" = "Qthe needle is on line 13" ] || fail "the tool bar's save button did not save the typed letter (line 13 reads '$saved')"
+[ "$saved" = "Q" ] || fail "the tool bar's save button did not save the typed letter (a.txt starts with '$saved')"
 echo "grep smoke: a click on KarvoPad's save tool button wrote the edit to disk (screenshot $shots/grep_smoke_pad_tools.png)"
 
 # The print dialog: a new header, then the system's print dialog, which is cancelled; the header is
 # stored as "StringsPrinter1" "Property" in KarvoPadini beside the program.
-xdotool windowfocus --sync "$pad" 2>/dev/null || true
+xdotool mousemove "$bx" $((by + 80)) click 1  # the focus to KarvoPad's text
+sleep 0.5
 xdotool key --clearmodifiers alt+f
 sleep 0.5
 xdotool key --clearmodifiers p
