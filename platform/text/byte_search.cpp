@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
 #endif
 
 namespace karvo {
@@ -69,67 +69,135 @@ size_t FindBytes(std::string_view text, std::string_view pattern, size_t from) {
   return npos;
 }
 
-bool FindEachBytes(std::string_view text, std::span<const std::string_view> patterns, char marker,
-                   const std::function<void(size_t at, size_t which)>& found) {
-  const char* base = text.data();
-  const size_t n = text.size();
+namespace {
+
+// The patterns of one FindEachBytes, without the empty ones, and the scans over blocks of the text.
+struct EachSearch {
+  const char* base;
+  size_t n;
   std::string_view p[kMaxEachPatterns];
-  size_t count = 0, longest = 0;
-  for (size_t k = 0; k < patterns.size() && k < kMaxEachPatterns; ++k) {
-    p[k] = patterns[k];
-    count = k + 1;
-    longest = std::max(longest, p[k].size());
-  }
-  auto stands_at = [&](size_t k, size_t at) {
+  size_t which[kMaxEachPatterns];  // the caller's index of each pattern
+  size_t count = 0;
+  char marker;
+  const std::function<void(size_t, size_t)>& found;
+
+  bool RestStandsAt(size_t k, size_t at) const {
     const size_t m = p[k].size();
-    return m > 0 && at + m <= n && base[at] == p[k][0] && base[at + m - 1] == p[k][m - 1] &&
-           SameBytes(base + at + 1, p[k].data() + 1, m > 1 ? m - 2 : 0);
-  };
-  bool marker_seen = false;
-  size_t i = 0;
-#if defined(__SSE2__)
-  __m128i first[kMaxEachPatterns], last[kMaxEachPatterns];
-  for (size_t k = 0; k < count; ++k) {
-    first[k] = _mm_set1_epi8(p[k].empty() ? 0 : p[k].front());
-    last[k] = _mm_set1_epi8(p[k].empty() ? 0 : p[k].back());
+    return SameBytes(base + at + 1, p[k].data() + 1, m > 1 ? m - 2 : 0);
   }
-  const __m128i wanted_marker = _mm_set1_epi8(marker);
-  __m128i markers = _mm_setzero_si128();
-  // Every load of a block stays inside the text: the last one starts at i + longest - 1.
-  const size_t reach = std::max<size_t>(longest, 1) - 1 + 16;
-  for (; i + reach <= n; i += 16) {
-    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + i));
-    markers = _mm_or_si128(markers, _mm_cmpeq_epi8(a, wanted_marker));
-    __m128i hits[kMaxEachPatterns];
-    __m128i any = _mm_setzero_si128();
-    for (size_t k = 0; k < count; ++k) {
-      if (p[k].empty()) {
-        hits[k] = _mm_setzero_si128();
-        continue;
-      }
-      const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + i + p[k].size() - 1));
-      hits[k] = _mm_and_si128(_mm_cmpeq_epi8(a, first[k]), _mm_cmpeq_epi8(b, last[k]));
-      any = _mm_or_si128(any, hits[k]);
-    }
-    unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(any));
-    if (!mask) continue;
-    unsigned each[kMaxEachPatterns] = {};
-    for (size_t k = 0; k < count; ++k) each[k] = static_cast<unsigned>(_mm_movemask_epi8(hits[k]));
+  // The candidates of a block at `i`: bit j of each[k] set where pattern k's first and last bytes stand.
+  void Report(size_t i, unsigned mask, const unsigned* each) const {
     while (mask) {
       const unsigned bit = LowestBit(mask);
       for (size_t k = 0; k < count; ++k)
-        if ((each[k] >> bit & 1u) &&
-            SameBytes(base + i + bit + 1, p[k].data() + 1, p[k].size() > 1 ? p[k].size() - 2 : 0))
-          found(i + bit, k);
+        if ((each[k] >> bit & 1u) && RestStandsAt(k, i + bit)) found(i + bit, which[k]);
       mask &= mask - 1;
     }
   }
-  marker_seen = _mm_movemask_epi8(markers) != 0;
+
+#if defined(__SSE2__)
+  // From `i` on in blocks of 16 while every load fits (the last pattern byte of a block's last place
+  // lies `overhang` bytes past it); answers where it stopped.
+  size_t Sse2(size_t i, size_t overhang, bool& marker_seen) const {
+    __m128i first[kMaxEachPatterns], last[kMaxEachPatterns];
+    for (size_t k = 0; k < count; ++k) {
+      first[k] = _mm_set1_epi8(p[k].front());
+      last[k] = _mm_set1_epi8(p[k].back());
+    }
+    const __m128i wanted_marker = _mm_set1_epi8(marker);
+    __m128i markers = _mm_setzero_si128();
+    for (; i + overhang + 16 <= n; i += 16) {
+      const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + i));
+      markers = _mm_or_si128(markers, _mm_cmpeq_epi8(a, wanted_marker));
+      __m128i hits[kMaxEachPatterns];
+      __m128i any = _mm_setzero_si128();
+      for (size_t k = 0; k < count; ++k) {
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + i + p[k].size() - 1));
+        hits[k] = _mm_and_si128(_mm_cmpeq_epi8(a, first[k]), _mm_cmpeq_epi8(b, last[k]));
+        any = _mm_or_si128(any, hits[k]);
+      }
+      const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(any));
+      if (!mask) continue;
+      unsigned each[kMaxEachPatterns] = {};
+      for (size_t k = 0; k < count; ++k) each[k] = static_cast<unsigned>(_mm_movemask_epi8(hits[k]));
+      Report(i, mask, each);
+    }
+    marker_seen = marker_seen || _mm_movemask_epi8(markers) != 0;
+    return i;
+  }
 #endif
+
+#if defined(__x86_64__) || defined(__i386__)
+  // The same in blocks of 32 where the processor has AVX2.
+  __attribute__((target("avx2"))) size_t Avx2(size_t i, size_t overhang, bool& marker_seen) const {
+    __m256i first[kMaxEachPatterns], last[kMaxEachPatterns];
+    for (size_t k = 0; k < count; ++k) {
+      first[k] = _mm256_set1_epi8(p[k].front());
+      last[k] = _mm256_set1_epi8(p[k].back());
+    }
+    const __m256i wanted_marker = _mm256_set1_epi8(marker);
+    __m256i markers = _mm256_setzero_si256();
+    for (; i + overhang + 32 <= n; i += 32) {
+      const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(base + i));
+      markers = _mm256_or_si256(markers, _mm256_cmpeq_epi8(a, wanted_marker));
+      __m256i hits[kMaxEachPatterns];
+      __m256i any = _mm256_setzero_si256();
+      for (size_t k = 0; k < count; ++k) {
+        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(base + i + p[k].size() - 1));
+        hits[k] = _mm256_and_si256(_mm256_cmpeq_epi8(a, first[k]), _mm256_cmpeq_epi8(b, last[k]));
+        any = _mm256_or_si256(any, hits[k]);
+      }
+      const unsigned mask = static_cast<unsigned>(_mm256_movemask_epi8(any));
+      if (!mask) continue;
+      unsigned each[kMaxEachPatterns] = {};
+      for (size_t k = 0; k < count; ++k) each[k] = static_cast<unsigned>(_mm256_movemask_epi8(hits[k]));
+      Report(i, mask, each);
+    }
+    marker_seen = marker_seen || _mm256_movemask_epi8(markers) != 0;
+    return i;
+  }
+#endif
+};
+
+#if defined(__x86_64__) || defined(__i386__)
+bool HasAvx2() {
+  static const bool has = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+  }();
+  return has;
+}
+#endif
+
+}  // namespace
+
+bool FindEachBytes(std::string_view text, std::span<const std::string_view> patterns, char marker,
+                   const std::function<void(size_t at, size_t which)>& found) {
+  EachSearch search{text.data(), text.size(), {}, {}, 0, marker, found};
+  size_t longest = 1;
+  for (size_t k = 0; k < patterns.size() && k < kMaxEachPatterns; ++k) {
+    if (patterns[k].empty()) continue;
+    search.p[search.count] = patterns[k];
+    search.which[search.count++] = k;
+    longest = std::max(longest, patterns[k].size());
+  }
+  bool marker_seen = false;
+  size_t i = 0;
+#if defined(__x86_64__) || defined(__i386__)
+  if (HasAvx2()) i = search.Avx2(i, longest - 1, marker_seen);
+#endif
+#if defined(__SSE2__)
+  i = search.Sse2(i, longest - 1, marker_seen);
+#endif
+  const char* base = text.data();
+  const size_t n = text.size();
   for (; i < n; ++i) {
     if (base[i] == marker) marker_seen = true;
-    for (size_t k = 0; k < count; ++k)
-      if (stands_at(k, i)) found(i, k);
+    for (size_t k = 0; k < search.count; ++k) {
+      const std::string_view q = search.p[k];
+      if (i + q.size() <= n && base[i] == q.front() && base[i + q.size() - 1] == q.back() && search.RestStandsAt(k, i))
+        found(i, search.which[k]);
+    }
   }
   return marker_seen;
 }

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace karvo {
 namespace {
@@ -29,6 +31,34 @@ TEST(ByteSearch, AgreesWithFindAtEveryStartAndLength) {
   for (size_t from = 0; from <= text.size(); ++from) {
     ASSERT_EQ(FindByte(text, '\r', from), std::string_view(text).find('\r', from)) << from;
     ASSERT_EQ(FindByte(text, '\x1B', from), std::string_view::npos) << from;
+  }
+}
+
+// Every place of several patterns in one pass, in order, and the marker wherever it stands: in a block
+// of the vector loops or in the tail after them. The text is copied into memory of exactly its size, so
+// that a read past its end is caught by the address sanitizer.
+TEST(ByteSearch, EachPatternIsFoundInOnePassWithTheMarker) {
+  const std::string sjis = "\x8C\x9F\x8D\xF5\x91\xCE\x8F\xDB\x8C\xEA";
+  const std::string utf8 = "\xE6\xA4\x9C\xE7\xB4\xA2";
+  std::string text;
+  for (int i = 0; i < 5; ++i) text += "\x82\xA0\x8C\xEA" + sjis + " x" + utf8 + "\r\n";
+  text += sjis.substr(0, 9);
+  const std::string_view patterns[] = {sjis, "", utf8, "x"};
+  for (size_t length = 0; length <= text.size(); ++length) {
+    for (const size_t marker_at : {length, length / 2, length - 1}) {  // none, in the middle, the last byte
+      std::string part = text.substr(0, length);
+      if (marker_at < length) part[marker_at] = '\x1B';
+      std::unique_ptr<char[]> exact(new char[std::max<size_t>(length, 1)]);
+      std::copy(part.begin(), part.end(), exact.get());
+      const std::string_view view(exact.get(), length);
+      std::vector<std::pair<size_t, size_t>> expected, got;
+      for (size_t at = 0; at < length; ++at)
+        for (size_t k = 0; k < 4; ++k)
+          if (!patterns[k].empty() && view.substr(at).starts_with(patterns[k])) expected.emplace_back(at, k);
+      const bool marker = FindEachBytes(view, patterns, '\x1B', [&](size_t at, size_t k) { got.emplace_back(at, k); });
+      ASSERT_EQ(got, expected) << "length " << length << " marker at " << marker_at;
+      ASSERT_EQ(marker, marker_at < length) << "length " << length << " marker at " << marker_at;
+    }
   }
 }
 
