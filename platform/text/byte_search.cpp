@@ -98,9 +98,10 @@ struct EachSearch {
 #if defined(__SSE2__)
   // From `i` on in blocks of 16 while every load fits (the last pattern byte of a block's last place
   // lies `overhang` bytes past it); answers where it stopped.
+  template <size_t N>
   size_t Sse2(size_t i, size_t overhang, bool& marker_seen) const {
     __m128i first[kMaxEachPatterns], last[kMaxEachPatterns];
-    for (size_t k = 0; k < count; ++k) {
+    for (size_t k = 0; k < N; ++k) {
       first[k] = _mm_set1_epi8(p[k].front());
       last[k] = _mm_set1_epi8(p[k].back());
     }
@@ -111,7 +112,7 @@ struct EachSearch {
       markers = _mm_or_si128(markers, _mm_cmpeq_epi8(a, wanted_marker));
       __m128i hits[kMaxEachPatterns];
       __m128i any = _mm_setzero_si128();
-      for (size_t k = 0; k < count; ++k) {
+      for (size_t k = 0; k < N; ++k) {
         const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + i + p[k].size() - 1));
         hits[k] = _mm_and_si128(_mm_cmpeq_epi8(a, first[k]), _mm_cmpeq_epi8(b, last[k]));
         any = _mm_or_si128(any, hits[k]);
@@ -119,7 +120,7 @@ struct EachSearch {
       const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(any));
       if (!mask) continue;
       unsigned each[kMaxEachPatterns] = {};
-      for (size_t k = 0; k < count; ++k) each[k] = static_cast<unsigned>(_mm_movemask_epi8(hits[k]));
+      for (size_t k = 0; k < N; ++k) each[k] = static_cast<unsigned>(_mm_movemask_epi8(hits[k]));
       Report(i, mask, each);
     }
     marker_seen = marker_seen || _mm_movemask_epi8(markers) != 0;
@@ -129,9 +130,10 @@ struct EachSearch {
 
 #if defined(__x86_64__) || defined(__i386__)
   // The same in blocks of 32 where the processor has AVX2.
+  template <size_t N>
   __attribute__((target("avx2"))) size_t Avx2(size_t i, size_t overhang, bool& marker_seen) const {
     __m256i first[kMaxEachPatterns], last[kMaxEachPatterns];
-    for (size_t k = 0; k < count; ++k) {
+    for (size_t k = 0; k < N; ++k) {
       first[k] = _mm256_set1_epi8(p[k].front());
       last[k] = _mm256_set1_epi8(p[k].back());
     }
@@ -142,7 +144,7 @@ struct EachSearch {
       markers = _mm256_or_si256(markers, _mm256_cmpeq_epi8(a, wanted_marker));
       __m256i hits[kMaxEachPatterns];
       __m256i any = _mm256_setzero_si256();
-      for (size_t k = 0; k < count; ++k) {
+      for (size_t k = 0; k < N; ++k) {
         const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(base + i + p[k].size() - 1));
         hits[k] = _mm256_and_si256(_mm256_cmpeq_epi8(a, first[k]), _mm256_cmpeq_epi8(b, last[k]));
         any = _mm256_or_si256(any, hits[k]);
@@ -150,7 +152,7 @@ struct EachSearch {
       const unsigned mask = static_cast<unsigned>(_mm256_movemask_epi8(any));
       if (!mask) continue;
       unsigned each[kMaxEachPatterns] = {};
-      for (size_t k = 0; k < count; ++k) each[k] = static_cast<unsigned>(_mm256_movemask_epi8(hits[k]));
+      for (size_t k = 0; k < N; ++k) each[k] = static_cast<unsigned>(_mm256_movemask_epi8(hits[k]));
       Report(i, mask, each);
     }
     marker_seen = marker_seen || _mm256_movemask_epi8(markers) != 0;
@@ -183,11 +185,27 @@ bool FindEachBytes(std::string_view text, std::span<const std::string_view> patt
   }
   bool marker_seen = false;
   size_t i = 0;
+  // The vector loops are made for each number of patterns, so that their inner loops unroll.
+  const size_t overhang = longest - 1;
 #if defined(__x86_64__) || defined(__i386__)
-  if (HasAvx2()) i = search.Avx2(i, longest - 1, marker_seen);
+  if (HasAvx2()) {
+    switch (search.count) {
+      case 1: i = search.Avx2<1>(i, overhang, marker_seen); break;
+      case 2: i = search.Avx2<2>(i, overhang, marker_seen); break;
+      case 3: i = search.Avx2<3>(i, overhang, marker_seen); break;
+      case 4: i = search.Avx2<4>(i, overhang, marker_seen); break;
+      default: break;
+    }
+  }
 #endif
 #if defined(__SSE2__)
-  i = search.Sse2(i, longest - 1, marker_seen);
+  switch (search.count) {
+    case 1: i = search.Sse2<1>(i, overhang, marker_seen); break;
+    case 2: i = search.Sse2<2>(i, overhang, marker_seen); break;
+    case 3: i = search.Sse2<3>(i, overhang, marker_seen); break;
+    case 4: i = search.Sse2<4>(i, overhang, marker_seen); break;
+    default: break;
+  }
 #endif
   const char* base = text.data();
   const size_t n = text.size();
