@@ -168,28 +168,12 @@ PatternForms FormsOf(std::string_view pattern, const GrepOptions& options) {
 }
 
 // Line numbers of positions met in increasing order: the line breaks (CR LF, LF or CR) before each are
-// counted in one pass that the compiler can vectorise.
+// counted once, in one pass.
 class LineCounter {
  public:
   explicit LineCounter(std::string_view text) : text_(text) {}
   size_t LineAt(size_t pos) {
-    if (text_.empty()) return number_;
-    const auto* t = reinterpret_cast<const unsigned char*>(text_.data());
-    // A CR is a break unless an LF follows; the last byte of the text has no byte after it.
-    const size_t inner = std::min(pos, text_.size() - 1);
-    size_t breaks = 0;
-    // In blocks of at most 255 bytes, so that the sums fit in bytes (the vectorised loop adds bytes).
-    for (size_t i = scanned_; i < inner;) {
-      const size_t block = std::min<size_t>(inner - i, 255);
-      unsigned char sum = 0;
-      for (size_t k = i; k < i + block; ++k)
-        sum += static_cast<unsigned char>((t[k] == '\n') | ((t[k] == '\r') & (t[k + 1] != '\n')));
-      breaks += sum;
-      i += block;
-    }
-    for (size_t i = std::max(inner, scanned_); i < pos; ++i)
-      breaks += static_cast<size_t>(t[i] == '\n' || t[i] == '\r');
-    number_ += breaks;
+    if (pos > scanned_) number_ += CountLineBreaks(text_, scanned_, pos);
     scanned_ = std::max(scanned_, pos);
     return number_;
   }

@@ -71,6 +71,31 @@ size_t FindBytes(std::string_view text, std::string_view pattern, size_t from) {
 
 namespace {
 
+#if defined(__x86_64__) || defined(__i386__)
+bool HasAvx2() {
+  static const bool has = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+  }();
+  return has;
+}
+
+// The breaks of [i, to) in blocks of 32 while the byte after each block lies in the text; answers where
+// it stopped and adds what it counted to `breaks`.
+__attribute__((target("avx2,popcnt"))) size_t CountBreaksAvx2(const char* t, size_t n, size_t i, size_t to,
+                                                              size_t& breaks) {
+  const __m256i lf = _mm256_set1_epi8('\n'), cr = _mm256_set1_epi8('\r');
+  for (; i + 32 <= to && i + 33 <= n; i += 32) {
+    const __m256i here = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t + i));
+    const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t + i + 1));
+    const __m256i lone_cr = _mm256_andnot_si256(_mm256_cmpeq_epi8(next, lf), _mm256_cmpeq_epi8(here, cr));
+    const __m256i both = _mm256_or_si256(_mm256_cmpeq_epi8(here, lf), lone_cr);
+    breaks += static_cast<size_t>(__builtin_popcount(static_cast<unsigned>(_mm256_movemask_epi8(both))));
+  }
+  return i;
+}
+#endif
+
 // The patterns of one FindEachBytes, without the empty ones, and the scans over blocks of the text.
 struct EachSearch {
   const char* base;
@@ -161,17 +186,29 @@ struct EachSearch {
 #endif
 };
 
-#if defined(__x86_64__) || defined(__i386__)
-bool HasAvx2() {
-  static const bool has = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") != 0;
-  }();
-  return has;
-}
-#endif
-
 }  // namespace
+
+size_t CountLineBreaks(std::string_view text, size_t from, size_t to) {
+  const char* t = text.data();
+  const size_t n = text.size();
+  to = std::min(to, n);
+  size_t breaks = 0, i = from;
+#if defined(__x86_64__) || defined(__i386__)
+  if (HasAvx2()) i = CountBreaksAvx2(t, n, i, to, breaks);
+#endif
+#if defined(__SSE2__)
+  const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r');
+  for (; i + 16 <= to && i + 17 <= n; i += 16) {
+    const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i));
+    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i + 1));
+    const __m128i lone_cr = _mm_andnot_si128(_mm_cmpeq_epi8(next, lf), _mm_cmpeq_epi8(here, cr));
+    const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(here, lf), lone_cr)));
+    breaks += static_cast<size_t>(__builtin_popcount(mask));
+  }
+#endif
+  for (; i < to; ++i) breaks += static_cast<size_t>(t[i] == '\n' || (t[i] == '\r' && (i + 1 >= n || t[i + 1] != '\n')));
+  return breaks;
+}
 
 bool FindEachBytes(std::string_view text, std::span<const std::string_view> patterns, char marker,
                    const std::function<void(size_t at, size_t which)>& found) {

@@ -17,6 +17,10 @@ size_t FindByte(std::string_view text, char c, size_t from = 0);
 // double-byte characters, whose trail bytes come back often, is not stopped at each of them.
 size_t FindBytes(std::string_view text, std::string_view pattern, size_t from = 0);
 
+// The line breaks among the bytes [from, to) of the text: each LF, and each CR that no LF follows (the
+// byte after `to` - 1 is looked at even when it lies past `to`; a CR at the end of the text is a break).
+size_t CountLineBreaks(std::string_view text, size_t from, size_t to);
+
 // Every place where one of at most kMaxEachPatterns patterns stands, found in one pass over the text:
 // `found(at, which)` in increasing order of `at` (at one place, in pattern order). Empty patterns are
 // skipped. Answers whether `marker` occurs anywhere in the text, which the same pass looks for.

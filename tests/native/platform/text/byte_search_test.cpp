@@ -62,6 +62,26 @@ TEST(ByteSearch, EachPatternIsFoundInOnePassWithTheMarker) {
   }
 }
 
+// Line breaks: LF, CR LF and a lone CR count once each, also where a CR ends one block of the vector
+// loop and its LF starts the next, and a CR at the very end of the text.
+TEST(ByteSearch, LineBreaksCountLfCrLfAndLoneCrOnce) {
+  std::string text;
+  for (int i = 0; text.size() < 150; ++i)
+    text += std::string(static_cast<size_t>(i % 17), 'a') + (i % 3 == 0 ? "\r\n" : i % 3 == 1 ? "\n" : "\r");
+  text += "\r";
+  std::unique_ptr<char[]> exact(new char[text.size()]);
+  std::copy(text.begin(), text.end(), exact.get());
+  const std::string_view view(exact.get(), text.size());
+  for (size_t from = 0; from <= view.size(); ++from) {
+    size_t expected = 0;
+    for (size_t to = from; to <= view.size(); ++to) {
+      ASSERT_EQ(CountLineBreaks(view, from, to), expected) << "from " << from << " to " << to;
+      if (to < view.size())
+        expected += view[to] == '\n' || (view[to] == '\r' && (to + 1 == view.size() || view[to + 1] != '\n'));
+    }
+  }
+}
+
 TEST(ByteSearch, EmptyPatternsAndStartsPastTheEndFindNothing) {
   EXPECT_EQ(FindBytes("abc", "", 0), std::string_view::npos);
   EXPECT_EQ(FindBytes("abc", "c", 4), std::string_view::npos);
