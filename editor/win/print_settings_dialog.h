@@ -1,4 +1,4 @@
-// The editors' print dialog ("印刷"): the header and footer with their fields, the text size and the
+// The editors' print dialog ("印刷の設定"): the header and footer with their fields, the text size and the
 // margins, and the first page's header and footer as they will print; "印刷(&P)" confirms, and the
 // caller then asks the system's print dialog for the printer.
 #pragma once

@@ -81,7 +81,7 @@ sleep 0.5
 xdotool key --clearmodifiers alt+f
 sleep 0.5
 xdotool key --clearmodifiers p
-dialog_shown '印刷'
+dialog_shown '印刷の設定'
 xdotool type --delay 80 "page %p"
 sleep 0.3
 import -window root "$shots/grep_smoke_print.png"

@@ -144,7 +144,7 @@ TEST_F(PadToolsTest, PrintSettingsGoThroughTheDialogToTheFileAndBack) {
     // A number out of range is said and keeps the dialog open; cancelling changes nothing.
     prompter_.Then(PromptAnswer::Ok);
     testing::DialogDriver driver;
-    driver.Expect("印刷", [](testing::OpenDialog& dialog) {
+    driver.Expect("印刷の設定", [](testing::OpenDialog& dialog) {
       EXPECT_EQ(dialog.Text(IDC_PRINT_HEADER), "%F %y/%m/%d");
       EXPECT_EQ(dialog.Text(IDC_PRINT_FOOTER), "- %p -");
       SetFocus(dialog.Item(IDC_PRINT_POINTS));
@@ -159,7 +159,7 @@ TEST_F(PadToolsTest, PrintSettingsGoThroughTheDialogToTheFileAndBack) {
     EXPECT_EQ(prompter_.asked()[0].text, "4 から 72 までの数を入力してください。");
     EXPECT_EQ(Bytes(file), "(unreadable)") << "nothing written";
 
-    driver.Expect("印刷", [](testing::OpenDialog& dialog) {
+    driver.Expect("印刷の設定", [](testing::OpenDialog& dialog) {
       dialog.Type("頁 %p");  // the header is focused with its text selected
       SetFocus(dialog.Item(IDC_PRINT_FOOTER));
       dialog.Press('A', false, true);
@@ -193,7 +193,7 @@ TEST_F(PadToolsTest, PrintSettingsGoThroughTheDialogToTheFileAndBack) {
   auto pad = NewPad();
   EXPECT_EQ(pad->PrintSetup(), PrintSettings{}) << "a broken value gives the defaults";
   testing::DialogDriver driver;
-  driver.Expect("印刷", [](testing::OpenDialog& dialog) {
+  driver.Expect("印刷の設定", [](testing::OpenDialog& dialog) {
     dialog.Click(IDC_PRINT_DEFAULTS);
     dialog.Click(IDOK);
   });
