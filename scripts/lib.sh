@@ -9,7 +9,7 @@ KARVO_PACKAGES=(
   g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix binutils-mingw-w64-x86-64 binutils-mingw-w64-i686
   libz-mingw-w64-dev zlib1g-dev zip unzip libarchive-tools lhasa jlha-utils gcab
   wine wine64 fonts-wine xvfb xauth xdotool x11-utils imagemagick fonts-ipafont-gothic locales
-  nkf python3-pyftpdlib python3-openssl curl
+  nkf python3-pyftpdlib python3-openssl curl cups-daemon cups-client
   vim-runtime gnupg-l10n
 )
 
@@ -71,8 +71,24 @@ karvo_start_wine() {
   wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1 </dev/null || true
 }
 
+# A printer for the printing tests: a print queue that Wine lists as "CUPS:KarvoTestPrinter". Its jobs
+# never reach the queue's device: a test points Wine's spooler for that port at a file of its own.
+karvo_start_printer() {
+  if ! LC_ALL=C lpstat -r 2>/dev/null | grep -q 'is running'; then
+    as_root cupsd || { log "the print scheduler did not start"; return 1; }
+    KARVO_CUPSD_STARTED=1
+    for _ in $(seq 1 50); do LC_ALL=C lpstat -r 2>/dev/null | grep -q 'is running' && break; sleep 0.1; done
+  fi
+  lpstat -v KarvoTestPrinter >/dev/null 2>&1 ||
+    as_root lpadmin -p KarvoTestPrinter -E -v ipp://127.0.0.1:9/printers/none ||
+    { log "the test printer could not be added"; return 1; }
+  # Wine's default printer is the system's; with none set it would depend on the order of the queues.
+  LC_ALL=C lpstat -d 2>/dev/null | grep -q '^system default destination:' || as_root lpadmin -d KarvoTestPrinter
+}
+
 karvo_stop() {
   wineserver -k >/dev/null 2>&1 || true
+  if [ -n "${KARVO_CUPSD_STARTED:-}" ]; then as_root pkill -x cupsd 2>/dev/null || true; fi
   if [ -n "${KARVO_XVFB_PID:-}" ]; then kill "$KARVO_XVFB_PID" 2>/dev/null || true; fi
 }
 

@@ -36,6 +36,7 @@ inline constexpr std::array kResourceRanges = {
     ResourceRange{"karvo/imaging/win/picture_face_ids.h", 5500, 5599},
     ResourceRange{"editor/win/grep_dialog_ids.h", 5600, 5699},
     ResourceRange{"karvopad/win/pad_ids.h", 5700, 5799},
+    ResourceRange{"karvo/main/win/launcher_menu_ids.h", 5800, 5899},
     ResourceRange{"editor/win/print_dialog_ids.h", 6000, 6099},
 };
 

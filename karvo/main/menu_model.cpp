@@ -2,6 +2,7 @@
 #include "karvo/main/menu_model.h"
 
 #include "karvo/common/commands.h"
+#include "karvo/common/menu_items.h"
 #include "karvo/main/menu_texts.h"
 
 namespace karvo {
@@ -162,9 +163,9 @@ constexpr MenuItemDef kOptionsMenu[] = {
     {menu_texts::kToolBarDialogItem, 0},
     {"キー割り当て(&K)...", 0},
     {"エイリアス登録(&A)", 0, c::kRegisterAlias},
-    {"エイリアス編集(&Z)...", 0},
+    {menu_items::kEditAliases, 0},
     kSeparator,
-    {"エイリアス記録開始・終了", 0},
+    {menu_items::kRecordAlias, 0},
     kSeparator,
     {"色", 0, kByCaption, S::kPlain, kColorMenu},
     kSeparator,
@@ -180,18 +181,47 @@ constexpr MenuItemDef kHelpMenu[] = {
     {menu_texts::kVersionItem, 0},
 };
 
+constexpr std::string_view kFileCaption = "ファイル(&F)";
+constexpr MenuItemDef kViewTop{"表示(&V)", 0, kByCaption, S::kPlain, kViewMenu};
+constexpr MenuItemDef kToolsTop{"ツール(&T)", kKeepShortcutTag, kByCaption, S::kPlain, kToolsMenu};
+constexpr MenuItemDef kOptionsTop{"オプション(&O)", kKeepShortcutTag, kByCaption, S::kPlain, kOptionsMenu};
+constexpr MenuItemDef kHelpTop{"ヘルプ(&H)", kKeepShortcutTag, kByCaption, S::kPlain, kHelpMenu};
+
 constexpr MenuItemDef kMainMenu[] = {
-    {"ファイル(&F)", 0, kByCaption, S::kPlain, kFileMenu},
+    {kFileCaption, 0, kByCaption, S::kPlain, kFileMenu},
     {"マーク", 0, kByCaption, S::kPlain, kMarkMenu},
     {"ディスク(&S)", 0, kByCaption, S::kPlain, kDiskMenu},
     {"ドライブ", 0, kByCaption, S::kPlain, kDriveMenu},
     {"フォルダ(&D)", 0, kByCaption, S::kPlain, kFolderMenu},
     {"フィルタ", 0, kByCaption, S::kPlain, kFilterMenu},
     {"エイリアス", 0, kByCaption, S::kAliasList},
-    {"表示(&V)", 0, kByCaption, S::kPlain, kViewMenu},
-    {"ツール(&T)", kKeepShortcutTag, kByCaption, S::kPlain, kToolsMenu},
-    {"オプション(&O)", kKeepShortcutTag, kByCaption, S::kPlain, kOptionsMenu},
-    {"ヘルプ(&H)", kKeepShortcutTag, kByCaption, S::kPlain, kHelpMenu},
+    kViewTop,
+    kToolsTop,
+    kOptionsTop,
+    kHelpTop,
+};
+
+// The launcher menu bar: the exit items of the file menu, the launcher's own items, and the display,
+// tool, option and help menus of the main menu, item for item.
+constexpr size_t kExitItemCount = 2;
+constexpr std::span<const MenuItemDef> kExitItems = std::span<const MenuItemDef>(kFileMenu).last(kExitItemCount);
+
+constexpr MenuItemDef kLauncherOwnMenu[] = {
+    {"エイリアス登録(&A)", 0, c::kRegisterAlias},
+    {menu_items::kEditAliases, 0},
+    {menu_items::kRecordAlias, 0},
+    {menu_items::kToggleLauncherIcons, 0},
+    kSeparator,
+    {menu_items::kLeaveLauncher, 0, c::kLeaveLauncher},
+};
+
+constexpr MenuItemDef kLauncherMenu[] = {
+    {kFileCaption, 0, kByCaption, S::kPlain, kExitItems},
+    {"ランチャー(&L)", 0, kByCaption, S::kPlain, kLauncherOwnMenu},
+    kViewTop,
+    kToolsTop,
+    kOptionsTop,
+    kHelpTop,
 };
 
 // The pane pop-up menu: the same commands under shorter captions.
@@ -231,6 +261,7 @@ void Flatten(std::span<const MenuItemDef> items, int depth, int& next_id, std::v
 
 std::span<const MenuItemDef> MainMenuItems() { return kMainMenu; }
 std::span<const MenuItemDef> PanePopupItems() { return kPanePopup; }
+std::span<const MenuItemDef> LauncherMenuItems() { return kLauncherMenu; }
 
 std::vector<MenuEntry> FlattenMenu(std::span<const MenuItemDef> items, int first_id) {
   std::vector<MenuEntry> out;

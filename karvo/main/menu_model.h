@@ -1,6 +1,7 @@
-// The menus of the file view as data: the main menu (MainMenu1) and the pane pop-up menu (PopupMenu),
-// each item with its caption, tag, the command of the table it runs (or none: a handler registered under
-// its caption), the state it shows, and its submenu. The Win32 menus are built from these tables.
+// The menus of the file view as data: the main menu (MainMenu1), the pane pop-up menu (PopupMenu) and the
+// launcher's menu bar (AliasMenu), each item with its caption, tag, the command of the table it runs (or
+// none: a handler registered under its caption), the state it shows, and its submenu. The Win32 menus
+// are built from these tables.
 #pragma once
 
 #include <span>
@@ -49,9 +50,11 @@ struct MenuItemDef {
 // The tag of the items that keep a shortcut of their own when the key table is reloaded.
 inline constexpr int kKeepShortcutTag = 255;
 
-// The menus, top-level items in order.
+// The menus, top-level items in order. The launcher menu bar (AliasMenu) shares the main menu's exit,
+// display, tool, option and help items: the same definitions, so the same commands and check marks.
 std::span<const MenuItemDef> MainMenuItems();
 std::span<const MenuItemDef> PanePopupItems();
+std::span<const MenuItemDef> LauncherMenuItems();
 
 // One item of a menu tree in menu order (depth first, a submenu's items right after it), with the
 // number the Win32 menu gives it: `first_id` plus its place among the items that run something.

@@ -49,7 +49,7 @@ start_karvo "$(winepath -w "$work/left" 2>/dev/null)" "$(winepath -w "$work/righ
 
 # G, "ftp": the site dialog; the fields are typed after Tab from the site list. The user "slow" gets
 # data at 16 MB a second, so that the download can be seen running.
-key g
+open_dialog g 'パス変更'
 answer_dialog 'パス変更' 'ftp' ''
 dialog_shown 'FTP接続設定'
 for text in 127.0.0.1 slow secret "$port"; do

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Smoke test of folder navigation in the real program with the default key file: G and a typed relative
 # path move the pane; Ctrl+Shift+J stores the folder in the jump list; B goes back; J and an initial
-# letter jump at once; F3 finds a file below the pane's folder and jumps to it; T opens the folder tree,
+# letter jump at once; a network share is listed and copied from; F3 finds a file below the pane's folder and jumps to it; T opens the folder tree,
 # where Enter moves the pane; S sorts through the sort dialog; O gives both panes one folder; F filters
 # the listing.
 # The caption names the cursor entry, so each step checks where the pane is by the entry below "..".
@@ -15,6 +15,13 @@ touch "$work/left/a.txt" "$work/left/b.doc" "$work/left/sub/inner.txt" "$work/ta
 long_rel=$(for i in 1 2 3 4 5; do printf 'long%s%s/' "$i" "$(printf 'L%.0s' $(seq 1 56))"; done)
 mkdir -p "$work/$long_rel"
 touch "$work/${long_rel}deep.txt"
+# A network share: Wine serves "\\karvo-smoke\<share>" from the folder its prefix names for it.
+unc_share="share$$"
+unc_server="${WINEPREFIX:?the Wine prefix is not set}/dosdevices/unc/karvo-smoke"
+mkdir -p "$unc_server" "$work/unc/docs"
+ln -sfn "$work/unc" "$unc_server/$unc_share"
+trap 'rm -f "$unc_server/$unc_share"; rm -rf "$work"' EXIT
+echo "on the share" >"$work/unc/docs/memo.txt"
 left_win=$(winepath -w "$work/left" 2>/dev/null)
 right_win=$(winepath -w "$work/right" 2>/dev/null)
 
@@ -41,6 +48,23 @@ dialog_closed 'パス変更'
 expect_below_parent deep.txt "G and a path of ${#long_win} characters"
 key b
 expect_below_parent sub "B from the long path"
+
+# G and a network path: the pane lists the share's folder; C copies a file from it into the right pane's
+# folder; BackSpace climbs to the share root; G and the left folder bring the pane back.
+key g
+answer_dialog 'パス変更' "\\\\karvo-smoke\\$unc_share\\docs" ''
+expect_below_parent memo.txt "G \\\\karvo-smoke\\$unc_share\\docs"
+import -window root "$shots/navigation_smoke_network.png"
+key c
+answer_dialog 'ファイルのコピー' '' ''
+for _ in $(seq 1 50); do [ -s "$work/right/memo.txt" ] && break; sleep 0.2; done
+cmp -s "$work/unc/docs/memo.txt" "$work/right/memo.txt" || fail "C did not copy memo.txt from the share"
+echo "navigation smoke: C copied memo.txt from the share (screenshot navigation_smoke_network.png)"
+key BackSpace
+expect_below_parent docs "BackSpace at the share's folder"
+key g
+answer_dialog 'パス変更' "$left_win" ''
+expect_below_parent sub "G back to the left folder"
 
 # G and a relative path with forward slashes: the pane reads the folder in the system's spelling.
 key g

@@ -29,8 +29,17 @@ quit_program() {
   return 1
 }
 
+# The captions of the visible windows, for a failure's report.
+visible_windows() {
+  local w
+  for w in $(xdotool search --onlyvisible --name '.' 2>/dev/null); do
+    printf "'%s' " "$(xdotool getwindowname "$w" 2>/dev/null)"
+  done
+}
+
 fail() {
   echo "$smoke_name: $*" >&2
+  echo "$smoke_name: visible windows: $(visible_windows)" >&2
   import -window root "$shots/${smoke_name// /_}_failed.png" 2>/dev/null || true
   quit_program || true
   exit 1
@@ -90,6 +99,18 @@ dialog_closed() {
   done
   fail "the dialog \"$1\" stayed open after Enter"
 }
+# open_dialog KEY CAPTION: the key in the main window and its dialog shown with the focus. A key typed
+# while the program is still busy starting can be lost on a loaded machine: it is typed once more
+# when no dialog came.
+open_dialog() {
+  key "$1"
+  [ -n "$(wait_for_window "^$2\$" 10)" ] || {
+    echo "$smoke_name: no \"$2\" after $1 (visible: $(visible_windows)); typing it again" >&2
+    key "$1"
+  }
+  dialog_shown "$2"
+}
+
 # answer_dialog CAPTION TEXT SHOT: TEXT (when given) typed into the dialog's focused field, a
 # screenshot SHOT (when given), Enter, and the dialog gone.
 answer_dialog() {
@@ -114,7 +135,7 @@ start_karvo() {
     xdotool key --clearmodifiers Escape
     sleep 1
   fi
-  xid=$(xdotool search --sync --limit 1 --name '^KARVO( - .*)?$')
+  xid=$(xdotool search --sync --onlyvisible --limit 1 --name '^KARVO( - .*)?$')
 }
 
 # end_karvo WHAT: after the keys that close the program, answers the exit question when it comes and

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Smoke test of the text face in the real program: V on a Shift-JIS file views it (the caption carries
 # the code tag; screenshot), E edits, typed text and Ctrl+S save it back in Shift-JIS through the
-# program's own keys, Esc returns to the filer; the bytes on disk are checked, then Alt+F4 ends it.
+# program's own keys, Alt+F, P prints a page, Esc returns to the filer; the bytes on disk are checked, then Alt+F4 ends it.
 # Usage: viewer_smoke.sh BIN_DIR   (expects DISPLAY and the Wine prefix to be set up; see scripts/test)
 set -euo pipefail
 source "$(dirname "$0")/smoke_lib.sh"
@@ -45,6 +45,21 @@ xdotool key --clearmodifiers Escape
 sleep 0.7
 grep -q "TYPE4=NOTES" "$work/KARVOPAD.typ" || fail "the type file has no NOTES after the type dialog: $(tr -d '\r' <"$work/KARVOPAD.typ" | tr '\n' ' ')"
 echo "viewer smoke: the type dialog added NOTES to KARVOPAD.typ (screenshot $shots/viewer_smoke_types.png)"
+
+# Alt+F, P prints through the system's print dialog: Enter prints to the test printer, whose jobs Wine
+# writes into a file here (scripts/lib.sh sets the printer up).
+wine reg add 'HKCU\Software\Wine\Printing\Spooler' /v 'CUPS:KarvoTestPrinter' /t REG_SZ /d "$work/printed.ps" /f \
+  >/dev/null 2>&1
+key alt+f
+key p
+dialog_shown '印刷'
+import -window root "$shots/viewer_smoke_print.png"
+xdotool key --clearmodifiers Return
+dialog_closed '印刷'
+for _ in $(seq 1 50); do grep -q '^%%EOF' "$work/printed.ps" 2>/dev/null && break; sleep 0.2; done
+wine reg delete 'HKCU\Software\Wine\Printing\Spooler' /v 'CUPS:KarvoTestPrinter' /f >/dev/null 2>&1 || true
+grep -q '^%%Pages: 1' "$work/printed.ps" 2>/dev/null || fail "Alt+F, P, Enter printed no page: $(head -c 300 "$work/printed.ps" 2>&1)"
+echo "viewer smoke: Alt+F, P, Enter printed one page (screenshot $shots/viewer_smoke_print.png)"
 
 key Escape
 case "$(caption_now)" in *"(SJIS)"*) fail "Esc did not return to the filer (caption '$(caption_now)')" ;; esac

@@ -1,5 +1,5 @@
 // Control identifiers of the alias dialogs: registration (TAliasDialog), editing (TAliasDlg) and the
-// name input box, and the commands of the launcher's menu and buttons.
+// name input box, and the launcher's controls.
 #pragma once
 
 #define IDD_ALIAS_REGISTER 5400
@@ -32,7 +32,7 @@
 #define IDC_ALIAS_INPUT_LABEL 5441
 #define IDC_ALIAS_INPUT_EDIT 5442
 
-// The launcher's buttons and the commands of its menu (AliasMenu).
+// The launcher's buttons, tab strip and list.
 #define IDC_LAUNCHER_EDIT 5480
 #define IDC_LAUNCHER_REGISTER 5481
 #define IDC_LAUNCHER_RECORD 5482
@@ -40,4 +40,3 @@
 #define IDC_LAUNCHER_CLOSE 5484
 #define IDC_LAUNCHER_TABS 5485
 #define IDC_LAUNCHER_LIST 5486
-#define IDM_LAUNCHER_LEAVE 5487

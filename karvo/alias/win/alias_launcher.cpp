@@ -8,6 +8,7 @@
 
 #include "karvo/alias/win/alias_dialogs_ids.h"
 #include "karvo/common/log_lines.h"
+#include "karvo/common/menu_items.h"
 #include "karvo/panes/kvflist.h"
 #include "karvo/settings/karvo_settings.h"
 #include "platform/dpi_scale.h"
@@ -22,11 +23,6 @@ constexpr std::string_view kTitle = "エイリアスランチャー";
 constexpr std::string_view kButtonTexts[] = {"編集", "登録", "記録", "表示"};
 constexpr std::string_view kStopText = "終了";
 constexpr std::string_view kLauncherFile = "lanch.dat";
-constexpr std::string_view kMenuLeave = "ランチャーから抜ける(&X)";
-constexpr std::string_view kMenuEdit = "エイリアス編集(&Z)...";
-constexpr std::string_view kMenuRegister = "エイリアス登録(&A)";
-constexpr std::string_view kMenuRecord = "エイリアス記録開始・終了";
-constexpr std::string_view kMenuIcons = "アイコン表示切替(&V)";
 constexpr int kKindPictures = 9;
 constexpr size_t kIconKeyLength = 256;
 
@@ -95,13 +91,8 @@ HWND MakeButton(HWND parent, std::string_view text, int id, DWORD extra = 0) {
 }  // namespace
 
 AliasLauncher::AliasLauncher(MainContext& form, AliasSubsystem& aliases, Prompter& prompter, FileSystem& files,
-                             std::function<void()> relayout)
-    : form_(form),
-      aliases_(aliases),
-      prompter_(prompter),
-      files_(files),
-      folder_(files),
-      relayout_(std::move(relayout)) {
+                             Links links)
+    : form_(form), aliases_(aliases), prompter_(prompter), files_(files), folder_(files), links_(std::move(links)) {
   aliases_.SetAliasTimerHandler([this] { OnAliasTimer(); });
 }
 
@@ -111,8 +102,6 @@ AliasLauncher::~AliasLauncher() {
   if (small_images_) ImageList_Destroy(small_images_);
   if (large_images_) ImageList_Destroy(large_images_);
   if (font_) DeleteObject(font_);
-  // A menu still on the main window went with it.
-  if (alias_menu_ && !saved_menu_) DestroyMenu(alias_menu_);
 }
 
 void AliasLauncher::RegisterCommands(CommandRouter& router) {
@@ -124,8 +113,9 @@ void AliasLauncher::RegisterCommands(CommandRouter& router) {
   });
   router.Register(command::kToggleLauncher, [this] { ToggleLauncher(); });
   router.Register(command::kRegisterAlias, [this] { RegisterAlias(); });
-  router.RegisterItem(kMenuEdit, [this] { EditAliases(); });
-  router.RegisterItem(kMenuRecord, [this] { ToggleRecording(); });
+  router.RegisterItem(menu_items::kEditAliases, [this] { EditAliases(); });
+  router.RegisterItem(menu_items::kRecordAlias, [this] { ToggleRecording(); });
+  router.RegisterItem(menu_items::kToggleLauncherIcons, [this] { ToggleIcons(); });
 }
 
 // --- The window ---
@@ -160,16 +150,6 @@ HWND AliasLauncher::CreateLauncherWindow(HWND panel) {
   CreateImageLists();
   ApplyViewStyle();
 
-  alias_menu_ = CreateMenu();
-  HMENU launcher = CreatePopupMenu();
-  AppendMenuW(launcher, MF_STRING, IDC_LAUNCHER_REGISTER, win::Wide(kMenuRegister).c_str());
-  AppendMenuW(launcher, MF_STRING, IDC_LAUNCHER_EDIT, win::Wide(kMenuEdit).c_str());
-  AppendMenuW(launcher, MF_STRING, IDC_LAUNCHER_RECORD, win::Wide(kMenuRecord).c_str());
-  AppendMenuW(launcher, MF_STRING, IDC_LAUNCHER_VIEW, win::Wide(kMenuIcons).c_str());
-  AppendMenuW(launcher, MF_SEPARATOR, 0, nullptr);
-  AppendMenuW(launcher, MF_STRING, IDM_LAUNCHER_LEAVE, win::Wide(kMenuLeave).c_str());
-  AppendMenuW(alias_menu_, MF_POPUP, reinterpret_cast<UINT_PTR>(launcher), win::Wide(kTitle).c_str());
-
   LoadLauncherList();
   BuildLauncherTabs();
   BuildLauncherView();
@@ -191,6 +171,10 @@ void AliasLauncher::CreateImageLists() {
   }
   ListView_SetImageList(view_, small_images_, LVSIL_SMALL);
   ListView_SetImageList(view_, large_images_, LVSIL_NORMAL);
+}
+
+void AliasLauncher::ApplyLauncherColors() {
+  if (view_) ApplyViewStyle();
 }
 
 void AliasLauncher::ApplyViewStyle() {
@@ -283,7 +267,7 @@ LRESULT AliasLauncher::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam)
       }
       break;
     case WM_COMMAND:
-      if (LauncherMenuCommand(LOWORD(wparam))) return 0;
+      if (ButtonCommand(LOWORD(wparam))) return 0;
       break;
     case WM_NOTIFY: {
       const NMHDR& header = *reinterpret_cast<const NMHDR*>(lparam);
@@ -328,9 +312,15 @@ LRESULT CALLBACK AliasLauncher::ViewProc(HWND view, UINT message, WPARAM wparam,
 bool AliasLauncher::ViewKeyDown(UINT vk) {
   if (!launcher_mode_) return true;  // swallowed
   const bool ctrl = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
+  const bool shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
   const int selected = ListView_GetNextItem(view_, -1, LVNI_SELECTED);
+  // The second Enter key acts as Enter, as in the folder tree: on its own, without Shift or Ctrl.
+  const unsigned second_enter = links_.second_enter ? links_.second_enter() : 0;
+  if (vk == VK_RETURN || (second_enter && vk == second_enter && !shift && !ctrl)) {
+    RunSelected();
+    return true;
+  }
   switch (vk) {
-    case VK_RETURN: RunSelected(); return true;
     case VK_UP:
     case VK_DOWN:
       if (!ctrl) return false;
@@ -381,7 +371,7 @@ void AliasLauncher::StartLauncherMode() {
   launcher_mode_ = true;
   const HWND owner = form_.OwnerWindow();
   const HMENU current = GetMenu(owner);
-  if (current != alias_menu_ && current) {
+  if (alias_menu_ && current && current != alias_menu_) {
     saved_menu_ = current;
     SetMenu(owner, alias_menu_);
   }
@@ -409,18 +399,20 @@ void AliasLauncher::RunSelected() {
   const int selected = ListView_GetNextItem(view_, -1, LVNI_SELECTED);
   if (selected < 0 || selected >= static_cast<int>(items_.size())) return;
   const std::string name = items_[static_cast<size_t>(selected)].name;
+  // The main menu is back before the alias runs: a face the alias opens (the built-in editor) keeps the
+  // menu bar it replaced and gives it back later, which must not be the launcher's.
+  ShowMainMenu();
   aliases_.RunAlias(name);
   EndLauncherMode(true);
 }
 
-bool AliasLauncher::LauncherMenuCommand(unsigned id) {
+bool AliasLauncher::ButtonCommand(unsigned id) {
   switch (id) {
     case IDC_LAUNCHER_EDIT: EditAliases(); return true;
     case IDC_LAUNCHER_REGISTER: RegisterAlias(); return true;
     case IDC_LAUNCHER_RECORD: ToggleRecording(); return true;
     case IDC_LAUNCHER_VIEW: ToggleIcons(); return true;
     case IDC_LAUNCHER_CLOSE: ToggleLauncher(); return true;
-    case IDM_LAUNCHER_LEAVE: EndLauncherMode(true); return true;
     default: return false;
   }
 }
@@ -429,7 +421,7 @@ void AliasLauncher::ToggleLauncher() {
   bool& shown = form_.Settings().info.launcher_view;
   shown = !shown;
   if (!shown && launcher_mode_) EndLauncherMode(true);
-  if (relayout_) relayout_();
+  if (links_.relayout) links_.relayout();
 }
 
 void AliasLauncher::ToggleIcons() {

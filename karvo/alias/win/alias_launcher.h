@@ -24,9 +24,12 @@ namespace karvo {
 
 class AliasLauncher final : public LauncherRole, private win::Window {
  public:
-  // `relayout`: the main window places its areas again (the panel shown or hidden).
-  AliasLauncher(MainContext& form, AliasSubsystem& aliases, Prompter& prompter, FileSystem& files,
-                std::function<void()> relayout);
+  // What the launcher needs of the main window besides its context.
+  struct Links {
+    std::function<void()> relayout;          // the main window places its areas again (panel shown or hidden)
+    std::function<unsigned()> second_enter;  // the key bound to "ENTERキー" now, 0 for none
+  };
+  AliasLauncher(MainContext& form, AliasSubsystem& aliases, Prompter& prompter, FileSystem& files, Links links);
   ~AliasLauncher() override;
 
   void RegisterCommands(CommandRouter& router);
@@ -37,7 +40,8 @@ class AliasLauncher final : public LauncherRole, private win::Window {
   bool LauncherHasContent() override { return hwnd() != nullptr; }
   void StartLauncherMode() override;
   HWND CreateLauncherWindow(HWND panel) override;
-  bool LauncherMenuCommand(unsigned id) override;
+  void SetLauncherMenu(HMENU menu) override { alias_menu_ = menu; }
+  void ApplyLauncherColors() override;
   std::vector<std::string> LauncherAliasNames() override;
 
   // --- The launcher list and its views ---
@@ -64,7 +68,8 @@ class AliasLauncher final : public LauncherRole, private win::Window {
   void EndLauncherMode(bool activate_left);
   void RunSelected();
   void ToggleIcons();
-  // "エイリアス登録": TAliasDialog for the cursor entry, or with the recorded lines.
+  // "エイリアス登録": TAliasDialog for the cursor entry, or with the recorded lines (those given, else
+  // those of a recording under way).
   void RegisterAlias(const std::vector<std::string>* recorded = nullptr);
   // "エイリアス編集": TAliasDlg, then the launcher list rebuilt from its lines.
   void EditAliases();
@@ -77,6 +82,8 @@ class AliasLauncher final : public LauncherRole, private win::Window {
  private:
   LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
   static LRESULT CALLBACK ViewProc(HWND view, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR id, DWORD_PTR self);
+  // A button of the title: WM_COMMAND of the launcher's window; true when taken.
+  bool ButtonCommand(unsigned id);
   bool ViewKeyDown(UINT vk);
   void ViewKeyUp(UINT vk);
   void ViewFocusLost(HWND to);
@@ -95,7 +102,7 @@ class AliasLauncher final : public LauncherRole, private win::Window {
   Prompter& prompter_;
   FileSystem& files_;
   AliasFolder folder_;
-  std::function<void()> relayout_;
+  Links links_;
 
   std::vector<std::string> lines_;  // LauncherList
   std::vector<std::string> tabs_;
@@ -111,7 +118,7 @@ class AliasLauncher final : public LauncherRole, private win::Window {
   HIMAGELIST small_images_ = nullptr;  // AliasImage
   HIMAGELIST large_images_ = nullptr;  // AliasImageL
   HFONT font_ = nullptr;
-  HMENU alias_menu_ = nullptr;  // AliasMenu, the menu bar in launcher mode
+  HMENU alias_menu_ = nullptr;  // AliasMenu, the menu bar in launcher mode (the menus own it)
   HMENU saved_menu_ = nullptr;
 
   bool launcher_mode_ = false;

@@ -50,6 +50,9 @@ void AliasLauncher::RegisterAlias(const std::vector<std::string>* recorded) {
   content.choices.push_back(content.right_folder);
   if (recorded) {
     content.text = JoinedLines(*recorded);
+  } else if (aliases_.Recording()) {
+    // During a recording the lines so far, compacted as stopping does; the recording goes on.
+    content.text = JoinedLines(alias::CompactRecording(aliases_.RecordedLines()));
   } else if (active.Count() > 0 && active.CursorItem()) {
     content.text = alias::CursorEntryContent(active.Directory(), active.CursorItem()->Name());
   }

@@ -57,6 +57,8 @@ class AliasSubsystem final : public AliasesRole {
   void StartRecording() { recording_.emplace(); }
   std::vector<std::string> StopRecording();
   bool Recording() const { return recording_.has_value(); }
+  // The lines recorded so far; none when not recording.
+  std::vector<std::string> RecordedLines() const { return recording_.value_or(std::vector<std::string>{}); }
 
  private:
   enum class PartResult { kDone, kNotInternal, kStop };

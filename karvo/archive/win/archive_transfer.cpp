@@ -10,6 +10,7 @@
 #include "karvo/archive/win/archive_panes.h"
 #include "karvo/archive/win/archive_services_win.h"
 #include "karvo/common/log_lines.h"
+#include "karvo/common/shell_operation_codes.h"
 #include "karvo/panes/kvflist.h"
 #include "karvo/settings/karvo_settings.h"
 #include "platform/app_locations.h"
@@ -21,12 +22,6 @@
 namespace karvo {
 
 namespace {
-
-constexpr int kShellMove = 1;
-constexpr int kShellCopy = 2;
-constexpr int kShellDelete = 3;
-constexpr int kShellSilent = 20;
-constexpr int kShellSilentMakeFolders = 532;
 
 bool SameFolder(std::string_view a, std::string_view b) {
   return EqualsIgnoringAsciiCase(StripTailYen(a), StripTailYen(b));

@@ -66,8 +66,11 @@ class LauncherRole {
   // The launcher's window, made inside the main window's panel `panel` when the areas are created; null
   // when there is none.
   virtual HWND CreateLauncherWindow(HWND panel) = 0;
-  // WM_COMMAND of the main window (the launcher's menu bar while launcher mode is on); true when taken.
-  virtual bool LauncherMenuCommand(unsigned id) = 0;
+  // The menu bar of launcher mode (AliasMenu), made and owned by the menus; launcher mode shows it in place
+  // of the main menu.
+  virtual void SetLauncherMenu(HMENU menu) = 0;
+  // The list takes the launcher colours of the settings ("Alias", "AliasBk").
+  virtual void ApplyLauncherColors() = 0;
   // The aliases of the launcher's selected group: the items of the "エイリアス" menu.
   virtual std::vector<std::string> LauncherAliasNames() = 0;
 };
@@ -154,6 +157,8 @@ class NavigationRole {
  public:
   virtual ~NavigationRole() = default;
   virtual bool TreeViewShown() = 0;
+  // The copy command waits for the tree to choose its destination: the program may not close meanwhile.
+  virtual bool TreeSelectionActive() = 0;
   virtual void RecordPreviousFolder(const std::string& folder) = 0;
   virtual void OnFreeTimer() = 0;
 };

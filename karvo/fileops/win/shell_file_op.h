@@ -8,20 +8,9 @@
 #include <string_view>
 #include <vector>
 
+#include "karvo/common/shell_operation_codes.h"
+
 namespace karvo {
-
-enum ShellFunction : UINT { kShellMove = 1, kShellCopy = 2, kShellDelete = 3 };
-
-// The flag values the operations use (FOF_* combinations).
-inline constexpr int kShellNoFlags = 0;
-inline constexpr int kShellSilent = 20;  // no confirmation, no progress
-inline constexpr int kShellRenameOnCollision = 24;
-inline constexpr int kShellRecycle = 64;
-inline constexpr int kShellRecycleSilent = 80;
-inline constexpr int kShellSilentMakeFolders = 532;
-
-// Target "nil" (or empty) means none.
-inline constexpr std::string_view kNoTarget = "nil";
 
 struct ShellFileOpResult {
   bool succeeded = false;

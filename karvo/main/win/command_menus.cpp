@@ -9,6 +9,7 @@
 
 #include "karvo/main/menu_texts.h"
 #include "karvo/main/pane_status.h"
+#include "karvo/main/win/launcher_menu_ids.h"
 #include "karvo/main/win/menu_ids.h"
 #include "karvo/main/win/program_version.h"
 #include "karvo/main/win/tool_bar_dialog.h"
@@ -71,9 +72,10 @@ CommandMenus::CommandMenus(MainAreas& form, MainRoles& roles, MainKeyHandling& k
 }
 
 CommandMenus::~CommandMenus() {
-  // A menu still on a window goes with that window.
-  if (main_menu_ && !(IsWindow(menu_owner_) && GetMenu(menu_owner_) == main_menu_)) DestroyMenu(main_menu_);
-  if (popup_menu_) DestroyMenu(popup_menu_);
+  // A menu bar still on a window goes with that window.
+  for (HMENU bar : {main_.menu, launcher_.menu})
+    if (bar && !(IsWindow(menu_owner_) && GetMenu(menu_owner_) == bar)) DestroyMenu(bar);
+  if (popup_.menu) DestroyMenu(popup_.menu);
 }
 
 void CommandMenus::RegisterCommands() {
@@ -103,46 +105,44 @@ void CommandMenus::RegisterCommands() {
 
 // --- Menus ---
 
-HMENU CommandMenus::MakeMenu(std::span<const MenuItemDef> items, std::vector<MenuEntry>::const_iterator& next,
-                             bool bar) {
+HMENU CommandMenus::MakeMenu(BuiltMenu& built, std::span<const MenuItemDef> items,
+                             std::vector<MenuEntry>::const_iterator& next, bool bar) {
   HMENU menu = bar ? CreateMenu() : CreatePopupMenu();
   for (const MenuItemDef& item : items) {
     const MenuEntry& entry = *next++;
     if (item.separator()) {
       AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
     } else if (item.has_submenu()) {
-      HMENU submenu = MakeMenu(item.submenu, next, false);
+      HMENU submenu = MakeMenu(built, item.submenu, next, false);
       if (item.state == MenuState::kAliasList) alias_menu_ = submenu;
       AppendItem(menu, item, 0, submenu);
     } else {
+      if (item.state == MenuState::kResidentOnly) built.exit_menu = menu;
       AppendItem(menu, item, static_cast<UINT>(entry.id), nullptr);
     }
   }
   return menu;
 }
 
+void CommandMenus::Build(BuiltMenu& built, std::span<const MenuItemDef> items, int first_id, bool bar) {
+  built.entries = FlattenMenu(items, first_id);
+  auto next = built.entries.cbegin();
+  built.menu = MakeMenu(built, items, next, bar);
+}
+
 void CommandMenus::AttachMenus() {
-  main_entries_ = FlattenMenu(MainMenuItems(), IDM_MAIN_FIRST);
-  popup_entries_ = FlattenMenu(PanePopupItems(), IDM_POPUP_FIRST);
-  auto next = main_entries_.cbegin();
-  main_menu_ = MakeMenu(MainMenuItems(), next, true);
-  next = popup_entries_.cbegin();
-  popup_menu_ = MakeMenu(PanePopupItems(), next, false);
-  file_menu_ = GetSubMenu(main_menu_, 0);
+  Build(main_, MainMenuItems(), IDM_MAIN_FIRST, true);
+  Build(popup_, PanePopupItems(), IDM_POPUP_FIRST, false);
+  Build(launcher_, LauncherMenuItems(), IDM_LAUNCHER_FIRST, true);
   menu_owner_ = form_.OwnerWindow();
-  SetMenu(menu_owner_, main_menu_);
-  keys_.SetMenu(main_menu_);
+  SetMenu(menu_owner_, main_.menu);
+  keys_.SetMenus(main_.menu, launcher_.menu);
+  roles_.launcher->SetLauncherMenu(launcher_.menu);
   RefreshMenus();
 }
 
-UINT CommandMenus::MainItemId(std::string_view caption) const {
-  for (const MenuEntry& entry : main_entries_)
-    if (entry.id && entry.item->caption == caption) return static_cast<UINT>(entry.id);
-  return 0;
-}
-
-UINT CommandMenus::PopupItemId(std::string_view caption) const {
-  for (const MenuEntry& entry : popup_entries_)
+UINT CommandMenus::ItemId(const BuiltMenu& built, std::string_view caption) {
+  for (const MenuEntry& entry : built.entries)
     if (entry.id && entry.item->caption == caption) return static_cast<UINT>(entry.id);
   return 0;
 }
@@ -182,9 +182,9 @@ bool CommandMenus::StateOn(MenuState state) const {
   return false;
 }
 
-void CommandMenus::RefreshEntries(const std::vector<MenuEntry>& entries) {
-  HMENU menu = &entries == &main_entries_ ? main_menu_ : popup_menu_;
-  for (const MenuEntry& entry : entries) {
+void CommandMenus::RefreshEntries(const BuiltMenu& built) {
+  HMENU menu = built.menu;
+  for (const MenuEntry& entry : built.entries) {
     const MenuItemDef& item = *entry.item;
     if (entry.id == 0) continue;
     const auto id = static_cast<UINT>(entry.id);
@@ -195,38 +195,40 @@ void CommandMenus::RefreshEntries(const std::vector<MenuEntry>& entries) {
 }
 
 void CommandMenus::RefreshMenus() {
-  if (!main_menu_) return;
-  RefreshEntries(main_entries_);
-  RefreshEntries(popup_entries_);
-  ShowResidentExit(form_.ResidentMode());
+  if (!main_.menu) return;
+  for (BuiltMenu* built : {&main_, &popup_, &launcher_}) {
+    RefreshEntries(*built);
+    ShowResidentExit(*built, form_.ResidentMode());
+  }
   // The alias menu opens only when there are aliases.
   const bool aliases = !roles_.launcher->LauncherAliasNames().empty();
-  for (int position = 0; position < GetMenuItemCount(main_menu_); ++position) {
-    if (GetSubMenu(main_menu_, position) != alias_menu_) continue;
-    const UINT state = GetMenuState(main_menu_, static_cast<UINT>(position), MF_BYPOSITION);
+  for (int position = 0; position < GetMenuItemCount(main_.menu); ++position) {
+    if (GetSubMenu(main_.menu, position) != alias_menu_) continue;
+    const UINT state = GetMenuState(main_.menu, static_cast<UINT>(position), MF_BYPOSITION);
     if (((state & MF_GRAYED) != 0) == aliases) {
-      EnableMenuItem(main_menu_, static_cast<UINT>(position), MF_BYPOSITION | (aliases ? MF_ENABLED : MF_GRAYED));
-      if (GetMenu(form_.OwnerWindow()) == main_menu_) DrawMenuBar(form_.OwnerWindow());
+      EnableMenuItem(main_.menu, static_cast<UINT>(position), MF_BYPOSITION | (aliases ? MF_ENABLED : MF_GRAYED));
+      if (GetMenu(form_.OwnerWindow()) == main_.menu) DrawMenuBar(form_.OwnerWindow());
     }
   }
 }
 
-// The resident-exit item is in the file menu only while resident mode is on; back in it, it gets the
-// shortcut its slot gives it.
-void CommandMenus::ShowResidentExit(bool shown) {
+// The resident-exit item is in its menu only while resident mode is on; back in it, it gets the shortcut
+// its slot gives it.
+void CommandMenus::ShowResidentExit(BuiltMenu& built, bool shown) {
   const MenuEntry* exit = nullptr;
-  for (const MenuEntry& entry : main_entries_)
+  for (const MenuEntry& entry : built.entries)
     if (entry.item->state == MenuState::kResidentOnly) exit = &entry;
+  if (!exit || !built.exit_menu) return;
   const auto id = static_cast<UINT>(exit->id);
-  const bool present = GetMenuState(file_menu_, id, MF_BYCOMMAND) != static_cast<UINT>(-1);
+  const bool present = GetMenuState(built.exit_menu, id, MF_BYCOMMAND) != static_cast<UINT>(-1);
   if (shown == present) return;
   if (!shown) {
-    RemoveMenu(file_menu_, id, MF_BYCOMMAND);
+    RemoveMenu(built.exit_menu, id, MF_BYCOMMAND);
     return;
   }
-  AppendItem(file_menu_, *exit->item, id, nullptr);
+  AppendItem(built.exit_menu, *exit->item, id, nullptr);
   keys_.ReapplyMenuShortcuts();
-  EnableMenuItem(file_menu_, id,
+  EnableMenuItem(built.exit_menu, id,
                  MF_BYCOMMAND | (form_.Commands().Has(command::kExitResident) ? MF_ENABLED : MF_GRAYED));
 }
 
@@ -244,8 +246,8 @@ bool CommandMenus::RunItem(UINT id) {
     roles_.aliases->RunAlias(alias_names_[static_cast<size_t>(number - IDM_ALIAS_FIRST)]);
     return true;
   }
-  for (const std::vector<MenuEntry>* entries : {&main_entries_, &popup_entries_}) {
-    for (const MenuEntry& entry : *entries) {
+  for (const BuiltMenu* built : {&main_, &popup_, &launcher_}) {
+    for (const MenuEntry& entry : built->entries) {
       if (entry.id != number) continue;
       const MenuItemDef& item = *entry.item;
       CommandRouter& router = form_.Commands();
@@ -261,7 +263,7 @@ bool CommandMenus::RunItem(UINT id) {
 
 void CommandMenus::ShowPanePopup(POINT screen) {
   RefreshMenus();
-  TrackPopupMenu(popup_menu_, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON, screen.x, screen.y, 0,
+  TrackPopupMenu(popup_.menu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON, screen.x, screen.y, 0,
                  form_.OwnerWindow(), nullptr);
 }
 

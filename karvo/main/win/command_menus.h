@@ -1,8 +1,8 @@
-// The menus and the command tool bar of the main window: the main menu and the pane pop-up menu built
-// from their tables (menu_model.h), each item running its command through the one command path and
-// enabled only while a handler is registered for it; the tool bar from the stored list; the display
-// toggles of "表示(&V)" and the check marks and tool buttons that follow the active pane; the tool bar
-// dialog, the help, the web page and the version dialog.
+// The menus and the command tool bar of the main window: the main menu, the pane pop-up menu and the
+// launcher's menu bar built from their tables (menu_model.h), each item running its command through the
+// one command path and enabled only while a handler is registered for it; the tool bar from the stored list; the
+// display toggles of "表示(&V)" and the check marks and tool buttons that follow the active pane; the tool bar dialog,
+// the help, the web page and the version dialog.
 #pragma once
 
 #include <windows.h>
@@ -35,9 +35,9 @@ class CommandMenus final : public ToolBarRole {
   void CloseHelpWindows() override;
 
   // --- Operations ---
-  // Enabled states, check marks and the resident-exit item of both menus, from the commands and panes.
+  // Enabled states, check marks and the resident-exit items of the menus, from the commands and panes.
   void RefreshMenus();
-  // Runs the item with that command ID of either menu, as choosing it does.
+  // Runs the item with that command ID of any of the menus, as choosing it does.
   bool RunItem(UINT id);
   // The pane pop-up menu at the screen point (a right click on a pane).
   void ShowPanePopup(POINT screen);
@@ -52,22 +52,35 @@ class CommandMenus final : public ToolBarRole {
   bool StateOn(MenuState state) const;
 
   // --- For tests ---
-  HMENU MainMenu() const { return main_menu_; }
-  HMENU PopupMenu() const { return popup_menu_; }
+  HMENU MainMenu() const { return main_.menu; }
+  HMENU PopupMenu() const { return popup_.menu; }
+  HMENU LauncherMenu() const { return launcher_.menu; }
   // The command ID of the first item of the menu with that caption, or 0.
-  UINT MainItemId(std::string_view caption) const;
-  UINT PopupItemId(std::string_view caption) const;
-  const std::vector<MenuEntry>& MainEntries() const { return main_entries_; }
+  UINT MainItemId(std::string_view caption) const { return ItemId(main_, caption); }
+  UINT PopupItemId(std::string_view caption) const { return ItemId(popup_, caption); }
+  UINT LauncherItemId(std::string_view caption) const { return ItemId(launcher_, caption); }
+  const std::vector<MenuEntry>& MainEntries() const { return main_.entries; }
   ToolBarWindow& ToolBar() { return tool_bar_; }
 
  private:
+  // One menu built from its table: the Win32 menu, its items in menu order with their IDs, and the
+  // submenu that holds the resident-exit item (none in the pop-up menu).
+  struct BuiltMenu {
+    HMENU menu = nullptr;
+    std::vector<MenuEntry> entries;
+    HMENU exit_menu = nullptr;
+  };
+
   void RegisterCommands();
-  HMENU MakeMenu(std::span<const MenuItemDef> items, std::vector<MenuEntry>::const_iterator& next, bool bar);
+  void Build(BuiltMenu& built, std::span<const MenuItemDef> items, int first_id, bool bar);
+  HMENU MakeMenu(BuiltMenu& built, std::span<const MenuItemDef> items, std::vector<MenuEntry>::const_iterator& next,
+                 bool bar);
+  static UINT ItemId(const BuiltMenu& built, std::string_view caption);
   bool ItemEnabled(const MenuItemDef& item) const;
   bool ButtonEnabled(const ToolButton& button) const;
   void RunButton(const ToolButton& button);
-  void RefreshEntries(const std::vector<MenuEntry>& entries);
-  void ShowResidentExit(bool shown);
+  void RefreshEntries(const BuiltMenu& built);
+  void ShowResidentExit(BuiltMenu& built, bool shown);
   void FillAliasMenu(HMENU menu);
   bool OnContextMenu(HWND source, LPARAM lparam);
   void ShowHelp();
@@ -78,13 +91,11 @@ class CommandMenus final : public ToolBarRole {
   MainRoles& roles_;
   MainKeyHandling& keys_;
   Prompter& prompter_;
-  HMENU main_menu_ = nullptr;
-  HMENU popup_menu_ = nullptr;
+  BuiltMenu main_;
+  BuiltMenu popup_;
+  BuiltMenu launcher_;
   HWND menu_owner_ = nullptr;  // the window the main menu went on
-  HMENU file_menu_ = nullptr;
   HMENU alias_menu_ = nullptr;
-  std::vector<MenuEntry> main_entries_;
-  std::vector<MenuEntry> popup_entries_;
   std::vector<std::string> alias_names_;
   ToolBarWindow tool_bar_;
   std::string help_file_;

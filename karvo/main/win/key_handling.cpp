@@ -20,7 +20,7 @@ MainKeyHandling::MainKeyHandling(MainAreas& form, MainRoles& roles, FileSystem& 
       prompter_(prompter),
       bindings_(files, std::move(paths)),
       dispatcher_(*this, bindings_),
-      target_([&form] { return form.OwnerWindow(); }, shortcuts_) {
+      target_([&form] { return form.OwnerWindow(); }) {
   bindings_.SetTarget(&target_);
   RegisterCommands();
 }
@@ -36,10 +36,7 @@ void MainKeyHandling::RegisterCommands() {
   router.Register(command::kEnterKey, [this] { dispatcher_.KeyDown(vk::kReturn, {}); });
 }
 
-void MainKeyHandling::SetMenu(HMENU menu) {
-  menu_ = menu;
-  target_.SetMenu(menu);
-}
+void MainKeyHandling::SetMenus(HMENU main_menu, HMENU launcher_menu) { target_.SetMenus({main_menu, launcher_menu}); }
 
 bool MainKeyHandling::PreviewMessage(MSG& message) {
   HWND form = form_.OwnerWindow();
@@ -72,10 +69,7 @@ void MainKeyHandling::ImeOff() {
   }
 }
 
-bool MainKeyHandling::RunMenuShortcut(const KeyChord& chord) {
-  const HWND form = form_.OwnerWindow();
-  return menu_ && GetMenu(form) == menu_ && shortcuts_.Run(form, menu_, chord);
-}
+bool MainKeyHandling::RunMenuShortcut(const KeyChord& chord) { return target_.RunShortcut(chord); }
 
 TKVFLIST& MainKeyHandling::ActivePane() { return form_.ActiveList(); }
 bool MainKeyHandling::RightActive() { return form_.ActiveSide() == PaneSide::kRight; }

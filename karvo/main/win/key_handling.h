@@ -25,8 +25,9 @@ class MainKeyHandling final : public KeysRole, private KeyDispatchHost {
   // moves, "デフォルトキー設定読み込み", "ユーザーデフォルトキー読み込み", "ユーザーデフォルトキー作成" and
   // "キー割り当て(&K)...".
   MainKeyHandling(MainAreas& form, MainRoles& roles, FileSystem& files, Prompter& prompter, KeyFilePaths paths);
-  // The main menu whose items get the shortcuts (call before loading the keys).
-  void SetMenu(HMENU menu);
+  // The menu bars whose items get the shortcuts: the main menu and the launcher's (call before loading
+  // the keys).
+  void SetMenus(HMENU main_menu, HMENU launcher_menu);
   // The shortcuts of the slots as they are, given to the menu again (an item came back into it).
   void ReapplyMenuShortcuts() { target_.ApplyMenuShortcuts(bindings_.Slots()); }
 
@@ -93,9 +94,7 @@ class MainKeyHandling final : public KeysRole, private KeyDispatchHost {
   Prompter& prompter_;
   KeyBindings bindings_;
   KeyDispatcher dispatcher_;
-  MenuShortcuts shortcuts_;
   WindowKeyBindingTarget target_;
-  HMENU menu_ = nullptr;
 };
 
 }  // namespace karvo

@@ -115,10 +115,27 @@ bool MenuShortcuts::Run(HWND owner, HMENU menu, const KeyChord& chord) const {
   return true;
 }
 
+void WindowKeyBindingTarget::SetMenus(const std::vector<HMENU>& menus) {
+  bars_.clear();
+  for (HMENU menu : menus)
+    if (menu) bars_.push_back({menu, {}});
+}
+
 void WindowKeyBindingTarget::ApplyMenuShortcuts(const KeySlots& slots) {
-  if (menu_) shortcuts_.Apply(menu_, slots);
   const HWND window = window_();
-  if (window && GetMenu(window) == menu_) DrawMenuBar(window);
+  for (Bar& bar : bars_) {
+    bar.shortcuts.Apply(bar.menu, slots);
+    if (window && GetMenu(window) == bar.menu) DrawMenuBar(window);
+  }
+}
+
+bool WindowKeyBindingTarget::RunShortcut(const KeyChord& chord) const {
+  const HWND window = window_();
+  if (!window) return false;
+  const HMENU current = GetMenu(window);
+  for (const Bar& bar : bars_)
+    if (bar.menu == current) return bar.shortcuts.Run(window, bar.menu, chord);
+  return false;
 }
 
 void WindowKeyBindingTarget::RegisterCallUpHotKey(int number, const KeyChord& chord) {

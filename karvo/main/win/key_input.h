@@ -40,21 +40,29 @@ class MenuShortcuts {
   std::vector<Entry> entries_;
 };
 
-// Where LoadKeys binds: a menu (through MenuShortcuts) and RegisterHotKey on the main window.
+// Where LoadKeys binds: the main window's menu bars (each through its MenuShortcuts) and RegisterHotKey on
+// the main window.
 class WindowKeyBindingTarget final : public KeyBindingTarget {
  public:
   // `window` answers the main window at the time of use (it is made after the key handling).
-  WindowKeyBindingTarget(std::function<HWND()> window, MenuShortcuts& shortcuts)
-      : window_(std::move(window)), shortcuts_(shortcuts) {}
-  void SetMenu(HMENU menu) { menu_ = menu; }
+  explicit WindowKeyBindingTarget(std::function<HWND()> window) : window_(std::move(window)) {}
+  // The menu bars whose items get the shortcuts: the main menu and the menus that replace it for a while
+  // (the launcher's).
+  void SetMenus(const std::vector<HMENU>& menus);
 
   void ApplyMenuShortcuts(const KeySlots& slots) override;
   void RegisterCallUpHotKey(int number, const KeyChord& chord) override;
+  // Runs the item of the window's current menu bar that has the chord as its shortcut (when enabled); true
+  // when the chord is a shortcut there.
+  bool RunShortcut(const KeyChord& chord) const;
 
  private:
+  struct Bar {
+    HMENU menu;
+    MenuShortcuts shortcuts;
+  };
   std::function<HWND()> window_;
-  MenuShortcuts& shortcuts_;
-  HMENU menu_ = nullptr;
+  std::vector<Bar> bars_;
 };
 
 }  // namespace karvo

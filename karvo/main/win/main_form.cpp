@@ -285,7 +285,6 @@ LRESULT TKVFORM::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_COMMAND:
       // The viewer's own menu first (it replaces the main menu while it shows).
       if (roles_.text_face->MenuCommand(LOWORD(wparam))) return 0;
-      if (lparam == 0 && roles_.launcher->LauncherMenuCommand(LOWORD(wparam))) return 0;
       [[fallthrough]];
     case WM_INITMENUPOPUP:
     case WM_CONTEXTMENU:
@@ -310,6 +309,8 @@ LRESULT TKVFORM::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
         roles_.file_operations->RequestCopyCancel();
         return 0;
       }
+      // While the tree chooses a copy's destination, the copy command waits inside it: no close.
+      if (roles_.navigation->TreeSelectionActive()) return 0;
       RequestClose();
       return 0;
     case WM_ENDSESSION:

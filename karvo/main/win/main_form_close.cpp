@@ -14,6 +14,7 @@ namespace karvo {
 
 // The part both exit commands share: true when the window may be asked to close.
 bool TKVFORM::ExitMayClose() {
+  if (roles_.navigation->TreeSelectionActive()) return false;
   if (LeaveArchive()) return false;
   switch (DecideExit(copy_bar_shown_, roles_.file_operations->OperationBusy())) {
     case ExitAction::CancelCopy: roles_.file_operations->RequestCopyCancel(); return false;

@@ -76,6 +76,7 @@ void TKVFORM::ShowSettingColors() {
   left_.list.ApplyDisplay(display);
   right_.list.ApplyDisplay(display);
   launcher_.SetBackground(settings_.colors.alias_back);
+  roles_.launcher->ApplyLauncherColors();
   if (rireki_edit_.hwnd()) rireki_edit_.ApplyColors(settings_.colors);
 }
 

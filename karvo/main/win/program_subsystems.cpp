@@ -61,7 +61,9 @@ ProgramSubsystems::ProgramSubsystems(TKVFORM& form, MainRoles& roles, FileSystem
       menus_(form, roles, keys_, prompter),
       alias_links_(form, roles, file_operations_, file_ops_, text_face_, archive_panes_),
       aliases_(form, command_line_, alias_links_, prompter, files),
-      launcher_(form, aliases_, prompter, files, [&form] { form.RelayoutAreas(); }) {
+      launcher_(form, aliases_, prompter, files,
+                {.relayout = [&form] { form.RelayoutAreas(); },
+                 .second_enter = [this] { return unsigned{keys_.Bindings().EnterSubstituteCode().value_or(0)}; }}) {
   unbuilt_.FillRoles(roles);
   roles.drive_bars = &status_;
   roles.keys = &keys_;

@@ -65,6 +65,7 @@ class NavigationCommands final : public NavigationRole {
   // The tree selection mode of the copy command: the tree covers the opposite pane until it closes;
   // true when a folder was chosen (the opposite pane shows it), false when it was left.
   bool SelectInTree();
+  bool TreeSelectionActive() override { return selection_mode_; }
   FolderTree* Tree() { return tree_.get(); }
 
  private:

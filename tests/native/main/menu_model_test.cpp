@@ -1,10 +1,11 @@
-// The main menu and the pane pop-up menu against their lists: every caption, its place and tag; the
-// command each item runs agrees with the command table's names; every command that has a menu item in
-// the table is in the menu; the numbers the Win32 menu gives the items.
+// The main menu, the pane pop-up menu and the launcher's menu bar against their lists: every caption, its place and
+// tag; the command each item runs agrees with the command table's names; every command that has a menu item in the
+// table is in the menu; the numbers the Win32 menu gives the items.
 #include "karvo/main/menu_model.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -210,7 +211,7 @@ TEST(MenuModel, PanePopupHasEveryItemInItsPlace) {
 // command; the items named otherwise run the command the list gives them.
 TEST(MenuModel, ItemsRunTheCommandTheirCaptionNamesAndEveryMenuCommandIsThere) {
   std::set<int> in_menu;
-  for (auto items : {MainMenuItems(), PanePopupItems()}) {
+  for (auto items : {MainMenuItems(), PanePopupItems(), LauncherMenuItems()}) {
     for (const MenuEntry& entry : FlattenMenu(items, 1)) {
       const MenuItemDef& item = *entry.item;
       if (item.command == kByCaption) continue;
@@ -246,6 +247,43 @@ TEST(MenuModel, ItemsWithoutACommandHaveCaptionsOfTheirOwnAndNumbersInOrder) {
       EXPECT_TRUE(captions.insert(item.caption).second) << item.caption;
     }
   }
+}
+
+// The launcher's menu bar shows the main menu's exit, display, tool, option and help items themselves (the
+// same definitions, so the same commands and check marks), its own items beside them, and fits the 100
+// numbers of its ID block.
+TEST(MenuModel, TheLauncherMenuSharesTheMainMenusItems) {
+  const std::span<const MenuItemDef> main = MainMenuItems();
+  const std::span<const MenuItemDef> launcher = LauncherMenuItems();
+  auto top = [](std::span<const MenuItemDef> menu, std::string_view caption) -> const MenuItemDef* {
+    for (const MenuItemDef& item : menu)
+      if (item.caption == caption) return &item;
+    return nullptr;
+  };
+  for (std::string_view caption : {"表示(&V)", "ツール(&T)", "オプション(&O)", "ヘルプ(&H)"}) {
+    const MenuItemDef* in_main = top(main, caption);
+    const MenuItemDef* in_launcher = top(launcher, caption);
+    ASSERT_TRUE(in_main && in_launcher) << caption;
+    EXPECT_EQ(in_launcher->submenu.data(), in_main->submenu.data()) << caption;
+    EXPECT_EQ(in_launcher->submenu.size(), in_main->submenu.size()) << caption;
+    EXPECT_EQ(in_launcher->tag, in_main->tag) << caption;
+  }
+  const MenuItemDef* file = top(main, "ファイル(&F)");
+  const MenuItemDef* exits = top(launcher, "ファイル(&F)");
+  ASSERT_TRUE(file && exits);
+  ASSERT_EQ(exits->submenu.size(), 2u);
+  EXPECT_EQ(&exits->submenu[0], &file->submenu[file->submenu.size() - 2]);
+  EXPECT_EQ(exits->submenu[0].caption, "KARVOの終了(&X)");
+  EXPECT_EQ(exits->submenu[1].state, MenuState::kResidentOnly);
+
+  std::vector<std::string> own;
+  for (const Line& line : Lines(top(launcher, "ランチャー(&L)")->submenu)) own.push_back(line.caption);
+  EXPECT_EQ(own, (std::vector<std::string>{"エイリアス登録(&A)", "エイリアス編集(&Z)...", "エイリアス記録開始・終了",
+                                           "アイコン表示切替(&V)", "-", "エイリアスランチャーから抜ける(&X)"}));
+  const std::vector<MenuEntry> entries = FlattenMenu(launcher, 0);
+  int last_id = 0;
+  for (const MenuEntry& entry : entries) last_id = std::max(last_id, entry.id);
+  EXPECT_LT(last_id, 100);
 }
 
 }  // namespace

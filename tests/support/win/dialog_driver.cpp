@@ -84,15 +84,16 @@ LPARAM KeyData(UINT vk, bool release) {
   return data;
 }
 
-// Holds Shift and Ctrl in the thread's key state for one key press.
+// Holds Shift, Ctrl and Alt in the thread's key state for one key press.
 class HeldModifiers {
  public:
-  HeldModifiers(bool shift, bool ctrl) {
+  HeldModifiers(bool shift, bool ctrl, bool alt = false) {
     GetKeyboardState(saved_);
     BYTE state[256];
     std::copy(std::begin(saved_), std::end(saved_), state);
     state[VK_SHIFT] = state[VK_LSHIFT] = shift ? 0x80 : 0;
     state[VK_CONTROL] = state[VK_LCONTROL] = ctrl ? 0x80 : 0;
+    state[VK_MENU] = state[VK_LMENU] = alt ? 0x80 : 0;
     SetKeyboardState(state);
   }
   ~HeldModifiers() { SetKeyboardState(saved_); }
@@ -178,6 +179,13 @@ void OpenDialog::Press(UINT vk, bool shift, bool ctrl) const {
   HeldModifiers held(shift, ctrl);
   Deliver(WM_KEYDOWN, vk, KeyData(vk, false));
   if (Shown()) Deliver(WM_KEYUP, vk, KeyData(vk, true));
+}
+
+void OpenDialog::PressWithAlt(UINT vk) const {
+  HeldModifiers held(false, false, true);
+  constexpr LPARAM kAltDown = LPARAM{1} << 29;
+  Deliver(WM_SYSKEYDOWN, vk, KeyData(vk, false) | kAltDown);
+  if (Shown()) Deliver(WM_SYSKEYUP, vk, KeyData(vk, true) | kAltDown);
 }
 
 void OpenDialog::Type(std::string_view text) const {

@@ -42,6 +42,8 @@ class OpenDialog {
   void Type(std::string_view text) const;
   // Presses and releases a key on the focused control, with Shift and Ctrl held as given.
   void Press(UINT vk, bool shift = false, bool ctrl = false) const;
+  // Alt and a key, as an access key is pressed: the dialog's key handling finds the control it names.
+  void PressWithAlt(UINT vk) const;
   // Clicks a button, found by its ID or by its caption (without the "&" of its access key). A button
   // that is missing, hidden or disabled cannot be clicked: that fails the test.
   void Click(int id) const;

@@ -106,7 +106,8 @@ class TestRoles final : public DriveBarsRole,
   bool LauncherHasContent() override { return false; }
   void StartLauncherMode() override {}
   HWND CreateLauncherWindow(HWND) override { return nullptr; }
-  bool LauncherMenuCommand(unsigned) override { return false; }
+  void SetLauncherMenu(HMENU) override {}
+  void ApplyLauncherColors() override {}
   std::vector<std::string> LauncherAliasNames() override { return {}; }
   // ResidentRole: no tray or monitors; records the close and the timers.
   void SetTrayIcon(bool) override {}
@@ -129,6 +130,7 @@ class TestRoles final : public DriveBarsRole,
   void ReloadFileTypes() override {}
   // NavigationRole: no tree; the previous folders are not kept.
   bool TreeViewShown() override { return false; }
+  bool TreeSelectionActive() override { return false; }
   void RecordPreviousFolder(const std::string&) override {}
   void OnFreeTimer() override { timers.push_back(MainTimer::Free); }
   // ArchivePanesRole: a pane set to archive mode by a test leaves it; nothing else happens.

@@ -1,6 +1,8 @@
 // The alias launcher on the running program: the groups of "lanch.dat" as tabs with the kind pictures and
 // a program's icon, a broken "lanch.dat", registration and editing through the real dialogs, a program
-// dropped on the launcher, an alias started from the launcher with the keys, and a recording played back.
+// dropped on the launcher, an alias started from the launcher with the keys (also the second Enter key),
+// a recording registered midway and played back, and the launcher's menu bar with the main menu's items
+// and the settings dialog that recolours the list.
 #include "karvo/alias/win/alias_launcher.h"
 
 #include <windows.h>
@@ -12,6 +14,7 @@
 #include <memory>
 
 #include "karvo/alias/win/alias_dialogs_ids.h"
+#include "karvo/settings/settings_dialog_ids.h"
 #include "platform/app_locations.h"
 #include "platform/text/codepage.h"
 #include "platform/text/paths.h"
@@ -76,15 +79,25 @@ class AliasLauncherTest : public ::testing::Test {
   }
   void TearDown() override { program_.reset(); }
 
-  void Start() {
+  void Start(const std::function<void(MainFormOptions&)>& adjust = {}) {
     program_ = std::make_unique<testing::RunningProgram>(prompter_, installation_.registry(),
-                                                         std::vector<std::string>{work_, work_});
+                                                         std::vector<std::string>{work_, work_}, adjust);
     ASSERT_TRUE(program_->created());
     form_ = &program_->form();
   }
   std::string Alias(const std::string& name) { return JoinPath(aliases_, name + ".als"); }
   std::string LauncherFile() { return JoinPath(aliases_, "lanch.dat"); }
   AliasLauncher& Launcher() { return program_->subsystems().Launcher(); }
+  CommandMenus& Menus() { return program_->subsystems().Menus(); }
+  // Adds a binding to the installed default keys before the start.
+  void BindKey(std::string_view line) {
+    const std::string def = installation_.program().File("karvo.def");
+    std::string keys = SystemFileSystem().ReadFile(def).value_or("");
+    const size_t section = keys.find("[KEY_SET]");
+    ASSERT_NE(section, std::string::npos);
+    keys.insert(keys.find('\n', section) + 1, Utf8ToSjis(std::string(line)) + "\r\n");
+    ASSERT_TRUE(SystemFileSystem().WriteFileAtomic(def, keys));
+  }
   void Pump(int milliseconds = 100) { testing::PumpMessages(milliseconds, program_->Preview()); }
   void Press(UINT code, bool shift = false, bool ctrl = false) {
     testing::PressKey(code, shift, ctrl, form_->hwnd(), program_->Preview(), 60);
@@ -364,6 +377,138 @@ TEST_F(AliasLauncherTest, ARecordingBecomesAnAliasThatPlaysBackFromTheLauncher) 
   Pump(300);
   EXPECT_TRUE(Exists(made));
   EXPECT_EQ(StripTailYen(left.Directory()), JoinPath(work_, "sub"));
+}
+
+// "ENTERキー" on H: in the launcher, H starts the selected alias as Enter does.
+TEST_F(AliasLauncherTest, TheSecondEnterKeyStartsTheSelectedAlias) {
+  BindKey("H=ENTERキー");
+  Start();
+  Press('L', false, true);
+  ASSERT_TRUE(Launcher().LauncherMode());
+  Press('H', true);  // with Shift it is no Enter
+  EXPECT_TRUE(Launcher().LauncherMode());
+  EXPECT_TRUE(MarkedNames(form_->Pane(PaneSide::kLeft)).empty());
+  Press('H');  // "tools": allmark
+  Pump(200);
+  EXPECT_FALSE(Launcher().LauncherMode());
+  EXPECT_EQ(GetMenu(form_->hwnd()), Menus().MainMenu());
+  EXPECT_EQ(MarkedNames(form_->Pane(PaneSide::kLeft)), (Lines{"sub", "a.txt", "b.txt"}));
+}
+
+// An alias that opens the built-in editor from the launcher: leaving the editor brings back the main menu,
+// not the launcher's.
+TEST_F(AliasLauncherTest, LeavingAnEditorOpenedFromTheLauncherShowsTheMainMenu) {
+  Write(Alias("ed"), "3\r\nkarvoedit \"" + JoinPath(work_, "a.txt") + "\"\r\n");
+  Write(LauncherFile(), "ed3\r\n");
+  Start();
+  Press('L', false, true);
+  ASSERT_TRUE(Launcher().LauncherMode());
+  Press(VK_RETURN);
+  Pump(200);
+  ASSERT_TRUE(form_->EditorPanelVisible());
+  Press(VK_ESCAPE);
+  Pump(200);
+  EXPECT_FALSE(form_->EditorPanelVisible());
+  EXPECT_EQ(GetMenu(form_->hwnd()), Menus().MainMenu());
+}
+
+// "登録" in the middle of a recording offers the lines recorded so far, compacted as stopping does; the
+// recording goes on, and stopping offers the whole of it.
+TEST_F(AliasLauncherTest, RegisteringDuringARecordingOffersTheLinesSoFar) {
+  Start();
+  EXPECT_TRUE(form_->InvokeCommand("エイリアス記録開始・終了"));
+  TKVFLIST& left = form_->Pane(PaneSide::kLeft);
+  ASSERT_TRUE(Locate(left, "sub"));
+  Press(VK_RETURN);
+  const std::string so_far =
+      "BackupFolda all\r\nrightwindow\r\ncd \"" + work_ + "\"\r\nleftwindow\r\ncd \"" + work_ + "\\sub\"\r\n";
+  const HWND register_button = FindWindowExW(GetParent(Launcher().View()), nullptr, L"Button", L"登録");
+  ASSERT_NE(register_button, nullptr);
+  testing::DialogDriver midway;
+  midway.Expect("エイリアス登録", [&](testing::OpenDialog& dialog) {
+    EXPECT_EQ(dialog.Text(IDC_ALIAS_CONTENT), so_far);
+    dialog.Type("half");
+    dialog.Press(VK_RETURN);
+  });
+  midway.Run([&] { SendMessageW(register_button, BM_CLICK, 0, 0); });
+  EXPECT_EQ(midway.answered().size(), 1u);
+  EXPECT_TRUE(Launcher().Recording());
+  EXPECT_EQ(Read(Alias("half")), "0\r\n" + Utf8ToSjis(so_far));
+
+  testing::DialogDriver stop;
+  stop.Expect("エイリアス登録", [&](testing::OpenDialog& dialog) {
+    EXPECT_EQ(dialog.Text(IDC_ALIAS_CONTENT), so_far + "RestoreFolda all\r\n");
+    dialog.Press(VK_ESCAPE);
+  });
+  stop.Run([&] { form_->InvokeCommand("エイリアス記録開始・終了"); });
+  EXPECT_FALSE(Launcher().Recording());
+}
+
+// The launcher's menu bar repeats the main menu's exit, display, tool, option and help items: the same
+// commands, check marks and shortcuts. Its "環境設定(&S)..." opens the settings dialog, and the launcher
+// colours chosen there reach the list at OK.
+TEST_F(AliasLauncherTest, TheLauncherMenuBarRepeatsTheMainMenuItemsAndItsSettingsRecolourTheList) {
+  const ColorRef text = RGB(10, 20, 30);
+  const ColorRef back = RGB(200, 210, 220);
+  Start([&](MainFormOptions& options) {
+    options.settings_choosers = [&] {
+      SettingsDialogChoosers choosers;
+      choosers.color = [&, chosen = 0](HWND, ColorRef) mutable -> std::optional<ColorRef> {
+        return chosen++ == 0 ? text : back;
+      };
+      return choosers;
+    };
+  });
+  Press('L', false, true);
+  ASSERT_TRUE(Launcher().LauncherMode());
+  const HMENU bar = GetMenu(form_->hwnd());
+  ASSERT_EQ(bar, Menus().LauncherMenu());
+  Lines captions;
+  for (int i = 0; i < GetMenuItemCount(bar); ++i) {
+    wchar_t caption[64] = {};
+    GetMenuStringW(bar, static_cast<UINT>(i), caption, 64, MF_BYPOSITION);
+    captions.push_back(win::Utf8(caption));
+  }
+  EXPECT_EQ(captions,
+            (Lines{"ファイル(&F)", "ランチャー(&L)", "表示(&V)", "ツール(&T)", "オプション(&O)", "ヘルプ(&H)"}));
+  // The same item text, shortcut included, in both menus.
+  auto item_text = [](HMENU menu, UINT id) {
+    wchar_t buffer[128] = {};
+    GetMenuStringW(menu, id, buffer, 128, MF_BYCOMMAND);
+    return win::Utf8(buffer);
+  };
+  for (const char* item : {"KARVOの終了(&X)", "境界線：右移動", "環境設定(&S)...", "目次(&C)"}) {
+    ASSERT_NE(Menus().LauncherItemId(item), 0u) << item;
+    EXPECT_EQ(item_text(bar, Menus().LauncherItemId(item)), item_text(Menus().MainMenu(), Menus().MainItemId(item)))
+        << item;
+  }
+  EXPECT_EQ(item_text(bar, Menus().LauncherItemId("KARVOの終了(&X)")), "KARVOの終了(&X)\tQ");
+  EXPECT_EQ(item_text(bar, Menus().LauncherItemId("エイリアスランチャーから抜ける(&X)")),
+            "エイリアスランチャーから抜ける(&X)\tCtrl+Shift+L");
+  // Check marks follow the same state; a toggle from the launcher menu flips both menus.
+  const UINT tool_bar = Menus().LauncherItemId("ツールバー(&T)");
+  auto checked = [](HMENU menu, UINT id) { return (GetMenuState(menu, id, MF_BYCOMMAND) & MF_CHECKED) != 0; };
+  EXPECT_TRUE(checked(bar, Menus().LauncherItemId("エイリアスランチャー")));
+  const bool tool_bar_before = form_->Settings().info.tool_bar != 0;
+  EXPECT_EQ(checked(bar, tool_bar), tool_bar_before);
+  SendMessageW(form_->hwnd(), WM_COMMAND, tool_bar, 0);
+  EXPECT_NE(form_->Settings().info.tool_bar != 0, tool_bar_before);
+  EXPECT_EQ(checked(bar, tool_bar), !tool_bar_before);
+  EXPECT_EQ(checked(Menus().MainMenu(), Menus().MainItemId("ツールバー(&T)")), !tool_bar_before);
+  EXPECT_TRUE(Launcher().LauncherMode());
+
+  testing::DialogDriver driver;
+  driver.Expect("環境設定", [](testing::OpenDialog& dialog) {
+    for (int page = 0; page < 5; ++page) dialog.Press(VK_TAB, false, true);  // to "色設定１"
+    dialog.Click(IDC_SC_ALIAS_TEXT);
+    dialog.Click(IDC_SC_ALIAS_BACK);
+    dialog.Press(VK_RETURN);
+  });
+  driver.Run([&] { SendMessageW(form_->hwnd(), WM_COMMAND, Menus().LauncherItemId("環境設定(&S)..."), 0); });
+  EXPECT_EQ(driver.answered().size(), 1u);
+  EXPECT_EQ(form_->Settings().colors.alias_text, text);
+  EXPECT_EQ(ListView_GetTextColor(Launcher().View()), text) << "the list takes the colours at OK";
+  EXPECT_EQ(ListView_GetBkColor(Launcher().View()), back);
 }
 
 }  // namespace

@@ -367,17 +367,25 @@ TEST_F(CommandMenusTest, BarsLogPaneAndTheResidentExitItem) {
   Choose("状況表示");
   EXPECT_EQ(form_->Layout().copy_panel.height, ScaleToDpi(100, dpi));
 
-  // The resident exit is in the file menu only while resident mode is on, with its shortcut.
-  const UINT id = menus_->MainItemId("KARVOの常駐終了(&Q)");
+  // The resident exit is in the file menu only while resident mode is on, with its shortcut; so it is in
+  // the launcher's menu bar, which repeats the exit items.
+  const struct {
+    HMENU menu;
+    UINT id;
+  } exits[] = {{menus_->MainMenu(), menus_->MainItemId("KARVOの常駐終了(&Q)")},
+               {menus_->LauncherMenu(), menus_->LauncherItemId("KARVOの常駐終了(&Q)")}};
+  auto present = [](HMENU menu, UINT id) { return GetMenuState(menu, id, MF_BYCOMMAND) != static_cast<UINT>(-1); };
   OpenMenus();
-  EXPECT_EQ(GetMenuState(menus_->MainMenu(), id, MF_BYCOMMAND), static_cast<UINT>(-1));
+  for (const auto& exit : exits) EXPECT_FALSE(present(exit.menu, exit.id));
   form_->Resident = true;
   OpenMenus();
-  EXPECT_NE(GetMenuState(menus_->MainMenu(), id, MF_BYCOMMAND), static_cast<UINT>(-1));
-  EXPECT_EQ(ItemText(menus_->MainMenu(), id), "KARVOの常駐終了(&Q)\tCtrl+Q");  // the default keys' binding
+  for (const auto& exit : exits) {
+    EXPECT_TRUE(present(exit.menu, exit.id));
+    EXPECT_EQ(ItemText(exit.menu, exit.id), "KARVOの常駐終了(&Q)\tCtrl+Q");  // the default keys' binding
+  }
   form_->Resident = false;
   OpenMenus();
-  EXPECT_EQ(GetMenuState(menus_->MainMenu(), id, MF_BYCOMMAND), static_cast<UINT>(-1));
+  for (const auto& exit : exits) EXPECT_FALSE(present(exit.menu, exit.id));
 }
 
 TEST_F(CommandMenusTest, ToolBarDialogAddsRemovesAndStoresTheListAndTheBarIsBuiltAgain) {

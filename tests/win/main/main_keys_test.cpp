@@ -99,7 +99,7 @@ class MainKeysTest : public ::testing::Test {
     AppendMenuW(help, MF_STRING, 900, win::Wide("ヘルプ(&H)").c_str());
     AppendMenuW(menu_, MF_POPUP, reinterpret_cast<UINT_PTR>(help), L"Help");
     SetMenu(form_->hwnd(), menu_);
-    keys_->SetMenu(menu_);
+    keys_->SetMenus(menu_, nullptr);
     form_->Show(SW_SHOWNORMAL);
     Pump();
     return *form_;

@@ -502,8 +502,9 @@ TEST_F(TreeInTheProgram, TheTreeTakesItsKeysFromTheKeyTable) {
   EXPECT_EQ(program_->form().ActiveList().Directory(), Left() + "\\sub");
 }
 
-// "TREE選択" in the copy command's destination dialog: the tree covers the opposite pane, Down and Enter
-// choose its subfolder, and the copy goes there.
+// "TREE選択" in the copy command's destination dialog: the tree covers the opposite pane, the exit
+// command and the close box are refused while it chooses, Down and Enter choose its subfolder, and the
+// copy goes there.
 TEST(NavigationInTheProgram, TheCopyCommandsTreeChoiceCopiesToTheFolderChosen) {
   testing::TestInstallation installation("navigation-copy-test");
   installation.Settle();
@@ -520,10 +521,16 @@ TEST(NavigationInTheProgram, TheCopyCommandsTreeChoiceCopiesToTheFolderChosen) {
   pane.SetMark(pane.Cursor, true);
   NavigationCommands* navigation = &program.subsystems().Navigation();
   const testing::MessagePreview preview = program.Preview();
-  // Once the tree shows, the user goes down to "dest" and presses Enter.
+  // Once the tree shows, the user tries to quit, then goes down to "dest" and presses Enter.
+  bool survived_exit = false;
+  TKVFORM& form = program.form();
   WhenReady(
       program.form().hwnd(), [navigation] { return navigation->Tree() != nullptr; },
-      [navigation, preview] {
+      [navigation, preview, &form, &survived_exit] {
+        form.InvokeCommand("KARVOの終了");
+        SendMessageW(form.hwnd(), WM_CLOSE, 0, 0);
+        survived_exit = IsWindow(form.hwnd()) && navigation->Tree() != nullptr;
+        if (!survived_exit) return;
         HWND tree = navigation->Tree()->TreeWindow();
         testing::PressKey(VK_DOWN, false, false, tree, preview);
         testing::PressKey(VK_RETURN, false, false, tree, preview);
@@ -538,6 +545,7 @@ TEST(NavigationInTheProgram, TheCopyCommandsTreeChoiceCopiesToTheFolderChosen) {
   EXPECT_TRUE(Exists(folder.File("right\\dest\\a.txt")));
   EXPECT_EQ(program.form().OppositeList().Directory(), folder.File("right\\dest"));
   EXPECT_EQ(navigation->Tree(), nullptr);
+  EXPECT_TRUE(survived_exit) << "the exit command or the close box closed the program during the choice";
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "tests/support/pane_names.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/win/dialog_driver.h"
+#include "tests/support/win/dialog_template.h"
 #include "tests/support/win/message_pump.h"
 #include "tests/support/win/running_program.h"
 #include "tests/support/win/system_services.h"
@@ -204,6 +205,24 @@ TEST_F(SettingsDialogTest, TheWheelSettingMakesTheWheelMoveThePaneCursor) {
       << "the caption names the new cursor entry";
 }
 
+// Each access key of a page names one control: Alt and the letter ticks that box, even where the caption's
+// usual letter went to an earlier box of the page (W stays with the wide active pane, the fixed icons take
+// I and the wheel H).
+TEST_F(SettingsDialogTest, AltAndAnAccessKeyTicksTheOneBoxItNames) {
+  const KarvoSettings before = form_->Settings();
+  OpenSettings([&](testing::OpenDialog& dialog) {
+    Focus(dialog, IDC_SG_RESIDENT);
+    for (UINT key : {'W', 'I', 'H'}) dialog.PressWithAlt(key);
+    EXPECT_EQ(dialog.Focus(), dialog.Item(IDC_SG_WHEEL)) << "the last access key took the focus to its box";
+    dialog.Press(VK_RETURN);
+  });
+  const KarvoSettings& now = form_->Settings();
+  EXPECT_NE(now.info.wide_active, before.info.wide_active);
+  EXPECT_NE(now.info.small_icon, before.info.small_icon);
+  EXPECT_NE(now.set.wheel_moves_cursor, before.set.wheel_moves_cursor);
+  EXPECT_EQ(now.info.comma, before.info.comma) << "no other box changed";
+}
+
 TEST_F(SettingsDialogTest, CancelAfterChangesLeavesTheSettingsThePanesAndTheFileAsTheyWere) {
   const KarvoSettings before = form_->Settings();
   const std::optional<std::string> file_before = SettingsFile();
@@ -324,6 +343,23 @@ TEST_F(SettingsDialogTest, TheColourSchemesSetTheListColoursAndTheEditorColoursO
 // The file and folder choosers of "参照" are the system's own dialogs: a name typed into the file dialog
 // and Enter come back as the chosen file; the folder dialog answered with Enter gives back the folder it
 // was opened on.
+// Read from the templates the program is built with: on every page, with the frame's OK and Cancel, no
+// two controls share an access key.
+TEST(SettingsDialogTemplates, NoTwoControlsOfAPageShareAnAccessKey) {
+  const std::vector<testing::TemplateControl> frame = testing::DialogTemplateControls(IDD_SETTINGS);
+  ASSERT_FALSE(frame.empty());
+  for (int page = IDD_SETTINGS_GENERAL; page <= IDD_SETTINGS_TOOLS; ++page) {
+    std::vector<testing::TemplateControl> controls = testing::DialogTemplateControls(page);
+    ASSERT_FALSE(controls.empty()) << "no template " << page;
+    controls.insert(controls.end(), frame.begin(), frame.end());
+    EXPECT_EQ(testing::AccessKeyClashes(controls), std::vector<std::string>{}) << "page " << page;
+  }
+  size_t keys = 0;
+  for (const testing::TemplateControl& control : testing::DialogTemplateControls(IDD_SETTINGS_GENERAL))
+    keys += testing::AccessKey(control.caption).has_value();
+  EXPECT_EQ(keys, 21u) << "every box of the first page with an access key is read";
+}
+
 TEST(SettingsChoosersTest, TheSystemFileAndFolderDialogsGiveBackWhatWasChosen) {
   testing::TempFolder folder;
   const std::string editor = folder.File("ed.exe");

@@ -21,6 +21,7 @@
 #include "tests/support/win/dialog_driver.h"
 #include "tests/support/win/message_pump.h"
 #include "tests/support/win/running_program.h"
+#include "tests/support/win/spooled_printer.h"
 #include "tests/support/win/temp_folder.h"
 #include "tests/support/win/test_installation.h"
 
@@ -409,6 +410,44 @@ TEST_F(TextFaceTest, TheKeyDialogGivesACommandAKeyAndTheMenuAndEditKeyDatFollow)
   testing::DialogDriver find;
   find.Expect("検索", testing::PressEscape());
   find.Run([&] { Press('Q', false, true); });
+}
+
+// Printing through the system's print dialog reaches the printer: Esc in the dialog prints nothing, Enter
+// prints one page for a short text and one page per page of lines for a long one, titled with the file.
+TEST_F(TextFaceTest, PrintingGoesThroughThePrintDialogToThePrinterPageByPage) {
+  testing::SpooledPrinter printer(folder_.File("job.ps"));
+  ASSERT_TRUE(printer.ready()) << printer.problem() << " (scripts/lib.sh karvo_start_printer sets one up)";
+  Write(Doc("short.txt"), "one line\r\n");
+  std::string lines;
+  for (int i = 1; i <= 400; ++i) lines += "line " + std::to_string(i) + "\r\n";
+  Write(Doc("long.txt"), lines);
+  TextFace& face = program_->subsystems().Text();
+  auto print_item = [&] { SendMessageW(form_->hwnd(), WM_COMMAND, face.MenuItemId("印刷(&P)..."), 0); };
+
+  ViewWithKey("short.txt");
+  ASSERT_NE(face.MenuItemId("印刷(&P)..."), 0u);
+  testing::DialogDriver cancelled;
+  cancelled.Expect("印刷", testing::PressEscape());
+  cancelled.Run(print_item);
+  EXPECT_EQ(printer.Job(), "") << "cancelled: nothing printed";
+
+  testing::DialogDriver short_job;
+  short_job.Expect("印刷", [](testing::OpenDialog& dialog) { dialog.Press(VK_RETURN); });
+  short_job.Run(print_item);
+  EXPECT_EQ(printer.PageCount(), 1);
+  EXPECT_NE(printer.Job().find("%%Pages: 1"), std::string::npos);
+  EXPECT_NE(printer.Job().find("short.txt"), std::string::npos) << "the job is titled with the file";
+  Press(VK_ESCAPE);
+
+  // 400 lines at 10 points fill five to eight pages of A4 or Letter inside half-inch margins.
+  ViewWithKey("long.txt");
+  testing::DialogDriver long_job;
+  long_job.Expect("印刷", [](testing::OpenDialog& dialog) { dialog.Press(VK_RETURN); });
+  long_job.Run(print_item);
+  const int pages = printer.PageCount();
+  EXPECT_GE(pages, 5);
+  EXPECT_LE(pages, 8);
+  EXPECT_NE(printer.Job().find("%%Pages: " + std::to_string(pages)), std::string::npos);
 }
 
 }  // namespace
