@@ -18,6 +18,7 @@
 #include "platform/win/wide.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/win/dialog_driver.h"
+#include "tests/support/win/spooled_printer.h"
 #include "tests/support/win/temp_folder.h"
 #include "tests/support/win/test_installation.h"
 
@@ -201,6 +202,34 @@ TEST_F(PadToolsTest, PrintSettingsGoThroughTheDialogToTheFileAndBack) {
   EXPECT_EQ(IniDocument::Parse(Bytes(file)).Get("StringsPrinter1", "Property"), "1,12,20,99:cut")
       << "unchanged settings are not written";
   EXPECT_EQ(IniDocument::Parse(Bytes(file)).Get("Other", "Kept"), "yes");
+}
+
+// "印刷(&P)..." end to end: the settings dialog, then the system's print dialog, then the printer; the
+// text size chosen in the first dialog decides how many pages the same text takes.
+TEST_F(PadToolsTest, PrintingUsesTheChosenTextSize) {
+  testing::SpooledPrinter printer(folder_.File("job.ps"));
+  ASSERT_TRUE(printer.ready()) << printer.problem() << " (scripts/lib.sh karvo_start_printer sets one up)";
+  std::string lines;
+  for (int i = 1; i <= 400; ++i) lines += "line " + std::to_string(i) + "\r\n";
+  ASSERT_TRUE(SystemFileSystem().WriteFileAtomic(folder_.File("long.txt"), lines));
+  auto pad = NewPad();
+  ASSERT_TRUE(pad->OpenFile(folder_.File("long.txt")));
+  auto print_with = [&](const char* points) {
+    testing::DialogDriver driver;
+    driver.Expect("印刷の設定", [points](testing::OpenDialog& dialog) {
+      SetFocus(dialog.Item(IDC_PRINT_POINTS));
+      dialog.Press('A', false, true);
+      dialog.Type(points);
+      dialog.Press(VK_RETURN);
+    });
+    driver.Expect("印刷", [](testing::OpenDialog& dialog) { dialog.Press(VK_RETURN); });
+    driver.Run([&] { EXPECT_TRUE(pad->RunMenuItem("印刷(&P)...")); });
+    return printer.PageCount();
+  };
+  const int at10 = print_with("10");
+  EXPECT_GE(at10, 5) << "400 lines at 10 points";
+  EXPECT_LE(at10, 8);
+  EXPECT_GE(print_with("20"), 2 * at10 - 1) << "twice the size, about twice the pages";
 }
 
 }  // namespace
