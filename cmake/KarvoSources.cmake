@@ -54,7 +54,7 @@ endfunction()
 function(karvo_add_resources name)
   set(collection ${CMAKE_SOURCE_DIR}/karvo/main/win/karvo_resources.rc)
   file(GLOB_RECURSE inputs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/karvo/*.rc ${CMAKE_SOURCE_DIR}/karvo/*_ids.h
-       ${CMAKE_SOURCE_DIR}/karvo/*.bmp ${CMAKE_SOURCE_DIR}/editor/*.rc ${CMAKE_SOURCE_DIR}/editor/*_ids.h)
+       ${CMAKE_SOURCE_DIR}/karvo/*.bmp ${CMAKE_SOURCE_DIR}/editor/*.rc ${CMAKE_SOURCE_DIR}/editor/*.bmp ${CMAKE_SOURCE_DIR}/editor/*_ids.h)
   list(REMOVE_ITEM inputs ${collection})
   add_library(${name} OBJECT ${collection})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})

@@ -2,13 +2,13 @@
 #include "editor/grep.h"
 
 #include <algorithm>
-#include <cstring>
 #include <functional>
 
 #include "editor/text_file_codec.h"
 #include "platform/edit/document.h"
 #include "platform/edit/search.h"
 #include "platform/edit/sjis_chars.h"
+#include "platform/text/byte_search.h"
 #include "platform/text/codepage.h"
 #include "platform/text/paths.h"
 #include "platform/text/wildcard.h"
@@ -86,26 +86,6 @@ bool WordEdgesHold(std::string_view line, size_t from, size_t to, std::string_vi
       to < line.size() && edit::ClassOf(line, to) == edit::CharClass::kWord)
     return false;
   return true;
-}
-
-// The byte search: the rarest-looking byte of the pattern (its last one) is found with memchr, the rest
-// compared where it stands.
-size_t FindBytes(std::string_view text, std::string_view pattern, size_t from) {
-  const size_t n = pattern.size();
-  if (n == 0 || text.size() < n) return std::string_view::npos;
-  const char last = pattern[n - 1];
-  const char* base = text.data();
-  const char* p = base + from + n - 1;
-  const char* end = base + text.size();
-  while (p < end) {
-    p = static_cast<const char*>(std::memchr(p, last, static_cast<size_t>(end - p)));
-    if (!p) return std::string_view::npos;
-    const char* start = p - (n - 1);
-    if (start[0] == pattern[0] && std::memcmp(start, pattern.data(), n - 1) == 0)
-      return static_cast<size_t>(start - base);
-    ++p;
-  }
-  return std::string_view::npos;
 }
 
 void GrepPlain(std::string_view text, std::string_view pattern, const GrepOptions& options,
@@ -188,28 +168,12 @@ PatternForms FormsOf(std::string_view pattern, const GrepOptions& options) {
 }
 
 // Line numbers of positions met in increasing order: the line breaks (CR LF, LF or CR) before each are
-// counted in one pass that the compiler can vectorise.
+// counted once, in one pass.
 class LineCounter {
  public:
   explicit LineCounter(std::string_view text) : text_(text) {}
   size_t LineAt(size_t pos) {
-    if (text_.empty()) return number_;
-    const auto* t = reinterpret_cast<const unsigned char*>(text_.data());
-    // A CR is a break unless an LF follows; the last byte of the text has no byte after it.
-    const size_t inner = std::min(pos, text_.size() - 1);
-    size_t breaks = 0;
-    // In blocks of at most 255 bytes, so that the sums fit in bytes (the vectorised loop adds bytes).
-    for (size_t i = scanned_; i < inner;) {
-      const size_t block = std::min<size_t>(inner - i, 255);
-      unsigned char sum = 0;
-      for (size_t k = i; k < i + block; ++k)
-        sum += static_cast<unsigned char>((t[k] == '\n') | ((t[k] == '\r') & (t[k + 1] != '\n')));
-      breaks += sum;
-      i += block;
-    }
-    for (size_t i = std::max(inner, scanned_); i < pos; ++i)
-      breaks += static_cast<size_t>(t[i] == '\n' || t[i] == '\r');
-    number_ += breaks;
+    if (pos > scanned_) number_ += CountLineBreaks(text_, scanned_, pos);
     scanned_ = std::max(scanned_, pos);
     return number_;
   }
@@ -234,14 +198,14 @@ std::pair<size_t, size_t> LineAround(std::string_view bytes, size_t pos) {
 void GrepForms(std::string_view bytes, std::string_view pattern, const PatternForms& p, const GrepOptions& options,
                const std::function<void(size_t, std::string_view)>& emit) {
   std::vector<std::pair<size_t, int>> candidates;
-  const bool has_escape = std::memchr(bytes.data(), '\x1B', bytes.size()) != nullptr;
-  for (int f = 0; f < 4; ++f) {
-    const std::string& form = p.forms[f];
-    if (form.empty() || (f == 3 && !has_escape)) continue;
-    if (f > 0 && form == p.forms[0]) continue;  // an ASCII pattern reads the same in every code
-    for (size_t at = FindBytes(bytes, form, 0); at != std::string_view::npos; at = FindBytes(bytes, form, at + 1))
-      candidates.emplace_back(at, f);
-  }
+  // One pass looks for every form and for the escape that a JIS text holds.
+  std::string_view wanted[4];
+  for (int f = 0; f < 4; ++f)
+    if (f == 0 || p.forms[f] != p.forms[0]) wanted[f] = p.forms[f];  // an ASCII pattern reads the same in every code
+  const bool has_escape = FindEachBytes(bytes, wanted, '\x1B',
+                                        [&](size_t at, size_t f) { candidates.emplace_back(at, static_cast<int>(f)); });
+  if (!has_escape)  // JIS bytes are plain ASCII outside a JIS text
+    std::erase_if(candidates, [](const std::pair<size_t, int>& c) { return c.second == 3; });
   if (candidates.empty()) return;
   std::sort(candidates.begin(), candidates.end());
   LineCounter lines(bytes);

@@ -1,6 +1,8 @@
 // The grep under Wine: the same search as bench/native/grep.cpp (the tree it made, the same string)
-// through the programs' own file and folder services. Prints the best of three turns in seconds; the
-// script beside it times GNU grep on the same tree and prints the ratio.
+// through the programs' own file and folder services. Prints the best of three turns in seconds, and the
+// best of three bare reads of the same files through the same service (open, read, close, no search:
+// what the system alone costs under Wine); the script beside it times GNU grep on the same tree and
+// prints the ratios.
 #include "editor/grep.h"
 
 #include <windows.h>
@@ -10,6 +12,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "platform/win/wide.h"
 
@@ -38,7 +41,27 @@ int main() {
     best = std::min(best, static_cast<double>(end.QuadPart - start.QuadPart) / static_cast<double>(frequency.QuadPart));
     hits = progress.hits;
   }
+  // The bare reads: every file the grep read, in the same order.
+  std::vector<std::string> paths;
+  karvo::FolderItem item;
+  for (const std::string& folder : karvo::GrepFolders(karvo::SystemFolders(), request.root, true)) {
+    const auto entries = karvo::SystemFolders().Enumerate(folder);
+    while (entries && entries->Next(item))
+      if (!(item.attributes & karvo::kAttrFolder)) paths.push_back(folder + "\\" + item.name);
+  }
+  double best_read = 1e30;
+  std::string bytes;
+  for (int run = 0; run < 3; ++run) {
+    LARGE_INTEGER frequency{}, start{}, end{};
+    QueryPerformanceFrequency(&frequency);
+    QueryPerformanceCounter(&start);
+    for (const std::string& path : paths) karvo::SystemFileSystem().ReadFileInto(path, bytes);
+    QueryPerformanceCounter(&end);
+    best_read = std::min(best_read,
+                         static_cast<double>(end.QuadPart - start.QuadPart) / static_cast<double>(frequency.QuadPart));
+  }
   std::printf("grep_wine_hits %llu\n", static_cast<unsigned long long>(hits));
   std::printf("grep_wine_seconds %.3f\n", best);
+  std::printf("grep_wine_read_seconds %.3f\n", best_read);
   return 0;
 }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The grep benchmark under Wine (bench/run grep): bench_grep.exe on the tree that the native grep
-# benchmark made (made here the same way when missing), against GNU grep -r natively on the same tree.
+# benchmark made (made here the same way when missing), against GNU grep -r natively on the same tree;
+# also the bare reading of the same files under Wine against the same GNU grep.
 # Usage: bench/win/grep.sh BENCH_EXE (Wine and the display are set up by bench/run)
 set -uo pipefail
 exe=$1
@@ -24,3 +25,6 @@ done
 printf 'gnu_grep_seconds %.3f\n' "$best"
 seconds=$(printf '%s\n' "$ours" | awk '/^grep_wine_seconds/ {print $2}')
 printf 'grep_wine_vs_gnu_ratio %.2f\n' "$(echo "$seconds / $best" | bc -l)"
+# What reading the files alone costs under Wine, against the same GNU grep: the floor of the ratio above.
+read_seconds=$(printf '%s\n' "$ours" | awk '/^grep_wine_read_seconds/ {print $2}')
+printf 'grep_wine_read_vs_gnu_ratio %.2f\n' "$(echo "$read_seconds / $best" | bc -l)"

@@ -12,9 +12,8 @@
 
 namespace karvo {
 
-// Through the system's print dialog: the text in the editor's font at 10 points, pages cut by what the
-// printer's page holds inside half-inch margins, the header and footer centred.
-bool PrintEditorText(HWND owner, edit::TEditor& editor, const std::string& title_text, const std::string& file_path) {
+bool PrintEditorText(HWND owner, edit::TEditor& editor, const std::string& title_text, const std::string& file_path,
+                     const PrintSettings& settings) {
   PRINTDLGW setup{};
   setup.lStructSize = sizeof setup;
   setup.hwndOwner = owner;
@@ -24,14 +23,14 @@ bool PrintEditorText(HWND owner, edit::TEditor& editor, const std::string& title
   const int dpi_y = GetDeviceCaps(dc, LOGPIXELSY), dpi_x = GetDeviceCaps(dc, LOGPIXELSX);
   const std::wstring face = win::Wide(editor.ViewSettings().font_name);
   HFONT font =
-      CreateFontW(-MulDiv(10, dpi_y, 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS,
-                  CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FIXED_PITCH | FF_MODERN, face.c_str());
+      CreateFontW(-MulDiv(settings.font_points, dpi_y, 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET,
+                  OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FIXED_PITCH | FF_MODERN, face.c_str());
   HGDIOBJ old_font = SelectObject(dc, font);
   TEXTMETRICW metrics{};
   GetTextMetricsW(dc, &metrics);
   const int line = metrics.tmHeight + metrics.tmExternalLeading;
   const int cell = std::max<int>(metrics.tmAveCharWidth, 1);
-  const int left = dpi_x / 2, top = dpi_y / 2;
+  const int left = MulDiv(settings.margin_points, dpi_x, 72), top = MulDiv(settings.margin_points, dpi_y, 72);
   const int width = GetDeviceCaps(dc, HORZRES) - 2 * left, height = GetDeviceCaps(dc, VERTRES) - 2 * top;
   std::vector<std::string> lines;
   for (size_t i = 0; i < editor.LineCount(); ++i) lines.push_back(editor.Lines().Get(i));
@@ -54,14 +53,14 @@ bool PrintEditorText(HWND owner, edit::TEditor& editor, const std::string& title
     printed = StartPage(dc) > 0;
     if (!printed) break;
     const int number = static_cast<int>(p + 1);
-    centred(ExpandPrintField(kDefaultPrintHeader, number, file_path, stamp), top);
+    centred(ExpandPrintField(settings.header, number, file_path, stamp), top);
     int y = top + 2 * line;
     for (const std::string& row : pages[p]) {
       const std::wstring text = win::Wide(SjisToUtf8(row));
       TextOutW(dc, left, y, text.c_str(), static_cast<int>(text.size()));
       y += line;
     }
-    centred(ExpandPrintField(kDefaultPrintFooter, number, file_path, stamp), top + height - line);
+    centred(ExpandPrintField(settings.footer, number, file_path, stamp), top + height - line);
     printed = EndPage(dc) > 0;
   }
   if (printed) {

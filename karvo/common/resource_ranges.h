@@ -38,6 +38,7 @@ inline constexpr std::array kResourceRanges = {
     ResourceRange{"karvopad/win/pad_ids.h", 5700, 5799},
     ResourceRange{"karvo/main/win/launcher_menu_ids.h", 5800, 5899},
     ResourceRange{"karvo/resident/win/shell_dialogs_ids.h", 5900, 5999},
+    ResourceRange{"editor/win/print_dialog_ids.h", 6000, 6099},
 };
 
 }  // namespace karvo

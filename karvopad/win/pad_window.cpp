@@ -8,8 +8,10 @@
 #include <algorithm>
 #include <cctype>
 
+#include "editor/win/edit_glyphs.h"
 #include "editor/win/editor_keys_dialog.h"
 #include "editor/win/grep_dialog.h"
+#include "editor/win/print_settings_dialog.h"
 #include "editor/win/print_text.h"
 #include "editor/win/type_settings_dialog.h"
 #include "karvopad/pad_texts.h"
@@ -70,6 +72,24 @@ constexpr std::string_view kHelpItem = "KARVOPADヘルプ(&P)";
 constexpr std::string_view kAbout = "KarvoPadについて(&A)";
 }  // namespace menu
 
+// The tool bar: each button runs a menu item; a separator has no item.
+struct PadTool {
+  int glyph;
+  std::string_view hint;
+  std::string_view item;
+};
+constexpr PadTool kSeparator{-1, {}, {}};
+constexpr PadTool kTools[] = {
+    {edit_glyphs::kNew, "新規作成", menu::kNew},       {edit_glyphs::kOpen, "開く", menu::kOpen},
+    {edit_glyphs::kSave, "上書き保存", menu::kSave},   kSeparator,
+    {edit_glyphs::kUndo, "元に戻す", menu::kUndo},     kSeparator,
+    {edit_glyphs::kCopy, "コピー", menu::kCopy},       {edit_glyphs::kCut, "切り取り", menu::kCut},
+    {edit_glyphs::kPaste, "貼り付け", menu::kPaste},   kSeparator,
+    {edit_glyphs::kFind, "検索", menu::kFind},         {edit_glyphs::kReplace, "置換", menu::kReplace},
+    {edit_glyphs::kNextHit, "下候補", menu::kNext},    kSeparator,
+    {edit_glyphs::kSplit, "２つに分割", menu::kSplit},
+};
+
 std::string WithoutShortcut(std::string_view caption) { return std::string(caption.substr(0, caption.find('\t'))); }
 
 std::wstring FilterText(std::string_view filter) {
@@ -101,10 +121,12 @@ PadWindow::~PadWindow() {
 
 std::string PadWindow::KeyFilePath() { return ReplaceExtension(Locations().program_path, ".ini"); }
 std::string PadWindow::TypeFilePath() { return ReplaceExtension(Locations().program_path, ".typ"); }
+std::string PadWindow::PrintFilePath() { return PrintSettingsPath(Locations().program_path); }
 
 bool PadWindow::Create() {
   store_ = OpenUserRegistryStore(Locations().editor_registry_root);
   LoadKeys();
+  LoadPrintSettings();
   types_ = LoadTypeList(files_, store_.get(), TypeFilePath(), ProgramFile("Delphi.Def"));
   if (store_) {
     GrepSettings grep = LoadGrepSettings(*store_);
@@ -123,6 +145,7 @@ bool PadWindow::Create() {
   InitCommonControlsEx(&controls);
   status_ = CreateWindowExW(0, STATUSCLASSNAMEW, L"", WS_CHILD | WS_VISIBLE | SBARS_SIZEGRIP, 0, 0, 0, 0, hwnd(),
                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDC_PAD_STATUS)), nullptr, nullptr);
+  BuildToolBar();
   const int widths[kStatusPanels] = {90, 140, 190, 240};
   SendMessageW(status_, SB_SETPARTS, kStatusPanels, reinterpret_cast<LPARAM>(widths));
   if (!editor_.Create(hwnd(), 0, 0, 100, 100)) return false;
@@ -224,7 +247,39 @@ void PadWindow::Layout() {
   GetClientRect(hwnd(), &client);
   GetWindowRect(status_, &bar);
   const int bar_height = bar.bottom - bar.top;
-  editor_.Move(0, 0, client.right, std::max<int>(client.bottom - bar_height, 0));
+  const int tools_height = tool_bar_.hwnd() ? tool_bar_.Height() : 0;
+  if (tool_bar_.hwnd()) MoveWindow(tool_bar_.hwnd(), 0, 0, client.right, tools_height, TRUE);
+  editor_.Move(0, tools_height, client.right, std::max<int>(client.bottom - bar_height - tools_height, 0));
+}
+
+void PadWindow::BuildToolBar() {
+  win::ToolBarLook look;
+  look.glyphs16 = edit_glyphs::kStrip16;
+  look.glyphs32 = edit_glyphs::kStrip32;
+  look.glyph_count = edit_glyphs::kCount;
+  if (!tool_bar_.Create(hwnd(), look)) return;  // the window works without it, from the menus and keys
+  std::vector<win::ToolItem> items;
+  tool_items_.clear();
+  for (const PadTool& tool : kTools) {
+    win::ToolItem item;
+    item.kind = tool.item.empty() ? win::ToolItemKind::kSeparator : win::ToolItemKind::kPush;
+    item.glyph = tool.glyph;
+    item.hint = std::string(tool.hint);
+    items.push_back(std::move(item));
+    tool_items_.push_back(WithoutShortcut(tool.item));
+  }
+  tool_bar_.Build(items);
+  tool_bar_.SetOnPress([this](size_t index) {
+    if (index < tool_items_.size() && !tool_items_[index].empty()) RunMenuItem(tool_items_[index]);
+  });
+  EnableSave(MenuItemEnabled(WithoutShortcut(menu::kSave)));
+}
+
+void PadWindow::EnableSave(bool enabled) {
+  const std::string save = WithoutShortcut(menu::kSave);
+  EnableMenuItem(menu_, MenuItemId(save), MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
+  for (size_t i = 0; i < tool_items_.size(); ++i)
+    if (tool_items_[i] == save) tool_bar_.SetEnabled(i, enabled);
 }
 
 // --- Menus and keys ---
@@ -253,9 +308,7 @@ void PadWindow::BuildMenu() {
   AddItem(file_menu_, menu::kSave, [this] { Save(); });
   AddItem(file_menu_, menu::kSaveAs, [this] { SaveAs(); });
   AppendMenuW(file_menu_, MF_SEPARATOR, 0, nullptr);
-  AddItem(file_menu_, menu::kPrint, [this] {
-    PrintEditorText(hwnd(), editor_, file_path_.empty() ? std::string(pad_texts::kUntitled) : file_path_, file_path_);
-  });
+  AddItem(file_menu_, menu::kPrint, [this] { Print(); });
   AppendMenuW(file_menu_, MF_SEPARATOR, 0, nullptr);
   AddItem(file_menu_, menu::kSaveAndExit, [this] {
     if (!file_path_.empty() && Save() && PrepareClose()) Destroy();
@@ -319,7 +372,7 @@ void PadWindow::BuildMenu() {
     prompter_.Ask({std::string(pad_texts::kAbout), std::string(pad_texts::kAboutCaption), PromptIcon::Information,
                    PromptButtons::Ok});
   });
-  EnableMenuItem(menu_, MenuItemId(WithoutShortcut(menu::kSave)), MF_BYCOMMAND | MF_GRAYED);
+  EnableSave(false);
   ApplyShortcuts();
 }
 
@@ -403,6 +456,38 @@ void PadWindow::SaveKeys() {
   files_.WriteFileAtomic(path, ini.Serialize());
 }
 
+// The print settings file: section "StringsPrinter1", key "Property"; a missing or broken value gives
+// the defaults.
+void PadWindow::LoadPrintSettings() {
+  const IniDocument ini = IniDocument::Parse(files_.ReadFile(PrintFilePath()).value_or(""));
+  print_ = ParsePrintSettings(ini.Get(kPrintSettingsSection, kPrintSettingsKey).value_or(""));
+}
+
+// Other sections and keys of the file stay as they are.
+bool PadWindow::SavePrintSettings() {
+  const std::string path = PrintFilePath();
+  IniDocument ini = IniDocument::Parse(files_.ReadFile(path).value_or(""));
+  ini.Set(kPrintSettingsSection, kPrintSettingsKey, FormatPrintSettings(print_));
+  return files_.WriteFileAtomic(path, ini.Serialize());
+}
+
+bool PadWindow::AskPrintSettings() {
+  PrintSettingsDialog dialog(prompter_, print_, file_path_);
+  if (!dialog.Run(hwnd())) return false;
+  if (dialog.settings() == print_) return true;
+  print_ = dialog.settings();
+  if (!SavePrintSettings())
+    prompter_.Ask(
+        {std::string(pad_texts::kPrintSettingsNotSaved) + PrintFilePath(), "", PromptIcon::Warning, PromptButtons::Ok});
+  return true;
+}
+
+bool PadWindow::Print() {
+  if (!AskPrintSettings()) return false;
+  return PrintEditorText(hwnd(), editor_, file_path_.empty() ? std::string(pad_texts::kUntitled) : file_path_,
+                         file_path_, print_);
+}
+
 bool PadWindow::EditKeys() {
   EditorKeysDialog dialog(keys_);
   if (!dialog.Run(hwnd())) return false;
@@ -422,7 +507,7 @@ void PadWindow::EditTypes() {
   BuildMenu();
   SetMenu(hwnd(), menu_);
   DestroyMenu(old);
-  if (!file_path_.empty()) EnableMenuItem(menu_, MenuItemId("上書き保存(&S)"), MF_BYCOMMAND | MF_ENABLED);
+  if (!file_path_.empty()) EnableSave(true);
   SelectType(type);
 }
 
@@ -483,7 +568,7 @@ bool PadWindow::LoadFile(const std::string& path) {
   editor_.SetCaret(0, 0);
   file_path_ = path;
   grep_root_.clear();
-  EnableMenuItem(menu_, MenuItemId(WithoutShortcut(menu::kSave)), MF_BYCOMMAND | MF_ENABLED);
+  EnableSave(true);
   UpdateCaption();
   RememberRecent(path);
   UpdateStatus();
@@ -535,7 +620,7 @@ bool PadWindow::SaveTo(const std::string& path) {
   }
   file_path_ = path;
   editor_.SetModified(false);
-  EnableMenuItem(menu_, MenuItemId(WithoutShortcut(menu::kSave)), MF_BYCOMMAND | MF_ENABLED);
+  EnableSave(true);
   UpdateCaption();
   UpdateStatus();
   return true;

@@ -1,6 +1,7 @@
 // KarvoPad's main window TKVEDForm: one text file per window in the editing control, with the menus,
-// the status bar, the recent files, the ".bak" copy of a file opened by the user, the key table in the
-// program's own INI file, the shared file types, find and replace, printing, grep and the tag jump.
+// the tool bar, the status bar, the recent files, the ".bak" copy of a file opened by the user, the key table in the
+// program's own INI file, the shared file types, find and replace, printing with its stored settings, grep and the tag
+// jump.
 #pragma once
 
 #include <windows.h>
@@ -15,11 +16,13 @@
 #include "editor/file_types.h"
 #include "editor/grep.h"
 #include "editor/key_macro.h"
+#include "editor/print_settings.h"
 #include "editor/win/find_dialog.h"
 #include "platform/edit/win/editor.h"
 #include "platform/file_system.h"
 #include "platform/prompter.h"
 #include "platform/settings/value_store.h"
+#include "platform/win/tool_bar.h"
 #include "platform/win/window.h"
 
 namespace karvo {
@@ -67,6 +70,10 @@ class PadWindow final : public win::Window {
   // "タグジャンプ": a new KarvoPad on the file and line that the caret's line names.
   bool TagJump();
   bool EditKeys();
+  // "印刷(&P)...": the print dialog, whose confirmed settings are stored, then the system's print dialog.
+  bool Print();
+  // The print dialog alone; true when confirmed (the settings are then kept and, when changed, written).
+  bool AskPrintSettings();
   // "ファイルタイプ別の設定": the shared type dialog; the type file, the types' settings and the menu follow.
   void EditTypes();
   void SelectType(size_t index);
@@ -80,15 +87,20 @@ class PadWindow final : public win::Window {
   const std::vector<std::string>& TypeNames() const { return types_.names; }
   size_t CurrentType() const { return type_; }
   HMENU Menu() const { return menu_; }
+  // The tool bar: its buttons in order, and the menu item each runs (empty for a separator).
+  win::ToolBar& ToolBar() { return tool_bar_; }
+  const std::vector<std::string>& ToolItems() const { return tool_items_; }
   UINT MenuItemId(std::string_view caption) const;
   bool MenuItemEnabled(std::string_view caption) const;
   std::string StatusText(int panel) const;
   bool RunMenuItem(std::string_view caption);
   const std::string& GrepRoot() const { return grep_root_; }
+  const PrintSettings& PrintSetup() const { return print_; }
 
   // Where KarvoPad keeps its files: the program path with another extension.
   static std::string KeyFilePath();
   static std::string TypeFilePath();
+  static std::string PrintFilePath();
 
  protected:
   LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
@@ -101,11 +113,16 @@ class PadWindow final : public win::Window {
     std::function<void()> run;
   };
   void BuildMenu();
+  void BuildToolBar();
+  // "上書き保存" and its tool button.
+  void EnableSave(bool enabled);
   HMENU AddPopup(HMENU bar, std::string_view caption);
   void AddItem(HMENU popup, std::string_view caption, std::function<void()> run);
   void ApplyShortcuts();
   bool RunShortcut(UINT code, UINT shift);
   void LoadKeys();
+  void LoadPrintSettings();
+  bool SavePrintSettings();
   void SaveKeys();
   void LoadRecent();
   void RememberRecent(const std::string& path);
@@ -125,6 +142,8 @@ class PadWindow final : public win::Window {
   std::unique_ptr<ValueStore> store_;
   edit::TEditor editor_;
   HWND status_ = nullptr;
+  win::ToolBar tool_bar_;
+  std::vector<std::string> tool_items_;
   HMENU menu_ = nullptr;
   HMENU file_menu_ = nullptr;
   HMENU type_menu_ = nullptr;
@@ -136,6 +155,7 @@ class PadWindow final : public win::Window {
   std::vector<std::string> recent_;
   std::string file_path_;
   FindRequest find_;
+  PrintSettings print_;
   std::optional<std::string> grep_start_;
   std::string grep_root_;
   std::vector<MacroStep> macro_;

@@ -261,9 +261,10 @@ GLYPHS = [exit_door, registry, control_panel, batch, find_file, new_folder, dele
           parent_folder]
 
 
-def render(size):
+def render(size, makers=None):
+    """A strip of the glyphs that `makers` draw (the tool glyphs when none are given)."""
     scale = size / 16
-    glyphs = [make() for make in GLYPHS]
+    glyphs = [make() for make in (makers or GLYPHS)]
     width = size * len(glyphs)
     pixels = [[KEY] * width for _ in range(size)]
     for index, glyph in enumerate(glyphs):

@@ -10,8 +10,12 @@
 //   karvo_probe shown CLASS            exit code 0 while a window of that class is shown (a menu: #32768)
 //   karvo_probe centre CLASS CHILD TEXT  prints the screen position "x y" of the centre of the shown child
 //                                      window of class CHILD with that text, for a mouse click
+//   karvo_probe button CLASS INDEX     prints the screen position "x y" of the centre of tool button INDEX
+//                                      (from 0, separators counting) of that window's tool bar
 // Exit code 0 when the window was found, 1 when not, 2 on a usage error.
 #include <windows.h>
+// commctrl.h builds on the types of windows.h.
+#include <commctrl.h>
 
 #include <cstdio>
 #include <string>
@@ -95,6 +99,31 @@ BOOL CALLBACK FindShown(HWND window, LPARAM data) {
   return !search.found;
 }
 
+// The button's place, asked of the tool bar in its own process: the answer is written into memory of
+// that process and read back.
+int PrintButtonCentre(HWND window, int index) {
+  const HWND bar =
+      FindWindowExW(FindWindowExW(window, nullptr, L"KarvoToolBarHost", nullptr), nullptr, L"ToolbarWindow32", nullptr);
+  if (!bar) return 1;
+  DWORD pid = 0;
+  GetWindowThreadProcessId(bar, &pid);
+  const HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
+  if (!process) return 1;
+  void* remote = VirtualAllocEx(process, nullptr, sizeof(RECT), MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+  RECT rect{};
+  SIZE_T read = 0;
+  const bool found = remote &&
+                     SendMessageW(bar, TB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(remote)) &&
+                     ReadProcessMemory(process, remote, &rect, sizeof rect, &read) && read == sizeof rect;
+  if (remote) VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+  CloseHandle(process);
+  if (!found) return 1;
+  POINT centre{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+  ClientToScreen(bar, &centre);
+  std::printf("%ld %ld\n", centre.x, centre.y);
+  return 0;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -142,6 +171,10 @@ int wmain(int argc, wchar_t** argv) {
     GetWindowRect(search.found, &rect);
     std::printf("%ld %ld\n", (rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
     return 0;
+  }
+  if (verb == L"button" && argc >= 4) {
+    const HWND window = FindWindowW(class_name, nullptr);
+    return window ? PrintButtonCentre(window, _wtoi(argv[3])) : 1;
   }
   if (verb == L"text" && argc >= 4) {
     const HWND window = FindWindowW(class_name, nullptr);

@@ -714,7 +714,8 @@ void TextFace::SwitchViewCode(ViewCode code) {
 
 bool TextFace::Print() {
   return PrintEditorText(form_.OwnerWindow(), editor(),
-                         file_path_.empty() ? std::string(viewer_texts::kNewFileCaption) : file_path_, file_path_);
+                         file_path_.empty() ? std::string(viewer_texts::kNewFileCaption) : file_path_, file_path_,
+                         PrintSettings{});
 }
 
 // --- Editor keys ---
