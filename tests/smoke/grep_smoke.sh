@@ -18,6 +18,8 @@ mkdir -p "$work/docs/sub"
 printf 'one\ntwo\nneedle in EUC \xc6\xfc\xcb\xdc\xb8\xec\n' >"$work/docs/sub/b.txt"
 docs_win=$(winepath -w "$work/docs" 2>/dev/null)
 
+# A new installation has no external editor (its first start empties "EDIT"): this is a later start.
+first_start_done
 start_karvo "$docs_win" "$docs_win"
 
 key ctrl+g

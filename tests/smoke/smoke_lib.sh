@@ -10,6 +10,14 @@ smoke_setup() {
   work=$(mktemp -d)
   trap 'rm -rf "$work"' EXIT
   cp "$bin/karvo.exe" "$bin/karvo.def" "$work/"
+  # Each test starts as on a new installation: nothing an earlier test stored in the registry (a sort
+  # order, the first start done) carries over, also when that test failed half-way.
+  wine reg delete 'HKCU\Software\Bremo' /f >/dev/null 2>&1 </dev/null || true
+}
+
+# The first start ever is over (the program then leaves the external editor as its key table sets it).
+first_start_done() {
+  wine reg add 'HKCU\Software\Bremo\KARVOFM\INFO' /v StartFlag /t REG_SZ /d 1 /f >/dev/null 2>&1 </dev/null || true
 }
 
 # The X window of a dialog or message box whose caption matches, when one shows within the given seconds.
