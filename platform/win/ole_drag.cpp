@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "platform/drop_files.h"
+#include "platform/text/paths.h"
 #include "platform/win/wide.h"
 
 namespace karvo::win {
@@ -72,7 +73,7 @@ bool DescribeFiles(const std::vector<std::string>& paths, std::vector<BYTE>* blo
         (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
       return false;
     if (!block) continue;
-    const std::wstring name = Wide(path.substr(path.find_last_of('\\') + 1));
+    const std::wstring name = Wide(FileNamePart(path));
     if (name.size() >= MAX_PATH) return false;
     FILEDESCRIPTORW file{};
     file.dwFlags = FD_ATTRIBUTES | FD_FILESIZE | FD_WRITESTIME | FD_CREATETIME | FD_PROGRESSUI | FD_UNICODE;
@@ -324,6 +325,17 @@ DWORD DragFilesOut(const std::vector<std::string>& paths, HWND source, DWORD all
   return result == DRAGDROP_S_DROP ? effect : DROPEFFECT_NONE;
 }
 
+std::vector<std::string> DroppedPaths(HDROP drop) {
+  std::vector<std::string> paths;
+  const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+  for (UINT i = 0; i < count; ++i) {
+    std::wstring name(DragQueryFileW(drop, i, nullptr, 0) + 1, L'\0');
+    name.resize(DragQueryFileW(drop, i, name.data(), static_cast<UINT>(name.size())));
+    paths.push_back(Utf8(name));
+  }
+  return paths;
+}
+
 std::vector<std::string> DroppedPaths(IDataObject* data) {
   std::vector<std::string> paths;
   if (!data) return paths;
@@ -336,13 +348,7 @@ std::vector<std::string> DroppedPaths(IDataObject* data) {
       const auto* header = static_cast<const DROPFILES*>(bytes);
       if (size >= sizeof(DROPFILES) && !header->fWide) {
         // Narrow names are in the system code page: the shell reads them for us.
-        HDROP drop = static_cast<HDROP>(medium.hGlobal);
-        const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
-        for (UINT i = 0; i < count; ++i) {
-          std::wstring name(DragQueryFileW(drop, i, nullptr, 0) + 1, L'\0');
-          name.resize(DragQueryFileW(drop, i, name.data(), static_cast<UINT>(name.size())));
-          paths.push_back(Utf8(name));
-        }
+        paths = DroppedPaths(static_cast<HDROP>(medium.hGlobal));
       } else {
         paths = PathsOfDropFilesBlock(static_cast<const uint8_t*>(bytes), size);
       }

@@ -7,6 +7,7 @@
 
 #include <windows.h>
 #include <ole2.h>
+#include <shellapi.h>
 
 #include <functional>
 #include <string>
@@ -28,6 +29,9 @@ DWORD DragFilesOut(const std::vector<std::string>& paths, HWND source,
 
 // The UTF-8 paths a data object carries as CF_HDROP; empty when it has none.
 std::vector<std::string> DroppedPaths(IDataObject* data);
+// The UTF-8 paths of a dropped-files block, read by the shell (narrow names in the system code page too).
+// The block stays the caller's.
+std::vector<std::string> DroppedPaths(HDROP drop);
 // The window a drag of this process started from, or null for a drag from elsewhere.
 HWND DragSourceWindow(IDataObject* data);
 

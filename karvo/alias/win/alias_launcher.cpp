@@ -13,6 +13,7 @@
 #include "karvo/settings/karvo_settings.h"
 #include "platform/dpi_scale.h"
 #include "platform/text/paths.h"
+#include "platform/win/ole_drag.h"
 #include "platform/win/wide.h"
 #include "platform/win/window_geometry.h"
 
@@ -69,15 +70,9 @@ HBITMAP DrawKindPicture(const KindPicture& picture, int size) {
   return bitmap;
 }
 
-std::vector<std::string> DroppedPaths(HDROP drop) {
-  std::vector<std::string> paths;
-  const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
-  for (UINT i = 0; i < count; ++i) {
-    const UINT length = DragQueryFileW(drop, i, nullptr, 0);
-    std::wstring path(length + 1, L'\0');
-    path.resize(DragQueryFileW(drop, i, path.data(), length + 1));
-    paths.push_back(win::Utf8(path));
-  }
+// The paths of a dropped-files message, whose block the receiver frees.
+std::vector<std::string> TakeDroppedPaths(HDROP drop) {
+  std::vector<std::string> paths = win::DroppedPaths(drop);
   DragFinish(drop);
   return paths;
 }
@@ -303,7 +298,7 @@ LRESULT CALLBACK AliasLauncher::ViewProc(HWND view, UINT message, WPARAM wparam,
       break;
     case WM_GETDLGCODE: return DLGC_WANTALLKEYS;
     case WM_KILLFOCUS: launcher->ViewFocusLost(reinterpret_cast<HWND>(wparam)); break;
-    case WM_DROPFILES: launcher->DropFiles(DroppedPaths(reinterpret_cast<HDROP>(wparam))); return 0;
+    case WM_DROPFILES: launcher->DropFiles(TakeDroppedPaths(reinterpret_cast<HDROP>(wparam))); return 0;
     default: break;
   }
   return DefSubclassProc(view, message, wparam, lparam);

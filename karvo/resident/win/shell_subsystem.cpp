@@ -12,9 +12,11 @@
 #include "karvo/resident/drop_targets.h"
 #include "karvo/resident/win/shell_dialogs.h"
 #include "karvo/settings/karvo_settings.h"
+#include "platform/file_system.h"
 #include "platform/prompter.h"
 #include "platform/text/paths.h"
 #include "platform/win/wide.h"
+#include "platform/win/window.h"
 
 namespace karvo {
 namespace {
@@ -23,27 +25,16 @@ constexpr size_t kContextMenuLimit = 1024;
 constexpr POINT kKeyMenuPoint{16, 20};  // where the key command and Alt+Enter open the menu
 constexpr UINT kDropAnswerMs = 30000;   // how long another program may take over dropped files
 
-bool IsFolder(const std::string& path) {
-  const DWORD attributes = GetFileAttributesW(win::WidePath(path).c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
 struct WindowSearch {
   std::vector<std::string> no_drop;
   std::vector<HWND> found;
 };
 
-std::string TitleOf(HWND window) {
-  wchar_t title[257] = {};
-  GetWindowTextW(window, title, 257);
-  return win::Utf8(title);
-}
-
 // A top-level window that accepts dropped files and whose title has none of the no-drop texts.
 BOOL CALLBACK AddDropTarget(HWND window, LPARAM context) {
   auto& search = *reinterpret_cast<WindowSearch*>(context);
   if ((GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_ACCEPTFILES) &&
-      OfferedAsDropTarget(TitleOf(window), search.no_drop))
+      OfferedAsDropTarget(win::GetWindowTextUtf8(window), search.no_drop))
     search.found.push_back(window);
   return TRUE;
 }
@@ -127,7 +118,7 @@ void ShellSubsystem::DragOut(TKVFLIST& pane) {
     win::DragFilesOut(paths, LineArea(pane));
   }
   if (temporary) {
-    for (int i = 0; i < pane.Count(); ++i) pane.SetMark(i, false);
+    pane.ClearMarks();
     pane.Redraw();
   }
   pane.CountMarks();
@@ -166,7 +157,7 @@ void ShellSubsystem::CopyFromOutside(PaneSide side, const std::vector<std::strin
   TKVFLIST& pane = form_.Pane(side);
   const std::string target = pane.Directory();
   for (const std::string& path : paths) {
-    if (IsFolder(path) && PathInFolder(target, path)) {
+    if (SystemFileSystem().FolderExists(path) && PathInFolder(target, path)) {
       prompter_.Inform(std::string(links_.into_itself_text));
       return;
     }
@@ -245,7 +236,7 @@ void ShellSubsystem::DropToOtherApp() {
   TKVFLIST& pane = form_.ActiveList();
   const std::vector<HWND> windows = DropTargetWindows();
   std::vector<std::string> titles;
-  for (HWND window : windows) titles.push_back(TitleOf(window));
+  for (HWND window : windows) titles.push_back(win::GetWindowTextUtf8(window));
   TAppChooserDlg chooser(titles);
   const bool chosen = chooser.RunModal(form_.OwnerWindow()) == IDOK && chooser.chosen() >= 0;
   if (chosen) {
