@@ -10,8 +10,6 @@ inline constexpr std::string_view kUntitled = "(無題)";
 inline constexpr std::string_view kRecording = "記録中";
 inline constexpr std::string_view kAskSave = "編集内容が変更されています。保存しますか？";
 inline constexpr std::string_view kSaveFailed = "保存できませんでした。編集内容はそのままです。\r\n";
-inline constexpr std::string_view kPrintSettingsNotSaved =
-    "印刷の設定を保存できませんでした。今回の印刷には使います。\r\n";
 inline constexpr std::string_view kCannotRead = "ファイルを読み込めません。\r\n";
 inline constexpr std::string_view kAboutCaption = "KarvoPadについて";
 inline constexpr std::string_view kAbout = "KarvoPad\r\n\r\n- Version 0.81 -";

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include "editor/win/print_dialog_ids.h"
+#include "platform/settings/ini_document.h"
 #include "platform/settings/value_store.h"
 
 namespace karvo {
@@ -12,6 +13,7 @@ namespace {
 constexpr std::string_view kHeaderSample = "ヘッダー: ";
 constexpr std::string_view kFooterSample = "フッター: ";
 constexpr std::string_view kBadNumber = "%1 から %2 までの数を入力してください。";
+constexpr std::string_view kNotSaved = "印刷の設定を保存できませんでした。今回の印刷には使います。\r\n";
 
 std::string RangeMessage(int low, int high) {
   std::string text(kBadNumber);
@@ -87,6 +89,27 @@ bool PrintSettingsDialog::OnCommand(int id, int code) {
   settings_ = std::move(chosen);
   End(IDOK);
   return true;
+}
+
+void StoredPrintSettings::Load(std::string ini_path) {
+  ini_path_ = std::move(ini_path);
+  const IniDocument ini = IniDocument::Parse(files_.ReadFile(ini_path_).value_or(""));
+  settings_ = ParsePrintSettings(ini.Get(kPrintSettingsSection, kPrintSettingsKey).value_or(""));
+}
+
+bool StoredPrintSettings::Ask(HWND owner, const std::string& file_path) {
+  PrintSettingsDialog dialog(prompter_, settings_, file_path);
+  if (!dialog.Run(owner)) return false;
+  if (dialog.settings() == settings_) return true;
+  settings_ = dialog.settings();
+  if (!Save()) prompter_.Ask({std::string(kNotSaved) + ini_path_, "", PromptIcon::Warning, PromptButtons::Ok});
+  return true;
+}
+
+bool StoredPrintSettings::Save() {
+  IniDocument ini = IniDocument::Parse(files_.ReadFile(ini_path_).value_or(""));
+  ini.Set(kPrintSettingsSection, kPrintSettingsKey, FormatPrintSettings(settings_));
+  return files_.WriteFileAtomic(ini_path_, ini.Serialize());
 }
 
 }  // namespace karvo

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "editor/print_settings.h"
+#include "platform/file_system.h"
 #include "platform/prompter.h"
 #include "platform/win/dialog.h"
 
@@ -32,6 +33,29 @@ class PrintSettingsDialog final : public win::Dialog {
   Prompter& prompter_;
   PrintSettings settings_;
   std::string file_path_;
+};
+
+// The print settings of an editor as its print settings file keeps them: read once, asked through the
+// dialog before each print, and written back when the answer changed them.
+class StoredPrintSettings {
+ public:
+  StoredPrintSettings(FileSystem& files, Prompter& prompter) : files_(files), prompter_(prompter) {}
+  // Reads `ini_path`, the print settings file (PrintSettingsPath of the program). A missing file or a
+  // broken value gives the defaults.
+  void Load(std::string ini_path);
+  // The dialog; a changed answer is stored with the file's other sections and keys kept, and a failure to
+  // store it is said (the answer still serves this print). False when cancelled.
+  bool Ask(HWND owner, const std::string& file_path);
+  const PrintSettings& settings() const { return settings_; }
+  const std::string& path() const { return ini_path_; }
+
+ private:
+  bool Save();
+
+  FileSystem& files_;
+  Prompter& prompter_;
+  std::string ini_path_;
+  PrintSettings settings_;
 };
 
 }  // namespace karvo

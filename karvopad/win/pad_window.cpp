@@ -11,7 +11,6 @@
 #include "editor/win/edit_glyphs.h"
 #include "editor/win/editor_keys_dialog.h"
 #include "editor/win/grep_dialog.h"
-#include "editor/win/print_settings_dialog.h"
 #include "editor/win/print_text.h"
 #include "editor/win/type_settings_dialog.h"
 #include "karvopad/pad_texts.h"
@@ -126,7 +125,7 @@ std::string PadWindow::PrintFilePath() { return PrintSettingsPath(Locations().pr
 bool PadWindow::Create() {
   store_ = OpenUserRegistryStore(Locations().editor_registry_root);
   LoadKeys();
-  LoadPrintSettings();
+  print_.Load(PrintFilePath());
   types_ = LoadTypeList(files_, store_.get(), TypeFilePath(), ProgramFile("Delphi.Def"));
   if (store_) {
     GrepSettings grep = LoadGrepSettings(*store_);
@@ -456,36 +455,12 @@ void PadWindow::SaveKeys() {
   files_.WriteFileAtomic(path, ini.Serialize());
 }
 
-// The print settings file: section "StringsPrinter1", key "Property"; a missing or broken value gives
-// the defaults.
-void PadWindow::LoadPrintSettings() {
-  const IniDocument ini = IniDocument::Parse(files_.ReadFile(PrintFilePath()).value_or(""));
-  print_ = ParsePrintSettings(ini.Get(kPrintSettingsSection, kPrintSettingsKey).value_or(""));
-}
-
-// Other sections and keys of the file stay as they are.
-bool PadWindow::SavePrintSettings() {
-  const std::string path = PrintFilePath();
-  IniDocument ini = IniDocument::Parse(files_.ReadFile(path).value_or(""));
-  ini.Set(kPrintSettingsSection, kPrintSettingsKey, FormatPrintSettings(print_));
-  return files_.WriteFileAtomic(path, ini.Serialize());
-}
-
-bool PadWindow::AskPrintSettings() {
-  PrintSettingsDialog dialog(prompter_, print_, file_path_);
-  if (!dialog.Run(hwnd())) return false;
-  if (dialog.settings() == print_) return true;
-  print_ = dialog.settings();
-  if (!SavePrintSettings())
-    prompter_.Ask(
-        {std::string(pad_texts::kPrintSettingsNotSaved) + PrintFilePath(), "", PromptIcon::Warning, PromptButtons::Ok});
-  return true;
-}
+bool PadWindow::AskPrintSettings() { return print_.Ask(hwnd(), file_path_); }
 
 bool PadWindow::Print() {
   if (!AskPrintSettings()) return false;
   return PrintEditorText(hwnd(), editor_, file_path_.empty() ? std::string(pad_texts::kUntitled) : file_path_,
-                         file_path_, print_);
+                         file_path_, print_.settings());
 }
 
 bool PadWindow::EditKeys() {

@@ -18,6 +18,7 @@
 #include "editor/key_macro.h"
 #include "editor/print_settings.h"
 #include "editor/win/find_dialog.h"
+#include "editor/win/print_settings_dialog.h"
 #include "platform/edit/win/editor.h"
 #include "platform/file_system.h"
 #include "platform/prompter.h"
@@ -95,7 +96,7 @@ class PadWindow final : public win::Window {
   std::string StatusText(int panel) const;
   bool RunMenuItem(std::string_view caption);
   const std::string& GrepRoot() const { return grep_root_; }
-  const PrintSettings& PrintSetup() const { return print_; }
+  const PrintSettings& PrintSetup() const { return print_.settings(); }
 
   // Where KarvoPad keeps its files: the program path with another extension.
   static std::string KeyFilePath();
@@ -121,8 +122,6 @@ class PadWindow final : public win::Window {
   void ApplyShortcuts();
   bool RunShortcut(UINT code, UINT shift);
   void LoadKeys();
-  void LoadPrintSettings();
-  bool SavePrintSettings();
   void SaveKeys();
   void LoadRecent();
   void RememberRecent(const std::string& path);
@@ -155,7 +154,7 @@ class PadWindow final : public win::Window {
   std::vector<std::string> recent_;
   std::string file_path_;
   FindRequest find_;
-  PrintSettings print_;
+  StoredPrintSettings print_{files_, prompter_};
   std::optional<std::string> grep_start_;
   std::string grep_root_;
   std::vector<MacroStep> macro_;

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Smoke test of the text face in the real program: V on a Shift-JIS file views it (the caption carries
 # the code tag; screenshot), E edits, typed text and Ctrl+S save it back in Shift-JIS through the
-# program's own keys, Alt+F, P prints a page, Esc returns to the filer; the bytes on disk are checked, then Alt+F4 ends it.
+# program's own keys, Alt+F, P asks the print settings (kept in Karvoini) and prints a page, Esc returns to the filer; the bytes on disk are checked, then Alt+F4 ends it.
 # Usage: viewer_smoke.sh BIN_DIR   (expects DISPLAY and the Wine prefix to be set up; see scripts/test)
 set -euo pipefail
 source "$(dirname "$0")/smoke_lib.sh"
@@ -52,6 +52,11 @@ wine reg add 'HKCU\Software\Wine\Printing\Spooler' /v 'CUPS:KarvoTestPrinter' /t
   >/dev/null 2>&1
 key alt+f
 key p
+# The print settings first: a header typed here is kept in Karvoini beside the program.
+dialog_shown '印刷の設定'
+xdotool type --delay 80 "page %p"
+import -window root "$shots/viewer_smoke_print_settings.png"
+xdotool key --clearmodifiers Return
 dialog_shown '印刷'
 import -window root "$shots/viewer_smoke_print.png"
 xdotool key --clearmodifiers Return
@@ -60,6 +65,10 @@ for _ in $(seq 1 50); do grep -q '^%%EOF' "$work/printed.ps" 2>/dev/null && brea
 wine reg delete 'HKCU\Software\Wine\Printing\Spooler' /v 'CUPS:KarvoTestPrinter' /f >/dev/null 2>&1 || true
 grep -q '^%%Pages: 1' "$work/printed.ps" 2>/dev/null || fail "Alt+F, P, Enter printed no page: $(head -c 300 "$work/printed.ps" 2>&1)"
 echo "viewer smoke: Alt+F, P, Enter printed one page (screenshot $shots/viewer_smoke_print.png)"
+# The program here is karvo.exe, so its print settings file is karvoini.
+grep -a -q 'Property=1,10,36,7:page %p6:- %p -' "$work/karvoini" 2>/dev/null ||
+  fail "the print settings' header did not reach karvoini ($(cat "$work/karvoini" 2>/dev/null))"
+echo "viewer smoke: the header typed in 印刷の設定 was stored in karvoini"
 
 key Escape
 case "$(caption_now)" in *"(SJIS)"*) fail "Esc did not return to the filer (caption '$(caption_now)')" ;; esac

@@ -15,6 +15,7 @@
 #include "editor/key_macro.h"
 #include "editor/text_file_codec.h"
 #include "editor/win/find_dialog.h"
+#include "editor/win/print_settings_dialog.h"
 #include "karvo/common/command_router.h"
 #include "karvo/common/win/area_roles.h"
 #include "karvo/common/win/main_context.h"
@@ -55,8 +56,8 @@ class TextFace final : public TextFaceRole {
   void NewEdit();
   // Leaves the text face, asking first when the text is modified; false when the user stays.
   bool ReturnToFiler();
-  bool LoadText(const std::string& path);
-  void StartEditing();  // "E" while viewing
+  bool LoadText(std::optional<std::string> bytes);  // the bytes of the file, or none when it could not be read
+  void StartEditing();                              // "E" while viewing
   bool Save();
   bool SaveAs();
   bool SaveTo(const std::string& path);
@@ -146,6 +147,7 @@ class TextFace final : public TextFaceRole {
   TextFaceHost& host_;
   Prompter& prompter_;
   FileSystem& files_;
+  StoredPrintSettings print_{files_, prompter_};
   TextFaceWindow window_;
   HWND status_ = nullptr;
   std::vector<std::string> status_texts_;  // as shown

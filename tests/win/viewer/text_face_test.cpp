@@ -8,13 +8,17 @@
 #include <memory>
 #include <string>
 
+#include "editor/print_settings.h"
 #include "editor/win/editor_dialog_ids.h"
+#include "editor/win/print_dialog_ids.h"
 #include "editor/win/type_settings_ids.h"
 #include "karvo/main/win/main_form.h"
 #include "karvo/main/win/program_subsystems.h"
 #include "karvo/viewer/win/text_face_ids.h"
+#include "platform/app_locations.h"
 #include "platform/edit/search.h"
 #include "platform/file_system.h"
+#include "platform/settings/ini_document.h"
 #include "platform/text/codepage.h"
 #include "platform/win/message_box_prompter.h"
 #include "platform/win/wide.h"
@@ -412,8 +416,9 @@ TEST_F(TextFaceTest, TheKeyDialogGivesACommandAKeyAndTheMenuAndEditKeyDatFollow)
   find.Run([&] { Press('Q', false, true); });
 }
 
-// Printing through the system's print dialog reaches the printer: Esc in the dialog prints nothing, Enter
-// prints one page for a short text and one page per page of lines for a long one, titled with the file.
+// Printing through the print settings and the system's print dialog reaches the printer: Esc in the
+// system's dialog prints nothing, Enter prints one page for a short text and one page per page of lines for a long one,
+// titled with the file.
 TEST_F(TextFaceTest, PrintingGoesThroughThePrintDialogToThePrinterPageByPage) {
   testing::SpooledPrinter printer(folder_.File("job.ps"));
   ASSERT_TRUE(printer.ready()) << printer.problem() << " (scripts/lib.sh karvo_start_printer sets one up)";
@@ -426,22 +431,37 @@ TEST_F(TextFaceTest, PrintingGoesThroughThePrintDialogToThePrinterPageByPage) {
 
   ViewWithKey("short.txt");
   ASSERT_NE(face.MenuItemId("印刷(&P)..."), 0u);
+  const std::string settings_file = PrintSettingsPath(Locations().program_path);
   testing::DialogDriver cancelled;
+  cancelled.Expect("印刷の設定", [](testing::OpenDialog& dialog) { dialog.Press(VK_RETURN); });
   cancelled.Expect("印刷", testing::PressEscape());
   cancelled.Run(print_item);
   EXPECT_EQ(printer.Job(), "") << "cancelled: nothing printed";
+  EXPECT_FALSE(SystemFileSystem().ReadFile(settings_file)) << "unchanged settings are not written";
 
+  // A header typed in the print settings is printed and kept beside the program for the next start.
   testing::DialogDriver short_job;
+  short_job.Expect("印刷の設定", [](testing::OpenDialog& dialog) {
+    SetFocus(dialog.Item(IDC_PRINT_HEADER));
+    dialog.Press('A', false, true);
+    dialog.Type("Karvo %p");
+    dialog.Press(VK_RETURN);
+  });
   short_job.Expect("印刷", [](testing::OpenDialog& dialog) { dialog.Press(VK_RETURN); });
   short_job.Run(print_item);
   EXPECT_EQ(printer.PageCount(), 1);
   EXPECT_NE(printer.Job().find("%%Pages: 1"), std::string::npos);
   EXPECT_NE(printer.Job().find("short.txt"), std::string::npos) << "the job is titled with the file";
+  EXPECT_EQ(IniDocument::Parse(SystemFileSystem().ReadFile(settings_file).value_or(""))
+                .Get(kPrintSettingsSection, kPrintSettingsKey),
+            "1,10,36,8:Karvo %p6:- %p -");
+  EXPECT_NE(settings_file.find("\\karvoini"), std::string::npos) << settings_file;
   Press(VK_ESCAPE);
 
   // 400 lines at 10 points fill five to eight pages of A4 or Letter inside half-inch margins.
   ViewWithKey("long.txt");
   testing::DialogDriver long_job;
+  long_job.Expect("印刷の設定", [](testing::OpenDialog& dialog) { dialog.Press(VK_RETURN); });
   long_job.Expect("印刷", [](testing::OpenDialog& dialog) { dialog.Press(VK_RETURN); });
   long_job.Run(print_item);
   const int pages = printer.PageCount();
