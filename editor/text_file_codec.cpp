@@ -2,7 +2,10 @@
 #include "editor/text_file_codec.h"
 
 #include <cstring>
+#include <exception>
+#include <thread>
 
+#include "platform/text/byte_search.h"
 #include "platform/text/codepage.h"
 #include "platform/text/utf.h"
 
@@ -18,26 +21,38 @@ struct LineSpan {
 
 // The line starting at `at`: ends at CR, LF or CR LF, or at the end of the text.
 LineSpan LineAt(std::string_view text, std::size_t at) {
-  const char* data = text.data();
   const std::size_t n = text.size();
-  const char* s = data + at;
-  const std::size_t rest = n - at;
-  const void* lf = std::memchr(s, '\n', rest);
-  const std::size_t lf_at = lf ? static_cast<const char*>(lf) - data : n;
-  // A CR before the LF (or anywhere, in a text without LF) ends the line earlier.
-  const void* cr = std::memchr(s, '\r', lf_at - at);
-  if (cr) {
-    const std::size_t cr_at = static_cast<const char*>(cr) - data;
-    return {at, cr_at, cr_at + 1 < n && data[cr_at + 1] == '\n' ? cr_at + 2 : cr_at + 1};
-  }
-  return {at, lf_at, lf_at < n ? lf_at + 1 : n};
+  const std::size_t end = FindEitherByte(text, '\r', '\n', at);
+  if (end == std::string_view::npos) return {at, n, n};
+  const bool pair = text[end] == '\r' && end + 1 < n && text[end + 1] == '\n';
+  return {at, end, end + (pair ? 2 : 1)};
 }
 
-bool HasHighByte(std::string_view line) {
-  for (const char c : line)
-    if (static_cast<Byte>(c) >= 0x80) return true;
-  return false;
-}
+// The lines of a whole text one after another, split in one pass over it.
+class LineWalk {
+ public:
+  explicit LineWalk(std::string_view text) : text_(text), scanner_(text) {}
+  [[gnu::always_inline]] bool Next(LineSpan& line) {
+    const std::size_t n = text_.size();
+    if (at_ >= n) return false;
+    std::size_t end = scanner_.Next();
+    // Skips the LF of a CR LF, and what lies behind the line (a decoder may write there).
+    while (end != std::string_view::npos && end < at_) end = scanner_.Next();
+    if (end == std::string_view::npos) {
+      line = {at_, n, n};
+    } else {
+      const bool pair = text_[end] == '\r' && end + 1 < n && text_[end + 1] == '\n';
+      line = {at_, end, end + (pair ? 2 : 1)};
+    }
+    at_ = line.next;
+    return true;
+  }
+
+ private:
+  std::string_view text_;
+  LineBreakScanner scanner_;
+  std::size_t at_ = 0;
+};
 
 // Every 8-bit byte of `text` belongs to an EUC-JP character (a JIS X 0208 pair, a half-width katakana
 // after SS2, a JIS X 0212 character after SS3).
@@ -182,55 +197,143 @@ UnicodeForm DetectUnicode(std::string_view bytes, bool& bom) {
   if (bytes.starts_with("\xEF\xBB\xBF")) return UnicodeForm::kUtf8;
   bom = false;
   bool beyond_ascii = false;
-  // An ESC makes it JIS even when the rest is plain.
-  if (bytes.find('\x1B') == std::string_view::npos && IsUtf8Text(bytes, beyond_ascii) && beyond_ascii)
+  // An ESC makes it JIS even when the rest is plain. The UTF-8 check stops at the first byte that cannot
+  // be UTF-8, which for Japanese codes comes early; only then is the whole text looked through for one.
+  if (IsUtf8Text(bytes, beyond_ascii) && beyond_ascii && FindByte(bytes, '\x1B') == std::string_view::npos)
     return UnicodeForm::kUtf8;
   return UnicodeForm::kNone;
 }
 
+namespace {
+
+// The code a line of a text decided as `file_code` is converted from; ckAscii when it stays as it is.
+CodeKind LineSourceCode(std::string_view line, CodeKind file_code) {
+  if (file_code == ckEuc) return HasByteAbove7f(line) ? ckEuc : ckAscii;
+  // Only an escape or a byte from 0xF0 up can make a line's verdict JIS or EUC-JP: the other lines, the
+  // Shift-JIS ones among them, are spared the byte-wise verdict.
+  if (FindByteOrFrom(line, '\x1B', 0xF0) == std::string_view::npos) return ckAscii;
+  const CodeKind verdict = DetectLineCode(line);
+  if (verdict == ckJis83 || verdict == ckJis78 || verdict == ckEuc) return verdict;
+  // In a JIS text, a line whose escapes the verdict never reached (a control byte before them judges it
+  // binary) is JIS too; outside kanji mode the conversion copies bytes as they are.
+  if ((file_code == ckJis83 || file_code == ckJis78) && FindByte(line, '\x1B') != std::string_view::npos)
+    return file_code;
+  return ckAscii;
+}
+
+// Where a second thread takes over a large text: just after the first LF past its middle, so that
+// each part holds whole lines. No split (the text's size) for a small text or one without such a LF.
+constexpr std::size_t kSmallestSplitText = std::size_t{4} << 20;
+
+std::size_t SplitPoint(std::string_view text) {
+  if (text.size() < kSmallestSplitText || std::thread::hardware_concurrency() < 2) return text.size();
+  const std::size_t lf = FindByte(text, '\n', text.size() / 2);
+  return lf == std::string_view::npos ? text.size() : lf + 1;
+}
+
+// One part of a text, [begin, end), decoded on its own: converted lines are written over the part
+// itself, behind the line being read (Shift-JIS is never longer than the EUC-JP or JIS it comes from,
+// so a large text needs no second buffer of its size). A line that would overtake the reading (broken
+// bytes each become a two-byte geta mark) moves the rest of the part into a buffer of its own. The
+// lines are noted on the way, so that the editing control need not split the text again; their places
+// count from the part's start.
+struct DecodedPart {
+  std::size_t begin = 0, end = 0;
+  std::size_t write = 0;  // in place: the part's decoded bytes are [begin, begin + write)
+  bool moved_out = false;
+  std::string out;  // moved out: the part's decoded bytes
+  edit::TextLines::Index lines;
+
+  std::size_t size() const { return moved_out ? out.size() : write; }
+  std::string_view bytes(const char* data) const {
+    return moved_out ? std::string_view(out) : std::string_view(data + begin, write);
+  }
+};
+
+void DecodePart(char* const data, CodeKind code, DecodedPart& part, std::size_t reserve_lines) {
+  const std::string_view text(data + part.begin, part.end - part.begin);
+  char* const base = data + part.begin;
+  std::string converted;  // one line
+  part.lines.Reserve(reserve_lines);
+  LineWalk walk(text);
+  for (LineSpan line; walk.Next(line);) {
+    const std::string_view original = text.substr(line.begin, line.end - line.begin);
+    const std::string_view line_end = text.substr(line.end, line.next - line.end);
+    const edit::LineEnd end = line_end.empty()           ? edit::LineEnd::kNone
+                              : line_end.size() == 2     ? edit::LineEnd::kCrLf
+                              : line_end.front() == '\n' ? edit::LineEnd::kLf
+                                                         : edit::LineEnd::kCr;
+    const CodeKind from = LineSourceCode(original, code);
+    std::string_view decoded = original;
+    if (from != ckAscii) {
+      converted.clear();
+      AppendConverted(original, from, ckSjis, converted);
+      decoded = converted;
+    }
+    if (!part.moved_out && part.write + decoded.size() + line_end.size() > line.next) {
+      part.out.reserve(text.size() + text.size() / 8);
+      part.out.assign(base, part.write);
+      part.moved_out = true;
+    }
+    part.lines.Add(part.size(), decoded.size(), end);
+    if (part.moved_out) {
+      part.out.append(decoded);
+      part.out.append(line_end);
+    } else if (part.write != line.begin || from != ckAscii) {
+      std::memmove(base + part.write, decoded.data(), decoded.size());
+      std::memmove(base + part.write + decoded.size(), line_end.data(), line_end.size());
+      part.write += decoded.size() + line_end.size();
+    } else {
+      part.write = line.next;
+    }
+  }
+}
+
+}  // namespace
+
+// A large text is decoded in two parts at once, one on a second thread: each holds whole lines, and the
+// second's bytes and lines are then joined to the first's.
 DecodedJapanese DecodeJapanese(std::string bytes) {
   DecodedJapanese result;
-  const std::string_view text = bytes;
-  result.code = DecideCode(text);
-
-  // Lines are converted into `out` only from the first line that changes; a text whose lines all stay
-  // as they are is handed over as it came.
-  std::string out;
-  bool copying = false;
-  std::size_t at = 0;
-  while (at < text.size()) {
-    const LineSpan line = LineAt(text, at);
-    const std::string_view bytes_of_line = text.substr(line.begin, line.end - line.begin);
-    CodeKind from = ckAscii;
-    if (result.code == ckEuc) {
-      if (HasHighByte(bytes_of_line)) from = ckEuc;
-    } else {
-      const CodeKind verdict = DetectLineCode(bytes_of_line);
-      if (verdict == ckJis83 || verdict == ckJis78 || verdict == ckEuc) {
-        from = verdict;
-      } else if ((result.code == ckJis83 || result.code == ckJis78) &&
-                 bytes_of_line.find('\x1B') != std::string_view::npos) {
-        // In a JIS text, a line whose escapes the verdict never reached (a control byte before them
-        // judges it binary) is JIS too; outside kanji mode the conversion copies bytes as they are.
-        from = result.code;
+  result.code = DecideCode(bytes);
+  const std::size_t n = bytes.size();
+  char* const data = bytes.data();
+  const std::size_t split = SplitPoint(bytes);
+  DecodedPart first{.begin = 0, .end = split}, second{.begin = split, .end = n};
+  if (split < n) {
+    std::exception_ptr failed;
+    std::thread helper([&] {
+      try {
+        DecodePart(data, result.code, second, (n - split) / 32 + 1);
+      } catch (...) {
+        failed = std::current_exception();
       }
+    });
+    try {
+      DecodePart(data, result.code, first, n / 32 + 1);
+    } catch (...) {
+      helper.join();
+      throw;
     }
-    if (from != ckAscii && !copying) {
-      out.reserve(text.size() + text.size() / 8);
-      out.assign(text.substr(0, line.begin));
-      copying = true;
-    }
-    if (copying) {
-      if (from != ckAscii) {
-        AppendConverted(bytes_of_line, from, ckSjis, out);
-      } else {
-        out.append(bytes_of_line);
-      }
-      out.append(text.substr(line.end, line.next - line.end));
-    }
-    at = line.next;
+    helper.join();
+    if (failed) std::rethrow_exception(failed);
+  } else {
+    DecodePart(data, result.code, first, n / 32 + 1);
   }
-  result.sjis = copying ? std::move(out) : std::move(bytes);
+  const std::size_t joined = first.size() + second.size();
+  result.lines = std::move(first.lines);
+  result.lines.Append(second.lines, first.size());
+  // A text that ends with a line end has an empty last line.
+  if (bytes.empty() || bytes.back() == '\n' || bytes.back() == '\r') result.lines.Add(joined, 0, edit::LineEnd::kNone);
+  if (!first.moved_out && !second.moved_out) {
+    if (second.write > 0 && first.write != split) std::memmove(data + first.write, data + split, second.write);
+    bytes.resize(joined);
+    result.sjis = std::move(bytes);
+    return result;
+  }
+  std::string out = first.moved_out ? std::move(first.out) : std::string(first.bytes(data));
+  out.append(second.bytes(data));
+  result.sjis = std::move(out);
   return result;
 }
 
@@ -264,6 +367,7 @@ LoadedText DecodeTextFile(std::string bytes) {
   loaded.encoding.line_end = DetectLineEnd(bytes);
   DecodedJapanese japanese = DecodeJapanese(std::move(bytes));
   loaded.sjis = std::move(japanese.sjis);
+  loaded.lines = std::move(japanese.lines);
   loaded.encoding.code = japanese.code;
   return loaded;
 }
@@ -289,11 +393,10 @@ LoadedText DecodeTextAs(std::string bytes, SaveForm form) {
   loaded.encoding.code = from;
   const std::string_view text = bytes;
   loaded.sjis.reserve(text.size());
-  for (std::size_t at = 0; at < text.size();) {
-    const LineSpan line = LineAt(text, at);
+  LineWalk walk(text);
+  for (LineSpan line; walk.Next(line);) {
     AppendConverted(text.substr(line.begin, line.end - line.begin), from, ckSjis, loaded.sjis);
     loaded.sjis.append(text.substr(line.end, line.next - line.end));
-    at = line.next;
   }
   return loaded;
 }

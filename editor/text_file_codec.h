@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "editor/jconvert.h"
+#include "platform/edit/text_lines.h"
 
 namespace karvo {
 
@@ -27,6 +28,8 @@ struct FileEncoding {
 
 struct LoadedText {
   std::string sjis;  // the text in Shift-JIS, each line with the line end it had in the file
+  // The lines of `sjis` where the decoder found them on its way; empty when it did not look for them.
+  edit::TextLines::Index lines;
   FileEncoding encoding;
   // False when a Unicode file holds characters that Shift-JIS cannot express (the text then has '?'
   // for them and must not be saved over the file).
@@ -49,6 +52,7 @@ UnicodeForm DetectUnicode(std::string_view bytes, bool& bom);
 struct DecodedJapanese {
   std::string sjis;
   CodeKind code = ckAscii;
+  edit::TextLines::Index lines;  // empty for a text that needed no conversion
 };
 DecodedJapanese DecodeJapanese(std::string bytes);
 

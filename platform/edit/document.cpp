@@ -25,9 +25,11 @@ void SplitBreaks(std::string_view text, std::vector<std::string_view>& pieces, s
 
 }  // namespace
 
-void Document::Load(std::string bytes) {
+void Document::Load(std::string bytes) { Load(std::move(bytes), {}); }
+
+void Document::Load(std::string bytes, TextLines::Index lines) {
   const size_t old_count = lines_.size();
-  lines_.Assign(std::move(bytes));
+  lines_.Assign(std::move(bytes), std::move(lines));
   ClearUndo();
   modified_ = false;
   Notify({0, old_count, lines_.size()});

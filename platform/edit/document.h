@@ -39,6 +39,7 @@ class Document {
 
   // Replaces the whole text without an undo step (loading); clears undo, redo and the modified flag.
   void Load(std::string bytes);
+  void Load(std::string bytes, TextLines::Index lines);  // lines found by the reader (text_lines.h)
   std::string Save() const { return lines_.Serialize(); }
 
   // Inserts `text` (line breaks CR LF, LF or CR are kept as given) and returns the position after it.

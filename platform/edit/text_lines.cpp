@@ -1,7 +1,7 @@
 // The line store of the editing control (see text_lines.h).
 #include "platform/edit/text_lines.h"
 
-#include <cstring>
+#include "platform/text/byte_search.h"
 
 namespace karvo::edit {
 
@@ -15,50 +15,43 @@ std::string_view TextLines::Line(size_t i) const {
 
 void TextLines::Assign(std::string bytes) {
   // The index is built aside: when memory runs out the old text stays as it was.
-  std::vector<Entry> index;
-  const char* const base = bytes.data();
-  const size_t n = bytes.size();
-  // Counting the line feeds first sizes the index exactly: no second copy of it while it grows.
-  size_t breaks = 0;
-  for (const char* p = base; (p = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(base + n - p))));
-       ++p)
-    ++breaks;
-  index.reserve(breaks + 1);
+  Index index;
+  const std::string_view text = bytes;
+  const size_t n = text.size();
+  // Lines of fewer than 32 bytes on average make the index grow once or twice; the pages of a
+  // reservation that is never filled cost nothing.
+  index.Reserve(n / 32 + 1);
+  LineBreakScanner scanner(text);
   size_t start = 0;
-  size_t lf = 0;  // the next line feed at or after `start` (n when none); found once per feed
-  bool lf_known = false;
   while (true) {
-    if (!lf_known || lf < start) {
-      const void* hit = n > start ? std::memchr(base + start, '\n', n - start) : nullptr;
-      lf = hit ? static_cast<size_t>(static_cast<const char*>(hit) - base) : n;
-      lf_known = true;
-    }
-    // A carriage return alone is rare: look for one only before the line feed.
-    const void* cr_hit = lf > start ? std::memchr(base + start, '\r', lf - start) : nullptr;
-    Entry e;
-    e.at = start;
-    if (cr_hit) {
-      const size_t pos = static_cast<size_t>(static_cast<const char*>(cr_hit) - base);
-      const bool pair = pos + 1 < n && base[pos + 1] == '\n';
-      e.end = static_cast<uint8_t>(pair ? LineEnd::kCrLf : LineEnd::kCr);
-      e.length = static_cast<uint32_t>(pos - start);
-      index.push_back(e);
-      start = pos + (pair ? 2 : 1);
-    } else if (lf < n) {
-      e.end = static_cast<uint8_t>(LineEnd::kLf);
-      e.length = static_cast<uint32_t>(lf - start);
-      index.push_back(e);
-      start = lf + 1;
-    } else {
-      e.length = static_cast<uint32_t>(n - start);
-      index.push_back(e);
+    size_t at = scanner.Next();
+    while (at != std::string_view::npos && at < start) at = scanner.Next();  // the LF of a CR LF
+    if (at == std::string_view::npos) {
+      index.Add(start, n - start, LineEnd::kNone);
       break;
     }
+    const bool pair = text[at] == '\r' && at + 1 < n && text[at + 1] == '\n';
+    index.Add(start, at - start, pair ? LineEnd::kCrLf : text[at] == '\r' ? LineEnd::kCr : LineEnd::kLf);
+    start = at + (pair ? 2 : 1);
   }
+  Assign(std::move(bytes), std::move(index));
+}
+
+void TextLines::Assign(std::string bytes, Index index) {
+  if (!Covers(bytes, index)) return Assign(std::move(bytes));
   buffer_ = std::move(bytes);
-  index_ = std::move(index);
+  index_ = std::move(index.entries_);
   owned_.clear();
   free_owned_.clear();
+}
+
+// The first line starts the bytes and the last, the only one without a line end, finishes them. The
+// lines between are the reader's word: looking at each again would be the second pass it spares.
+bool TextLines::Covers(std::string_view bytes, const Index& index) {
+  const std::vector<Entry>& lines = index.entries_;
+  if (lines.empty() || lines.front().at != 0) return false;
+  const Entry& last = lines.back();
+  return last.end == static_cast<uint8_t>(LineEnd::kNone) && !last.owned && last.at + last.length == bytes.size();
 }
 
 std::string_view LineEndBytes(LineEnd end) {

@@ -16,7 +16,41 @@ enum class LineEnd : uint8_t { kNone, kCrLf, kLf, kCr };
 std::string_view LineEndBytes(LineEnd end);
 
 class TextLines {
+ private:
+  // A line is either a slice of the loaded buffer (`at` is its offset) or an owned string (`at` is its
+  // slot in owned_). Sixteen bytes, so the index of a large file stays small.
+  struct Entry {
+    uint64_t at = 0;
+    uint32_t length = 0;
+    uint8_t end = 0;
+    bool owned = false;
+  };
+
  public:
+  // The lines of a text as a reader finds them while it goes through the text once anyway (a decoder):
+  // loading a large text then needs no second pass to split it.
+  class Index {
+   public:
+    void Reserve(size_t lines) { entries_.reserve(lines); }
+    // The next line: `length` bytes at `at`, followed by its line end (kNone only for the last line).
+    void Add(size_t at, size_t length, LineEnd end) {
+      entries_.push_back(Entry{at, static_cast<uint32_t>(length), static_cast<uint8_t>(end), false});
+    }
+    size_t size() const { return entries_.size(); }
+    // The lines of another part of the text, which starts `offset` bytes into this one's text.
+    void Append(const Index& other, size_t offset) {
+      entries_.reserve(entries_.size() + other.entries_.size());
+      for (Entry e : other.entries_) {
+        e.at += offset;
+        entries_.push_back(e);
+      }
+    }
+
+   private:
+    friend class TextLines;
+    std::vector<Entry> entries_;
+  };
+
   TextLines();
 
   // The text always has at least one line; only the last line has no line end.
@@ -26,6 +60,9 @@ class TextLines {
 
   // Replaces everything with `bytes`, split at CR LF, LF or CR.
   void Assign(std::string bytes);
+  // The same with the lines already found. An index whose first and last lines do not start and finish
+  // the bytes is not used: the bytes are split again.
+  void Assign(std::string bytes, Index index);
   // The whole text; lines keep their own line end, new ones get CR LF.
   std::string Serialize() const;
   size_t ByteSize() const;
@@ -37,14 +74,7 @@ class TextLines {
   void SetEnd(size_t i, LineEnd end) { index_[i].end = static_cast<uint8_t>(end); }
 
  private:
-  // A line is either a slice of the loaded buffer (`at` is its offset) or an owned string (`at` is its
-  // slot in owned_). Sixteen bytes, so the index of a large file stays small.
-  struct Entry {
-    uint64_t at = 0;
-    uint32_t length = 0;
-    uint8_t end = 0;
-    bool owned = false;
-  };
+  static bool Covers(std::string_view bytes, const Index& index);
   uint64_t Own(std::string_view bytes);
 
   std::string buffer_;

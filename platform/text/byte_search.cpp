@@ -40,6 +40,56 @@ size_t FindByte(std::string_view text, char c, size_t from) {
   return npos;
 }
 
+size_t FindEitherByte(std::string_view text, char a, char b, size_t from) {
+  const char* base = text.data();
+  size_t i = from;
+  const size_t n = text.size();
+#if defined(__SSE2__)
+  const __m128i want_a = _mm_set1_epi8(a), want_b = _mm_set1_epi8(b);
+  for (; i + 16 <= n; i += 16) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + i));
+    const unsigned mask = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(block, want_a), _mm_cmpeq_epi8(block, want_b))));
+    if (mask) return i + LowestBit(mask);
+  }
+#endif
+  for (; i < n; ++i)
+    if (base[i] == a || base[i] == b) return i;
+  return npos;
+}
+
+bool HasByteAbove7f(std::string_view text) {
+  const char* base = text.data();
+  size_t i = 0;
+  const size_t n = text.size();
+#if defined(__SSE2__)
+  for (; i + 16 <= n; i += 16)
+    if (_mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(base + i)))) return true;
+#endif
+  for (; i < n; ++i)
+    if (static_cast<unsigned char>(base[i]) >= 0x80) return true;
+  return false;
+}
+
+size_t FindByteOrFrom(std::string_view text, char c, unsigned char low) {
+  const char* base = text.data();
+  size_t i = 0;
+  const size_t n = text.size();
+#if defined(__SSE2__)
+  const __m128i wanted = _mm_set1_epi8(c), floor = _mm_set1_epi8(static_cast<char>(low));
+  for (; i + 16 <= n; i += 16) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + i));
+    // max(x, low) == x exactly where x >= low, unsigned.
+    const __m128i high = _mm_cmpeq_epi8(_mm_max_epu8(block, floor), block);
+    const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(high, _mm_cmpeq_epi8(block, wanted))));
+    if (mask) return i + LowestBit(mask);
+  }
+#endif
+  for (; i < n; ++i)
+    if (base[i] == c || static_cast<unsigned char>(base[i]) >= low) return i;
+  return npos;
+}
+
 size_t FindBytes(std::string_view text, std::string_view pattern, size_t from) {
   const size_t m = pattern.size();
   const size_t n = text.size();

@@ -7,10 +7,24 @@
 #include <span>
 #include <string_view>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace karvo {
 
 // The first `c` at or after `from`; npos when there is none.
 size_t FindByte(std::string_view text, char c, size_t from = 0);
+
+// The first `a` or `b` at or after `from`; npos when there is none. Splitting a text into lines at CR
+// and LF takes one call per line this way.
+size_t FindEitherByte(std::string_view text, char a, char b, size_t from = 0);
+
+// Whether any byte of the text is 0x80 or above.
+bool HasByteAbove7f(std::string_view text);
+
+// The first byte that is `c` or, as an unsigned value, `low` or above; npos when there is none.
+size_t FindByteOrFrom(std::string_view text, char c, unsigned char low);
 
 // The first place at or after `from` where `pattern` stands; npos when there is none (and for an empty
 // pattern). Candidates are the places where the pattern's first and last bytes both stand, so a text of
@@ -27,5 +41,44 @@ size_t CountLineBreaks(std::string_view text, size_t from, size_t to);
 inline constexpr size_t kMaxEachPatterns = 4;
 bool FindEachBytes(std::string_view text, std::span<const std::string_view> patterns, char marker,
                    const std::function<void(size_t at, size_t which)>& found);
+
+// The CR and LF bytes of a text in order, sixteen bytes looked at a time: splitting a large text into
+// lines costs one pass over it, not a call per line. Inline, as it runs once per line.
+class LineBreakScanner {
+ public:
+  explicit LineBreakScanner(std::string_view text) : base_(text.data()), n_(text.size()) { Load(); }
+  // The next CR or LF after the previous one; npos when there is none.
+  size_t Next() {
+    while (mask_ == 0) {
+      block_ += kBlock;
+      if (block_ >= n_) return std::string_view::npos;
+      Load();
+    }
+    const size_t at = block_ + static_cast<size_t>(__builtin_ctz(mask_));
+    mask_ &= mask_ - 1;
+    return at;
+  }
+
+ private:
+  static constexpr size_t kBlock = 16;
+  void Load() {
+    mask_ = 0;
+#if defined(__SSE2__)
+    if (block_ + kBlock <= n_) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base_ + block_));
+      mask_ = static_cast<unsigned>(_mm_movemask_epi8(
+          _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')))));
+      return;
+    }
+#endif
+    for (size_t i = block_; i < n_ && i < block_ + kBlock; ++i)
+      if (base_[i] == '\r' || base_[i] == '\n') mask_ |= 1u << (i - block_);
+  }
+
+  const char* base_;
+  size_t n_;
+  size_t block_ = 0;
+  unsigned mask_ = 0;
+};
 
 }  // namespace karvo

@@ -6,6 +6,7 @@
 #include <shellapi.h>
 
 #include <algorithm>
+#include <future>
 
 #include "editor/win/editor_keys_dialog.h"
 #include "editor/win/grep_dialog.h"
@@ -511,12 +512,15 @@ bool TextFace::OpenInEditor(std::string path) {
 }
 
 bool TextFace::OpenText(const std::string& path, bool editing) {
+  // A large file is read while the face is put up, on a thread of its own.
+  std::future<std::optional<std::string>> reading =
+      std::async(std::launch::async, [this, path] { return files_.ReadFile(path); });
   Show(editing);
   file_path_ = path;
   // The type first: its settings then apply to an empty text, not to a whole file.
   editor().Lines().SetText({});
   SelectType(ChooseType(type_settings_, path));
-  if (!LoadText(path)) {
+  if (!LoadText(reading.get())) {
     form_.AppendLog(viewer_texts::kCannotOpen);
     ReturnToFiler();
     return false;
@@ -552,8 +556,7 @@ void TextFace::NewEdit() {
   editor().SetFocus();
 }
 
-bool TextFace::LoadText(const std::string& path) {
-  std::optional<std::string> bytes = files_.ReadFile(path);
+bool TextFace::LoadText(std::optional<std::string> bytes) {
   if (!bytes) return false;
   LoadedText loaded = DecodeTextFile(std::move(*bytes));
   encoding_ = loaded.encoding;
@@ -561,7 +564,7 @@ bool TextFace::LoadText(const std::string& path) {
   view_code_ = ViewCodeFor(encoding_);
   save_form_ = SaveFormFor(encoding_);
   edit::TEditor& e = editor();
-  e.Lines().SetText(std::move(loaded.sjis));
+  e.Lines().SetText(std::move(loaded.sjis), std::move(loaded.lines));
   e.SetModified(false);
   e.SetCaret(0, 0);
   RememberDiskStamp();
@@ -712,10 +715,13 @@ void TextFace::SwitchViewCode(ViewCode code) {
 
 // --- Printing ---
 
+// The print settings dialog first, as in KarvoPad; the settings live in "Karvoini" beside the program.
 bool TextFace::Print() {
+  if (print_.path().empty()) print_.Load(PrintSettingsPath(Locations().program_path));
+  if (!print_.Ask(form_.OwnerWindow(), file_path_)) return false;
   return PrintEditorText(form_.OwnerWindow(), editor(),
                          file_path_.empty() ? std::string(viewer_texts::kNewFileCaption) : file_path_, file_path_,
-                         PrintSettings{});
+                         print_.settings());
 }
 
 // --- Editor keys ---

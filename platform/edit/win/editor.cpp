@@ -422,9 +422,11 @@ void EditorLines::Clear() { SetText({}); }
 
 std::string EditorLines::Text() const { return editor_.document_.Save(); }
 
-void EditorLines::SetText(std::string bytes) {
+void EditorLines::SetText(std::string bytes) { SetText(std::move(bytes), {}); }
+
+void EditorLines::SetText(std::string bytes, TextLines::Index lines) {
   editor_.drawn_hit_.reset();
-  editor_.document_.Load(std::move(bytes));
+  editor_.document_.Load(std::move(bytes), std::move(lines));
   for (auto& pane : editor_.panes_) pane->view().MoveTo({0, 0});
   editor_.RefreshAll();
 }

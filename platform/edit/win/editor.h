@@ -56,8 +56,9 @@ class EditorLines {
   void Insert(size_t i, std::string_view sjis);
   void Delete(size_t i);
   void Clear();
-  std::string Text() const;         // the bytes as they would be saved
-  void SetText(std::string bytes);  // replaces everything, as a load: no undo, not modified
+  std::string Text() const;                                 // the bytes as they would be saved
+  void SetText(std::string bytes);                          // replaces everything, as a load: no undo, not modified
+  void SetText(std::string bytes, TextLines::Index lines);  // the same with the lines already found
   // The whole file, byte for byte; `stop_at_eof_mark` ends the text at the first byte 26. False when
   // the file cannot be read (the text is then unchanged).
   bool LoadFromFile(const std::string& path, bool stop_at_eof_mark = false);

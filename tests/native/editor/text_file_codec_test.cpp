@@ -25,6 +25,19 @@ std::string Repeat(const std::string& line, int count, const std::string& end = 
   return text;
 }
 
+// The lines a decoder found are those a fresh split of its result finds.
+void ExpectLinesOfTheText(const LoadedText& loaded, const char* what) {
+  if (loaded.lines.size() == 0) return;  // the decoder left the splitting to the line store
+  edit::TextLines found, split;
+  found.Assign(loaded.sjis, loaded.lines);
+  split.Assign(loaded.sjis);
+  ASSERT_EQ(found.size(), split.size()) << what;
+  for (size_t i = 0; i < split.size(); ++i) {
+    ASSERT_EQ(found.Line(i), split.Line(i)) << what << " line " << i;
+    ASSERT_EQ(found.EndOf(i), split.EndOf(i)) << what << " line " << i;
+  }
+}
+
 TEST(TextFileCodec, DecidesTheCodeAndDecodesIntoShiftJis) {
   struct Case {
     const char* what;
@@ -57,6 +70,12 @@ TEST(TextFileCodec, DecidesTheCodeAndDecodesIntoShiftJis) {
        ckJis83, UnicodeForm::kNone, false},
       {"EUC then JIS: EUC wins", "a\r\n" + kEuc + "\r\n" + kJis, "a\r\n" + kSjis + "\r\n" + kJis, ckEuc,
        UnicodeForm::kNone, false},
+      // A broken byte becomes the two-byte geta mark: the text grows and can no longer be decoded in place.
+      {"broken EUC bytes grow the text", kEuc + "\xA1\n\xA1\xA1\xA1\rb\r",
+       kSjis + Hex("81ac") + "\n" + Hex("814081ac") + "\rb\r", ckEuc, UnicodeForm::kNone, false},
+      {"half-width katakana shrink the text", Hex("8eb68eb0") + "\r\n" + kEuc + "\n",
+       Hex("b6b0") + "\r\n" + kSjis + "\n", ckEuc, UnicodeForm::kNone, false},
+      {"empty", "", "", ckAscii, UnicodeForm::kNone, false},
   };
   for (const Case& c : cases) {
     const LoadedText loaded = DecodeTextFile(c.bytes);
@@ -65,6 +84,30 @@ TEST(TextFileCodec, DecidesTheCodeAndDecodesIntoShiftJis) {
     EXPECT_EQ(loaded.encoding.unicode, c.unicode) << c.what;
     EXPECT_EQ(loaded.encoding.bom, c.bom) << c.what;
     EXPECT_TRUE(loaded.lossless) << c.what;
+    ExpectLinesOfTheText(loaded, c.what);
+  }
+}
+
+// A large text is decoded in two parts at once; the result is the same as for its pieces one by one,
+// wherever the parts meet (here inside a run of CR LF, LF and lone CR lines).
+TEST(TextFileCodec, LargeTextsDecodeAsTheirPiecesDo) {
+  const std::string euc_piece =
+      Repeat(kEuc, 60) + Hex("8eb68eb0") + "\r" + Repeat("plain", 30, "\n") + kEuc + "\xA1\r\n" + Repeat(kEuc, 15);
+  // Shift-JIS decided by its first 100 lines; an EUC-JP and a JIS line after them are converted by their
+  // own verdicts.
+  const std::string sjis_piece =
+      Repeat(kSjis + Hex("82f0"), 110) + "\r" + kEuc + "\n" + kJis + "\r\n" + Repeat("x", 40, "\r");
+  const std::pair<std::string, CodeKind> pieces[] = {{euc_piece, ckEuc}, {sjis_piece, ckSjis}};
+  for (const auto& [piece, code] : pieces) {
+    const LoadedText one = DecodeTextFile(piece);
+    ASSERT_EQ(one.encoding.code, code);
+    std::string large, expected;
+    while (large.size() < (std::size_t{9} << 20)) large += piece, expected += one.sjis;
+    const LoadedText loaded = DecodeTextFile(large);
+    EXPECT_EQ(loaded.encoding.code, one.encoding.code);
+    ASSERT_EQ(loaded.sjis.size(), expected.size());
+    EXPECT_TRUE(loaded.sjis == expected);
+    ExpectLinesOfTheText(loaded, "large");
   }
 }
 

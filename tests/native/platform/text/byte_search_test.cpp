@@ -31,6 +31,22 @@ TEST(ByteSearch, AgreesWithFindAtEveryStartAndLength) {
   for (size_t from = 0; from <= text.size(); ++from) {
     ASSERT_EQ(FindByte(text, '\r', from), std::string_view(text).find('\r', from)) << from;
     ASSERT_EQ(FindByte(text, '\x1B', from), std::string_view::npos) << from;
+    ASSERT_EQ(FindEitherByte(text, '\n', 'x', from), std::string_view(text).find_first_of("\nx", from)) << from;
+  }
+  // A byte of 0x80 or above anywhere: in a whole block, in the tail, or nowhere.
+  for (size_t length = 0; length <= 40; ++length) {
+    std::string plain(length, 'a');
+    EXPECT_FALSE(HasByteAbove7f(plain)) << length;
+    for (size_t at = 0; at < length; ++at) {
+      std::string high = plain;
+      high[at] = '\x80';
+      ASSERT_TRUE(HasByteAbove7f(high)) << length << " at " << at;
+      ASSERT_EQ(FindByteOrFrom(high, '\x1B', 0xF0), std::string_view::npos) << length << " at " << at;
+      high[at] = '\xF0';
+      ASSERT_EQ(FindByteOrFrom(high, '\x1B', 0xF0), at) << length << " at " << at;
+      high[at] = '\x1B';
+      ASSERT_EQ(FindByteOrFrom(high, '\x1B', 0xF0), at) << length << " at " << at;
+    }
   }
 }
 
