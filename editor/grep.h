@@ -97,17 +97,18 @@ using GrepSink = std::function<void(std::string line)>;
 std::vector<std::string> GrepFolders(FolderService& folders, std::string_view root, bool sub_folders,
                                      const GrepProgress* progress = nullptr);
 
-// How many files a grep reads and searches at once: under Wine each file costs waits for the system
-// (open, the file's descriptor, close) that the search of another file fills.
+// How many files a grep reads and searches at once: under Wine each file costs three waits for the
+// system's server (open, the file's descriptor, close), which at times last ten times as long as
+// usual; the search of another file fills them.
 inline constexpr size_t kGrepWorkers = 2;
 // A file larger than this is read only while no other file is in memory, and the memory of such a file
 // is given back once it has been searched.
 inline constexpr uint64_t kGrepSharedFileLimit = 16u << 20;
 
-// Runs the whole search: every file of every folder that matches the mask, in order; files that cannot be
-// read and binary files are skipped. `workers` files are read and searched at once (one: each read,
-// decoded and searched before the next is read); the sink gets every file's lines in file order, on
-// the calling thread. Returns false when it was stopped through `progress`.
+// Runs the whole search: every file of every folder that matches the mask, in order; files that cannot
+// be read (or not held in memory) and binary files are skipped. `workers` files are read and searched
+// at once (one: each read, decoded and searched before the next is read); the sink gets every file's
+// lines in file order, on the calling thread. Returns false when it was stopped through `progress`.
 bool RunGrep(FolderService& folders, FileSystem& files, const GrepRequest& request, const GrepSink& sink,
              GrepProgress* progress = nullptr, size_t workers = kGrepWorkers);
 
