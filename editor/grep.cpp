@@ -2,7 +2,13 @@
 #include "editor/grep.h"
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <functional>
+#include <memory>
+#include <mutex>
+#include <new>
+#include <thread>
 
 #include "editor/text_file_codec.h"
 #include "platform/edit/document.h"
@@ -31,10 +37,7 @@ constexpr size_t kBinaryProbe = 8192;
 bool LooksBinary(std::string_view bytes) {
   if (bytes.size() >= 2 && ((bytes[0] == '\xFF' && bytes[1] == '\xFE') || (bytes[0] == '\xFE' && bytes[1] == '\xFF')))
     return false;  // UTF-16 with its mark
-  const size_t probe = std::min(bytes.size(), kBinaryProbe);
-  for (size_t i = 0; i < probe; ++i)
-    if (static_cast<unsigned char>(bytes[i]) < 8) return true;
-  return false;
+  return HasByteBelow(bytes.substr(0, kBinaryProbe), 8);
 }
 
 // Walks the line breaks (CR LF, LF or CR) of a text forward, keeping the number and start of the line
@@ -398,40 +401,244 @@ bool GrepBytes(std::string_view bytes, std::string_view pattern, const GrepOptio
   return GrepFile(bytes, pattern, FormsOf(pattern, options), options, relative, sink, hits);
 }
 
+namespace {
+
+// One file for the search: where it is, its name in the result lines (Shift-JIS), its size as listed.
+struct GrepJob {
+  std::string path;
+  std::string relative;
+  uint64_t size = 0;
+};
+
+// What the search of one file found.
+struct GrepDone {
+  bool searched = false;  // false when the file could not be read
+  std::vector<std::string> lines;
+  uint64_t hits = 0;
+};
+
+// What every file of one grep is searched with.
+struct GrepWork {
+  FileSystem& files;
+  std::string_view pattern;
+  const PatternForms& forms;
+  const GrepOptions& options;
+};
+
+// How many files the workers share out at a time, at least.
+constexpr size_t kGrepBatch = 256;
+
+// Reads one file into `bytes` (a buffer kept from file to file) and searches it. False when the file
+// could not be read, or not held in memory: it is skipped and the grep goes on.
+bool SearchFile(const GrepWork& work, const GrepJob& job, std::string& bytes, const GrepSink& sink, uint64_t& hits) {
+  try {
+    if (!work.files.ReadFileInto(job.path, bytes)) return false;
+    GrepFile(bytes, work.pattern, work.forms, work.options, job.relative, sink, &hits);
+  } catch (const std::bad_alloc&) {
+    bytes = std::string();
+    return false;
+  }
+  // A large file's memory goes back at once instead of staying until the end of the grep.
+  if (bytes.capacity() > kGrepSharedFileLimit) bytes = std::string();
+  return true;
+}
+
+// Memory for the files being searched: small files side by side, a file larger than
+// kGrepSharedFileLimit alone. Files are rarely large: the waits for one poll.
+class GrepMemory {
+ public:
+  void Take(bool large) {
+    if (large) {
+      while (large_.exchange(true)) Pause();  // one large file at a time
+      while (small_ != 0) Pause();
+      return;
+    }
+    while (true) {
+      ++small_;
+      if (!large_) return;
+      --small_;
+      while (large_) Pause();
+    }
+  }
+  void Give(bool large) {
+    if (large) {
+      large_ = false;
+    } else {
+      --small_;
+    }
+  }
+
+ private:
+  static void Pause() { std::this_thread::sleep_for(std::chrono::milliseconds(1)); }
+  std::atomic<bool> large_{false};
+  std::atomic<size_t> small_{0};
+};
+
+// Several files read and searched at once: the calling thread and workers - 1 helper threads take the
+// files of a batch in turn, and the calling thread hands their results on in order between its own
+// files. The threads share no lock while a batch runs (under Wine every wait for another thread is a
+// request to the server, as costly as opening a file).
+class GrepPool {
+ public:
+  GrepPool(const GrepWork& work, size_t workers, GrepProgress* progress) : work_(work), progress_(progress) {
+    for (size_t i = 1; i < workers; ++i) helpers_.emplace_back([this] { Help(); });
+  }
+  ~GrepPool() {
+    {
+      const std::lock_guard<std::mutex> hold(mutex_);
+      closing_ = true;
+    }
+    batch_ready_.notify_all();
+    for (std::thread& helper : helpers_) helper.join();
+  }
+
+  // Searches the files of `jobs` and hands on their results in order. False when stopped.
+  bool Run(const std::vector<GrepJob>& jobs, const GrepSink& sink) {
+    jobs_ = &jobs;
+    done_.assign(jobs.size(), GrepDone{});
+    ready_ = std::make_unique<std::atomic<bool>[]>(jobs.size());
+    next_job_ = 0;
+    next_emit_ = 0;
+    const bool shared = jobs.size() > 1 && !helpers_.empty();
+    if (shared) {
+      {
+        const std::lock_guard<std::mutex> hold(mutex_);
+        ++batch_;
+        helping_ = helpers_.size();
+      }
+      batch_ready_.notify_all();
+    }
+    Take(bytes_, &sink);
+    if (shared) {
+      std::unique_lock<std::mutex> lock(mutex_);
+      batch_done_.wait(lock, [&] { return helping_ == 0; });
+    }
+    HandOn(sink);
+    return !Cancelled();
+  }
+
+ private:
+  bool Cancelled() const { return progress_ && progress_->cancel; }
+
+  // Searches files of the batch until none is left (or the grep is stopped); the calling thread also
+  // hands on the results that are next in order after each of its files.
+  void Take(std::string& bytes, const GrepSink* sink = nullptr) {
+    while (!Cancelled()) {
+      const size_t i = next_job_++;
+      if (i >= jobs_->size()) return;
+      const GrepJob& job = (*jobs_)[i];
+      const bool large = job.size > kGrepSharedFileLimit;
+      GrepDone& done = done_[i];
+      memory_.Take(large);
+      done.searched = SearchFile(
+          work_, job, bytes, [&](std::string line) { done.lines.push_back(std::move(line)); }, done.hits);
+      if (large) bytes = std::string();
+      memory_.Give(large);
+      ready_[i].store(true, std::memory_order_release);
+      if (sink) HandOn(*sink);
+    }
+  }
+
+  void HandOn(const GrepSink& sink) {
+    while (next_emit_ < jobs_->size() && ready_[next_emit_].load(std::memory_order_acquire)) {
+      GrepDone done = std::move(done_[next_emit_++]);
+      for (std::string& line : done.lines) sink(std::move(line));
+      if (progress_ && done.searched) {
+        progress_->files.fetch_add(1, std::memory_order_relaxed);
+        progress_->hits.fetch_add(done.hits, std::memory_order_relaxed);
+      }
+    }
+  }
+
+  void Help() {
+    std::string bytes;  // this helper's file, in the same memory from file to file
+    uint64_t seen = 0;
+    while (true) {
+      {
+        std::unique_lock<std::mutex> lock(mutex_);
+        batch_ready_.wait(lock, [&] { return closing_ || batch_ != seen; });
+        if (closing_) return;
+        seen = batch_;
+      }
+      Take(bytes);
+      bool last = false;
+      {
+        const std::lock_guard<std::mutex> hold(mutex_);
+        last = --helping_ == 0;
+      }
+      if (last) batch_done_.notify_one();
+    }
+  }
+
+  const GrepWork& work_;
+  GrepProgress* progress_;
+  GrepMemory memory_;
+  std::string bytes_;  // the calling thread's file
+  // The batch: its files, their results and whether each is ready, the next file to take and the next
+  // result to hand on.
+  const std::vector<GrepJob>* jobs_ = nullptr;
+  std::vector<GrepDone> done_;
+  std::unique_ptr<std::atomic<bool>[]> ready_;
+  std::atomic<size_t> next_job_{0};
+  size_t next_emit_ = 0;
+  // Starting helpers on a batch and waiting for them at its end.
+  std::mutex mutex_;
+  std::condition_variable batch_ready_, batch_done_;
+  uint64_t batch_ = 0;
+  size_t helping_ = 0;
+  bool closing_ = false;
+  std::vector<std::thread> helpers_;
+};
+
+}  // namespace
+
 bool RunGrep(FolderService& folders, FileSystem& files, const GrepRequest& request, const GrepSink& sink,
-             GrepProgress* progress) {
+             GrepProgress* progress, size_t workers) {
   const std::string pattern = Utf8ToSjis(request.text);
   if (pattern.empty()) return true;
   const std::string root = StripTailYen(request.root);
   const std::vector<std::string> list = GrepFolders(folders, root, request.options.sub_folders, progress);
   const std::string mask = request.mask.empty() ? std::string("*.*") : request.mask;
   const PatternForms forms = FormsOf(pattern, request.options);
+  const GrepWork work{files, pattern, forms, request.options};
+  std::vector<GrepJob> jobs;  // outlives the pool, whose helpers read it
+  std::optional<GrepPool> pool;
+  if (workers > 1) pool.emplace(work, workers, progress);
+  std::string bytes;  // with one worker: one file at a time, in the same memory
   FolderItem item;
-  std::string bytes;  // one file at a time, in the same memory
   for (const std::string& folder : list) {
     if (progress && progress->cancel) return false;
     const std::unique_ptr<FolderEnumeration> entries = folders.Enumerate(folder);
     if (!entries) continue;
-    // The folder's file names first: its files are then read one at a time.
-    std::vector<std::string> names;
+    // The folder's files first: they are then read and searched.
     while (entries->Next(item)) {
-      if (item.attributes & kAttrFolder) continue;
-      if (WildcardMatch(mask, item.name)) names.push_back(item.name);
-    }
-    for (const std::string& name : names) {
-      if (progress && progress->cancel) return false;
-      const std::string path = JoinPath(folder, name);
-      if (!files.ReadFileInto(path, bytes)) continue;
-      std::string relative = path.size() > root.size() ? path.substr(root.size()) : name;
+      if ((item.attributes & kAttrFolder) || !WildcardMatch(mask, item.name)) continue;
+      GrepJob& job = jobs.emplace_back();
+      job.path = JoinPath(folder, item.name);
+      std::string relative = job.path.size() > root.size() ? job.path.substr(root.size()) : item.name;
       if (!relative.empty() && relative.front() == '\\') relative.erase(0, 1);
+      job.relative = Utf8ToSjis(relative);
+      job.size = item.size;
+    }
+    if (pool) {
+      // The workers share out batches of a few hundred files, from one folder or several.
+      if (jobs.size() >= kGrepBatch) {
+        if (!pool->Run(jobs, sink)) return false;
+        jobs.clear();
+      }
+      continue;
+    }
+    for (const GrepJob& job : jobs) {
+      if (progress && progress->cancel) return false;
       uint64_t found = 0;
-      GrepFile(bytes, pattern, forms, request.options, Utf8ToSjis(relative), sink, &found);
-      if (progress) {
+      if (SearchFile(work, job, bytes, sink, found) && progress) {
         progress->files.fetch_add(1, std::memory_order_relaxed);
         progress->hits.fetch_add(found, std::memory_order_relaxed);
       }
     }
+    jobs.clear();
   }
+  if (pool && !jobs.empty() && !pool->Run(jobs, sink)) return false;
   return !(progress && progress->cancel);
 }
 

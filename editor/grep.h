@@ -1,6 +1,6 @@
 // Grep and tag jump, shared by both programs: the stored options and histories ("SearchItems",
 // "ExtItems", "FileFind" under the editor's registry key), the folder walk, the code-aware search of each
-// file (decoded as the viewer decodes it, one file in memory at a time), the result lines
+// file (decoded as the viewer decodes it, at most kGrepWorkers files in memory at a time), the result lines
 // "path(line) : text" and the reading of such a line back into a file and a line number.
 #pragma once
 
@@ -97,11 +97,20 @@ using GrepSink = std::function<void(std::string line)>;
 std::vector<std::string> GrepFolders(FolderService& folders, std::string_view root, bool sub_folders,
                                      const GrepProgress* progress = nullptr);
 
-// Runs the whole search: every file of every folder that matches the mask, in order, each read, decoded
-// and searched before the next is read; files that cannot be read and binary files are skipped.
-// Returns false when it was stopped through `progress`.
+// How many files a grep reads and searches at once: under Wine each file costs three waits for the
+// system's server (open, the file's descriptor, close), which at times last ten times as long as
+// usual; the search of another file fills them.
+inline constexpr size_t kGrepWorkers = 2;
+// A file larger than this is read only while no other file is in memory, and the memory of such a file
+// is given back once it has been searched.
+inline constexpr uint64_t kGrepSharedFileLimit = 16u << 20;
+
+// Runs the whole search: every file of every folder that matches the mask, in order; files that cannot
+// be read (or not held in memory) and binary files are skipped. `workers` files are read and searched
+// at once (one: each read, decoded and searched before the next is read); the sink gets every file's
+// lines in file order, on the calling thread. Returns false when it was stopped through `progress`.
 bool RunGrep(FolderService& folders, FileSystem& files, const GrepRequest& request, const GrepSink& sink,
-             GrepProgress* progress = nullptr);
+             GrepProgress* progress = nullptr, size_t workers = kGrepWorkers);
 
 // The hits in one file's bytes (any of the codes the viewer reads), as result lines for `relative`
 // (Shift-JIS). False when the bytes are no text (binary) and were not searched.

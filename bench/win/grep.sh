@@ -25,6 +25,13 @@ done
 printf 'gnu_grep_seconds %.3f\n' "$best"
 seconds=$(printf '%s\n' "$ours" | awk '/^grep_wine_seconds/ {print $2}')
 printf 'grep_wine_vs_gnu_ratio %.2f\n' "$(echo "$seconds / $best" | bc -l)"
-# What reading the files alone costs under Wine, against the same GNU grep: the floor of the ratio above.
+one=$(printf '%s\n' "$ours" | awk '/^grep_wine_one_worker_seconds/ {print $2}')
+printf 'grep_wine_one_worker_vs_gnu_ratio %.2f\n' "$(echo "$one / $best" | bc -l)"
+# What reading the files alone costs under Wine, against the same GNU grep: the floor of the ratio with
+# one worker.
 read_seconds=$(printf '%s\n' "$ours" | awk '/^grep_wine_read_seconds/ {print $2}')
 printf 'grep_wine_read_vs_gnu_ratio %.2f\n' "$(echo "$read_seconds / $best" | bc -l)"
+# Of that, the part that is no reading: the three requests to the Wine server per file (open, the file's
+# descriptor, close).
+open_seconds=$(printf '%s\n' "$ours" | awk '/^grep_wine_open_seconds/ {print $2}')
+printf 'grep_wine_open_vs_gnu_ratio %.2f\n' "$(echo "$open_seconds / $best" | bc -l)"

@@ -2,6 +2,7 @@
 #include "platform/text/byte_search.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -14,6 +15,7 @@ constexpr size_t npos = std::string_view::npos;
 
 // The index of the lowest set bit of a non-zero mask.
 inline unsigned LowestBit(unsigned mask) { return static_cast<unsigned>(__builtin_ctz(mask)); }
+inline unsigned LowestBit64(uint64_t mask) { return static_cast<unsigned>(__builtin_ctzll(mask)); }
 
 bool SameBytes(const char* a, const char* b, size_t n) {
   for (size_t i = 0; i < n; ++i)
@@ -90,6 +92,27 @@ size_t FindByteOrFrom(std::string_view text, char c, unsigned char low) {
   return npos;
 }
 
+
+bool HasByteBelow(std::string_view text, unsigned char bound) {
+  if (bound == 0) return false;
+  const unsigned char* base = reinterpret_cast<const unsigned char*>(text.data());
+  size_t i = 0;
+  const size_t n = text.size();
+#if defined(__SSE2__)
+  // A byte is below the bound where the smaller of it and bound - 1 is the byte itself.
+  const __m128i highest = _mm_set1_epi8(static_cast<char>(bound - 1));
+  __m128i below = _mm_setzero_si128();
+  for (; i + 16 <= n; i += 16) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + i));
+    below = _mm_or_si128(below, _mm_cmpeq_epi8(_mm_min_epu8(block, highest), block));
+  }
+  if (_mm_movemask_epi8(below)) return true;
+#endif
+  for (; i < n; ++i)
+    if (base[i] < bound) return true;
+  return false;
+}
+
 size_t FindBytes(std::string_view text, std::string_view pattern, size_t from) {
   const size_t m = pattern.size();
   const size_t n = text.size();
@@ -130,6 +153,27 @@ bool HasAvx2() {
   return has;
 }
 
+bool HasAvx512() {
+  static const bool has = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx512bw") != 0;
+  }();
+  return has;
+}
+
+// The breaks of [i, to) in blocks of 64 while the byte after each block lies in the text, as below.
+__attribute__((target("avx512f,avx512bw,popcnt"))) size_t CountBreaksAvx512(const char* t, size_t n, size_t i,
+                                                                            size_t to, size_t& breaks) {
+  const __m512i lf = _mm512_set1_epi8('\n'), cr = _mm512_set1_epi8('\r');
+  for (; i + 64 <= to && i + 65 <= n; i += 64) {
+    const __m512i here = _mm512_loadu_si512(t + i);
+    const __m512i next = _mm512_loadu_si512(t + i + 1);
+    const __mmask64 lone_cr = _mm512_cmpeq_epi8_mask(here, cr) & ~_mm512_cmpeq_epi8_mask(next, lf);
+    breaks += static_cast<size_t>(__builtin_popcountll(_mm512_cmpeq_epi8_mask(here, lf) | lone_cr));
+  }
+  return i;
+}
+
 // The breaks of [i, to) in blocks of 32 while the byte after each block lies in the text; answers where
 // it stopped and adds what it counted to `breaks`.
 __attribute__((target("avx2,popcnt"))) size_t CountBreaksAvx2(const char* t, size_t n, size_t i, size_t to,
@@ -161,9 +205,9 @@ struct EachSearch {
     return SameBytes(base + at + 1, p[k].data() + 1, m > 1 ? m - 2 : 0);
   }
   // The candidates of a block at `i`: bit j of each[k] set where pattern k's first and last bytes stand.
-  void Report(size_t i, unsigned mask, const unsigned* each) const {
+  void Report(size_t i, uint64_t mask, const uint64_t* each) const {
     while (mask) {
-      const unsigned bit = LowestBit(mask);
+      const unsigned bit = LowestBit64(mask);
       for (size_t k = 0; k < count; ++k)
         if ((each[k] >> bit & 1u) && RestStandsAt(k, i + bit)) found(i + bit, which[k]);
       mask &= mask - 1;
@@ -194,7 +238,7 @@ struct EachSearch {
       }
       const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(any));
       if (!mask) continue;
-      unsigned each[kMaxEachPatterns] = {};
+      uint64_t each[kMaxEachPatterns] = {};
       for (size_t k = 0; k < N; ++k) each[k] = static_cast<unsigned>(_mm_movemask_epi8(hits[k]));
       Report(i, mask, each);
     }
@@ -204,6 +248,32 @@ struct EachSearch {
 #endif
 
 #if defined(__x86_64__) || defined(__i386__)
+  // The same in blocks of 64 where the processor has AVX-512 for bytes.
+  template <size_t N>
+  __attribute__((target("avx512f,avx512bw"))) size_t Avx512(size_t i, size_t overhang, bool& marker_seen) const {
+    __m512i first[kMaxEachPatterns], last[kMaxEachPatterns];
+    for (size_t k = 0; k < N; ++k) {
+      first[k] = _mm512_set1_epi8(p[k].front());
+      last[k] = _mm512_set1_epi8(p[k].back());
+    }
+    const __m512i wanted_marker = _mm512_set1_epi8(marker);
+    __mmask64 markers = 0;
+    for (; i + overhang + 64 <= n; i += 64) {
+      const __m512i a = _mm512_loadu_si512(base + i);
+      markers |= _mm512_cmpeq_epi8_mask(a, wanted_marker);
+      uint64_t each[kMaxEachPatterns] = {};
+      uint64_t any = 0;
+      for (size_t k = 0; k < N; ++k) {
+        const __m512i b = _mm512_loadu_si512(base + i + p[k].size() - 1);
+        each[k] = _mm512_mask_cmpeq_epi8_mask(_mm512_cmpeq_epi8_mask(a, first[k]), b, last[k]);
+        any |= each[k];
+      }
+      if (any) Report(i, any, each);
+    }
+    marker_seen = marker_seen || markers != 0;
+    return i;
+  }
+
   // The same in blocks of 32 where the processor has AVX2.
   template <size_t N>
   __attribute__((target("avx2"))) size_t Avx2(size_t i, size_t overhang, bool& marker_seen) const {
@@ -226,7 +296,7 @@ struct EachSearch {
       }
       const unsigned mask = static_cast<unsigned>(_mm256_movemask_epi8(any));
       if (!mask) continue;
-      unsigned each[kMaxEachPatterns] = {};
+      uint64_t each[kMaxEachPatterns] = {};
       for (size_t k = 0; k < N; ++k) each[k] = static_cast<unsigned>(_mm256_movemask_epi8(hits[k]));
       Report(i, mask, each);
     }
@@ -244,6 +314,7 @@ size_t CountLineBreaks(std::string_view text, size_t from, size_t to) {
   to = std::min(to, n);
   size_t breaks = 0, i = from;
 #if defined(__x86_64__) || defined(__i386__)
+  if (HasAvx512()) i = CountBreaksAvx512(t, n, i, to, breaks);
   if (HasAvx2()) i = CountBreaksAvx2(t, n, i, to, breaks);
 #endif
 #if defined(__SSE2__)
@@ -275,6 +346,15 @@ bool FindEachBytes(std::string_view text, std::span<const std::string_view> patt
   // The vector loops are made for each number of patterns, so that their inner loops unroll.
   const size_t overhang = longest - 1;
 #if defined(__x86_64__) || defined(__i386__)
+  if (HasAvx512()) {
+    switch (search.count) {
+      case 1: i = search.Avx512<1>(i, overhang, marker_seen); break;
+      case 2: i = search.Avx512<2>(i, overhang, marker_seen); break;
+      case 3: i = search.Avx512<3>(i, overhang, marker_seen); break;
+      case 4: i = search.Avx512<4>(i, overhang, marker_seen); break;
+      default: break;
+    }
+  }
   if (HasAvx2()) {
     switch (search.count) {
       case 1: i = search.Avx2<1>(i, overhang, marker_seen); break;

@@ -26,6 +26,9 @@ bool HasByteAbove7f(std::string_view text);
 // The first byte that is `c` or, as an unsigned value, `low` or above; npos when there is none.
 size_t FindByteOrFrom(std::string_view text, char c, unsigned char low);
 
+// Whether any byte of the text is below `bound` (as an unsigned value).
+bool HasByteBelow(std::string_view text, unsigned char bound);
+
 // The first place at or after `from` where `pattern` stands; npos when there is none (and for an empty
 // pattern). Candidates are the places where the pattern's first and last bytes both stand, so a text of
 // double-byte characters, whose trail bytes come back often, is not stopped at each of them.

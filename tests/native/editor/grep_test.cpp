@@ -4,6 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <new>
+#include <thread>
+
 #include "editor/jconvert.h"
 #include "platform/text/codepage.h"
 #include "tests/support/fake_folder_tree.h"
@@ -164,6 +170,145 @@ TEST_F(GrepTree, SubFoldersMaskAndEveryHitOfALine) {
   EXPECT_EQ(lines[4], "sub\\a.txt(1) : 漢字検索");
   EXPECT_EQ(lines[5], "sub\\a.txt(2) : x 漢字検索 y 漢字検索");
   EXPECT_EQ(lines[6], lines[5]) << "the next search starts after the hit";
+}
+
+// The files of a GrepManyFiles tree read with a delay that differs from file to file (so that workers
+// finish out of order), with a stop request at a chosen read, a file too large to be held in memory,
+// and a record of how the reads of large files overlap others.
+class WatchedFiles final : public FileSystem {
+ public:
+  WatchedFiles(MemoryFileSystem& inner, GrepProgress& progress) : inner_(inner), progress_(progress) {}
+
+  std::optional<std::string> ReadFile(std::string_view path) override {
+    if (++reads_ == cancel_at_read) progress_.cancel = true;
+    if (path.find("huge") != std::string_view::npos) throw std::bad_alloc();
+    const bool large = path.find("large") != std::string_view::npos;
+    if (large ? busy_ > 0 : large_busy_ > 0) large_shared = true;
+    ++busy_;
+    large_busy_ += large;
+    std::this_thread::sleep_for(std::chrono::microseconds(std::hash<std::string_view>()(path) % 2000));
+    std::optional<std::string> bytes = inner_.ReadFile(path);
+    large_busy_ -= large;
+    --busy_;
+    return bytes;
+  }
+  bool WriteFileAtomic(std::string_view, std::string_view) override { return false; }
+  bool FileExists(std::string_view path) override { return inner_.FileExists(path); }
+  bool FolderExists(std::string_view path) override { return inner_.FolderExists(path); }
+  bool CreateFolder(std::string_view) override { return false; }
+  bool RemoveFile(std::string_view) override { return false; }
+
+  int reads() const { return reads_; }
+  int cancel_at_read = 0;
+  std::atomic<bool> large_shared{false};  // a large file was read while another file was
+
+ private:
+  MemoryFileSystem& inner_;
+  GrepProgress& progress_;
+  std::atomic<int> reads_{0}, busy_{0}, large_busy_{0};
+};
+
+// Three folders of files with hits on different lines, files without hits, binary files and files that
+// are listed but cannot be read.
+class GrepManyFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::string hit = Utf8ToSjis("行に漢字検索がある");
+    for (int folder = 0; folder < 3; ++folder) {
+      for (int i = 0; i < 12; ++i) {
+        const std::string path = "C:\\root\\d" + std::to_string(folder) + "\\f" + std::to_string(i) + ".txt";
+        tree_.AddFile(path, 100);
+        if (i == 5) continue;  // listed, not readable
+        std::string text;
+        for (int line = 0; line < (folder * 12 + i) % 7; ++line) text += line % 2 ? hit + "\r\n" : "other\r\n";
+        if (i == 7) text = std::string("\0\1", 2) + hit;
+        const std::string codes[] = {text, SjisToEuc(text), SjisToUtf8(text)};
+        files_.Put(path, codes[i % 3]);
+      }
+    }
+  }
+  std::vector<std::string> Run(FileSystem& files, size_t workers, bool* finished = nullptr) {
+    GrepRequest request;
+    request.root = "C:\\root";
+    request.text = "漢字検索";
+    request.options.sub_folders = true;
+    std::vector<std::string> lines;
+    progress_.files = 0;
+    progress_.hits = 0;
+    const bool done = RunGrep(
+        tree_, files, request, [&](std::string line) { lines.push_back(SjisToUtf8(line)); }, &progress_, workers);
+    if (finished) *finished = done;
+    return lines;
+  }
+
+  FakeFolderTree tree_;
+  MemoryFileSystem files_;
+  GrepProgress progress_;
+};
+
+TEST_F(GrepManyFiles, EveryNumberOfWorkersGivesTheSameLinesInFileOrder) {
+  const std::vector<std::string> one = Run(files_, 1);
+  ASSERT_EQ(progress_.files, 33u) << "36 files listed, 3 of them unreadable";
+  ASSERT_EQ(one.size(), 39u);
+  EXPECT_EQ(progress_.hits, one.size());
+  EXPECT_EQ(one[0], "d0\\f2.txt(2) : 行に漢字検索がある");
+  EXPECT_EQ(one.back(), "d2\\f10.txt(6) : 行に漢字検索がある");
+  for (const size_t workers : {2u, 3u, 8u}) {
+    WatchedFiles slow(files_, progress_);
+    bool finished = false;
+    EXPECT_EQ(Run(slow, workers, &finished), one) << workers << " workers";
+    EXPECT_TRUE(finished);
+    EXPECT_EQ(progress_.files, 33u);
+    EXPECT_EQ(progress_.hits, one.size());
+  }
+}
+
+TEST_F(GrepManyFiles, AStopEndsTheGrepSoonWithTheLinesOfTheFilesBefore) {
+  const std::vector<std::string> all = Run(files_, 1);
+  for (const size_t workers : {1u, 2u, 4u}) {
+    progress_.cancel = false;
+    WatchedFiles files(files_, progress_);
+    files.cancel_at_read = 16;  // d1\f3.txt (d0\f5.txt cannot be read): the files in hand are still searched
+    bool finished = true;
+    const std::vector<std::string> part = Run(files, workers, &finished);
+    EXPECT_FALSE(finished) << workers << " workers";
+    ASSERT_LE(part.size(), all.size());
+    EXPECT_TRUE(std::equal(part.begin(), part.end(), all.begin())) << workers << " workers";
+    EXPECT_LE(files.reads(), 16 + static_cast<int>(workers) - 1) << "no new file is read after the stop";
+    if (workers == 1) {
+      EXPECT_EQ(progress_.files, 15u);
+      const auto next =
+          std::find_if(all.begin(), all.end(), [](const std::string& l) { return l.starts_with("d1\\f4"); });
+      EXPECT_EQ(part, std::vector<std::string>(all.begin(), next));
+    }
+  }
+}
+
+TEST_F(GrepManyFiles, ALargeFileIsNeverInMemoryBesideAnother) {
+  const std::string hit = Utf8ToSjis("漢字検索\r\n");
+  for (int i = 0; i < 4; ++i) {
+    const std::string path = "C:\\root\\d1\\large" + std::to_string(i) + ".txt";
+    tree_.AddFile(path, kGrepSharedFileLimit + 1);  // the size as listed
+    files_.Put(path, hit);
+  }
+  WatchedFiles slow(files_, progress_);
+  const std::vector<std::string> lines = Run(slow, 3);
+  EXPECT_EQ(lines, Run(files_, 1));
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.find("large") == 3; }), 4);
+  EXPECT_FALSE(slow.large_shared);
+}
+
+TEST_F(GrepManyFiles, AFileTooLargeForMemoryIsSkippedAndTheGrepGoesOn) {
+  const std::vector<std::string> all = Run(files_, 1);
+  tree_.AddFile("C:\\root\\d0\\huge.txt", uint64_t{1} << 40);
+  files_.Put("C:\\root\\d0\\huge.txt", "x");
+  for (const size_t workers : {1u, 2u}) {
+    WatchedFiles files(files_, progress_);
+    bool finished = false;
+    EXPECT_EQ(Run(files, workers, &finished), all) << workers << " workers";
+    EXPECT_TRUE(finished);
+    EXPECT_EQ(progress_.files, 33u);
+  }
 }
 
 TEST(GrepBytes, OptionsAndCharacterBoundaries) {

@@ -98,6 +98,26 @@ TEST(ByteSearch, LineBreaksCountLfCrLfAndLoneCrOnce) {
   }
 }
 
+// A byte below the bound anywhere (in a vector block or the tail after them) is seen; bytes from 0x80
+// up are large, not negative.
+TEST(ByteSearch, AByteBelowABoundIsSeenWhereverItStands) {
+  const std::string text(70, '\x80');
+  for (size_t at = 0; at <= text.size(); ++at) {
+    for (const char low : {'\0', '\x07'}) {
+      std::string part = text;
+      if (at < part.size()) part[at] = low;
+      std::unique_ptr<char[]> exact(new char[part.size()]);
+      std::copy(part.begin(), part.end(), exact.get());
+      const std::string_view view(exact.get(), part.size());
+      ASSERT_EQ(HasByteBelow(view, 8), at < part.size()) << "at " << at;
+      ASSERT_FALSE(HasByteBelow(view, static_cast<unsigned char>(low))) << "at " << at;
+    }
+  }
+  EXPECT_TRUE(HasByteBelow("\xFE", 0xFF));
+  EXPECT_FALSE(HasByteBelow("\xFF", 0xFF));
+  EXPECT_FALSE(HasByteBelow("", 8));
+}
+
 TEST(ByteSearch, EmptyPatternsAndStartsPastTheEndFindNothing) {
   EXPECT_EQ(FindBytes("abc", "", 0), std::string_view::npos);
   EXPECT_EQ(FindBytes("abc", "c", 4), std::string_view::npos);
