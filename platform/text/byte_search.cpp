@@ -92,7 +92,6 @@ size_t FindByteOrFrom(std::string_view text, char c, unsigned char low) {
   return npos;
 }
 
-
 bool HasByteBelow(std::string_view text, unsigned char bound) {
   if (bound == 0) return false;
   const unsigned char* base = reinterpret_cast<const unsigned char*>(text.data());

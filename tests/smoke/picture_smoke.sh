@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Smoke test of the picture face in the real program: V on a PNG shows it at natural size (screenshot;
+# Smoke test of the picture face in the real program: V on a PNG shows it at natural size over the
+# panes and the alias launcher (screenshot;
 # its colours counted on screen), a click on "画面に合わせる" fits it to the window (screenshot), Space
 # shows the next picture of the pane past a text file, "小さい画像も拡大" enlarges a small one, a wallpaper
 # button writes Wall.bmp, Backspace and Space step back and forth, Esc returns to the filer; then Alt+F4
@@ -26,7 +27,11 @@ click_control() {
   sleep 1
 }
 
+# The alias launcher's "登録" button, shown with the filer and covered by the picture face.
+launcher_shown() { wine "$bin/karvo_probe.exe" centre TKVForm Button '登録' >/dev/null 2>&1; }
+
 start_karvo "$docs_win" "$docs_win"
+launcher_shown || fail "the alias launcher is not shown with the filer"
 
 key Down
 [ "$(caption_now)" = "KARVO - a.png" ] || fail "the cursor is not on a.png (caption '$(caption_now)')"
@@ -40,6 +45,7 @@ cyan=$(pixels_of "$shots/picture_smoke_natural.png" '#00FFFF')
 # At natural size the window shows only the picture's top left: magenta, no cyan.
 [ "$magenta" -gt 200000 ] && [ "$cyan" -eq 0 ] ||
   fail "a.png at natural size shows $magenta magenta and $cyan cyan pixels"
+launcher_shown && fail "the alias launcher stays shown beside the picture"
 echo "picture smoke: V shows a.png at natural size ($magenta magenta pixels; screenshot $shots/picture_smoke_natural.png)"
 
 click_control '画面に合わせる'
@@ -86,7 +92,8 @@ key Escape
 [ "$(wine "$bin/karvo_probe.exe" heights TKVForm TKVPictureBox 2>/dev/null | tr -d '\r')" = "0" ] ||
   fail "the picture stayed shown after Esc"
 import -window root "$shots/picture_smoke_filer.png"
-echo "picture smoke: Esc returns to the filer with the cursor on c.png"
+launcher_shown || fail "the alias launcher did not come back with the filer"
+echo "picture smoke: Esc returns to the filer with the cursor on c.png and the launcher"
 
 focus_karvo
 xdotool key --clearmodifiers alt+F4

@@ -115,7 +115,8 @@ LayoutInput TKVFORM::CurrentLayoutInput() const {
   const bool face = editor_panel_visible_ || view_box_visible_;
   in.tool_band = info.tool_bar != 0 && !face;
   in.editor_band = editor_band_visible_;
-  in.launcher = info.launcher_view && roles_.launcher->LauncherHasContent();
+  // The text and picture faces cover the launcher too; it comes back with the filer.
+  in.launcher = info.launcher_view && roles_.launcher->LauncherHasContent() && !face;
   in.launcher_width = info.launcher_width;
   in.common_drive_strip = drive_bars && settings_.set.drive_tool == 1;
   in.pane_drive_bars = drive_bars && settings_.set.drive_tool != 1;
