@@ -30,13 +30,9 @@ class WinInFile final : public InFile {
   uint64_t Size() const override { return size_; }
   std::size_t ReadSome(uint64_t offset, void* data, std::size_t size) override {
     if (offset >= size_) return 0;
-    OVERLAPPED at{};
-    at.Offset = static_cast<DWORD>(offset);
-    at.OffsetHigh = static_cast<DWORD>(offset >> 32);
     DWORD got = 0;
     const DWORD want = size > (1u << 30) ? (1u << 30) : static_cast<DWORD>(size);
-    if (!ReadFile(file_, data, want, &got, &at)) return 0;
-    return got;
+    return karvo::win::ReadAt(file_, offset, data, want, got) ? got : 0;
   }
 
  private:
