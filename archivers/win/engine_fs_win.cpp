@@ -1,6 +1,10 @@
 // Win32 file access for the engines (UTF-8 paths become UTF-16 here, long paths included).
 #include <windows.h>
 
+#include <cstddef>
+#include <cstring>
+#include <vector>
+
 #include "archivers/engine_fs.h"
 #include "platform/win/file_writes.h"
 #include "platform/win/wide.h"
@@ -51,6 +55,21 @@ class WinOutFile final : public PositionedOutFile {
     const FILETIME time = FileTimeFromUnix(mtime);
     return SetFileTime(file_, nullptr, nullptr, &time) != 0;
   }
+  // Through the open handle: under Wine, a rename by path opens the file again (three more round trips
+  // to its server for every file extracted).
+  bool MoveTo(const std::string& path) override {
+    const std::wstring target = WidePath(path);
+    const DWORD attributes = GetFileAttributesW(target.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) return false;
+    const std::size_t name_bytes = target.size() * sizeof(wchar_t);
+    std::vector<unsigned char> buffer(offsetof(FILE_RENAME_INFO, FileName) + name_bytes + sizeof(wchar_t));
+    auto* info = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+    info->ReplaceIfExists = TRUE;
+    info->RootDirectory = nullptr;
+    info->FileNameLength = static_cast<DWORD>(name_bytes);
+    std::memcpy(info->FileName, target.c_str(), name_bytes + sizeof(wchar_t));
+    return SetFileInformationByHandle(file_, FileRenameInfo, info, static_cast<DWORD>(buffer.size())) != 0;
+  }
   bool Close() override {
     if (file_ == INVALID_HANDLE_VALUE) return true;
     const bool ok = CloseHandle(file_) != 0;
@@ -97,7 +116,8 @@ class WinFs final : public EngineFs {
   }
   std::unique_ptr<OutFile> Create(const std::string& path) override {
     const HANDLE file =
-        CreateFileW(WidePath(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        CreateFileW(WidePath(path).c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                    nullptr);  // DELETE: to be renamed while open
     if (file == INVALID_HANDLE_VALUE) return nullptr;
     return std::make_unique<WinOutFile>(file);
   }
