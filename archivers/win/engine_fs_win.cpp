@@ -115,9 +115,15 @@ class WinFs final : public EngineFs {
     return std::make_unique<WinInFile>(file, static_cast<uint64_t>(size.QuadPart));
   }
   std::unique_ptr<OutFile> Create(const std::string& path) override {
-    const HANDLE file =
-        CreateFileW(WidePath(path).c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                    nullptr);  // DELETE: to be renamed while open
+    // A new file is made as new: Wine truncates a file opened to be overwritten even when it made it just
+    // then, and on ext4 a truncated file starts its write-back when closed, in the closing thread.
+    // DELETE: to be renamed while open.
+    const std::wstring wide = WidePath(path);
+    HANDLE file =
+        CreateFileW(wide.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE && GetLastError() == ERROR_FILE_EXISTS)
+      file =
+          CreateFileW(wide.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return nullptr;
     return std::make_unique<WinOutFile>(file);
   }

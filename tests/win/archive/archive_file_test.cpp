@@ -135,7 +135,8 @@ TEST_F(ArchiveFileTest, HiddenFilesArePackedOnlyWithA) {
 }
 
 // Extracting again over earlier files, one of them read-only, replaces each under its own name (renamed
-// while still open where the system allows) with the entry's time, and leaves no part file behind.
+// while still open where the system allows) with the entry's time, and leaves no part file behind, not
+// even one an interrupted extraction had left.
 TEST_F(ArchiveFileTest, ExtractionReplacesEarlierFilesAndLeavesNoPartFiles) {
   for (const char* name : {"again.tgz", "again.zip", "again.lzh"}) {
     SCOPED_TRACE(name);
@@ -148,6 +149,7 @@ TEST_F(ArchiveFileTest, ExtractionReplacesEarlierFilesAndLeavesNoPartFiles) {
     MakeFolder(JoinPath(out, "sub"));
     Write(JoinPath(out, "a.txt"), "an earlier a.txt, longer than the entry\r\n");
     Write(JoinPath(out, "sub\\numbers.txt"), "earlier");
+    Write(JoinPath(out, "a.txt.karvo-part"), "left by an interrupted extraction, longer than the entry");
     const std::wstring read_only = karvo::win::WidePath(JoinPath(out, "sub\\numbers.txt"));
     SetFileAttributesW(read_only.c_str(), FILE_ATTRIBUTE_READONLY);
 
