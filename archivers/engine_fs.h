@@ -46,6 +46,9 @@ class OutFile {
   virtual bool WriteAt(uint64_t offset, const void* data, std::size_t size) = 0;
   // The last-write time (seconds since 1970, UTC), set through the open file.
   virtual bool SetTime(int64_t mtime) = 0;
+  // Gives the open file the name `path`, replacing a file there that is not read-only. False where that
+  // cannot be done through the open file: the caller closes it and renames it by its path.
+  virtual bool MoveTo(const std::string&) { return false; }
   virtual bool Close() = 0;
 };
 

@@ -96,16 +96,18 @@ class Extractor {
     FileSink sink(*out, entry.size);
     int result = data->ReadAll(sink);
     if (result == kOk && sink.Written() != entry.size) result = kErrorBrokenData;
-    if (result == kOk) out->SetTime(entry.mtime);  // through the open file: no second open for it
+    // Time and name through the open file: no second open for either.
+    if (result == kOk) out->SetTime(entry.mtime);
+    const bool moved = result == kOk && out->MoveTo(path);
     if (!out->Close() && result == kOk) result = kErrorCannotWrite;
     out.reset();
     if (result != kOk) {
-      fs_.Remove(temporary);
+      if (!moved) fs_.Remove(temporary);  // one under its name already has all its data: it stays
       log_ += entry.name + ": not extracted (error " + std::to_string(result) + ")\r\n";
       Remember(result);
       return result == kErrorUserCancel ? result : kOk;
     }
-    if (!fs_.Rename(temporary, path)) {
+    if (!moved && !fs_.Rename(temporary, path)) {
       fs_.Remove(temporary);
       Remember(kErrorCannotWrite);
       return kOk;

@@ -41,6 +41,8 @@ class ByteSource {
           error_ = kErrorMoreHeapMemory;
           break;
         }
+        // The members' CRC is checked here (Crc32 is several times faster than zlib's own).
+        inflateValidate(&z_, 0);
         if (want_header_) {
           header_.name = name_buffer_;
           header_.name_max = sizeof name_buffer_ - 1;
@@ -49,21 +51,31 @@ class ByteSource {
         started_ = true;
       }
       if (z_.avail_in == 0) {
+        KeepTail();
         const std::size_t n = file_.ReadSome(offset_, in_.data(), in_.size());
         if (n == 0) {
           error_ = kErrorUnexpectedEof;
           break;
         }
         offset_ += n;
+        in_filled_ = n;
         z_.next_in = in_.data();
         z_.avail_in = static_cast<uInt>(n);
       }
-      z_.next_out = static_cast<Bytef*>(data) + done;
+      Bytef* const out = static_cast<Bytef*>(data) + done;
+      z_.next_out = out;
       z_.avail_out = static_cast<uInt>(std::min<std::size_t>(size - done, 1u << 30));
       const uInt before = z_.avail_out;
       const int status = inflate(&z_, Z_NO_FLUSH);
-      done += before - z_.avail_out;
-      if (status == Z_STREAM_END) {
+      const std::size_t produced = before - z_.avail_out;
+      done += produced;
+      member_crc_ = Crc32(member_crc_, out, produced);
+      member_size_ += produced;
+      if (status == Z_STREAM_END && !TrailerMatches()) {
+        error_ = kErrorBrokenData;
+      } else if (status == Z_STREAM_END) {
+        member_crc_ = 0;
+        member_size_ = 0;
         // Another gzip member may follow (concatenated streams).
         if (z_.avail_in == 0 && offset_ >= file_.Size()) {
           ended_ = true;
@@ -118,6 +130,24 @@ class ByteSource {
   }
 
  private:
+  // Before the input buffer is filled again: the last bytes read so far, where a member's trailer may
+  // have begun.
+  void KeepTail() {
+    const std::size_t n = std::min(in_filled_, kTrailer);
+    std::memmove(tail_, tail_ + n, kTrailer - n);
+    std::memcpy(tail_ + kTrailer - n, in_.data() + in_filled_ - n, n);
+    in_filled_ = 0;
+  }
+
+  // Whether the trailer just read (CRC-32 and size of the member) matches the data.
+  bool TrailerMatches() const {
+    unsigned char trailer[kTrailer];
+    const std::size_t here = std::min(static_cast<std::size_t>(z_.next_in - in_.data()), kTrailer);
+    std::memcpy(trailer, tail_ + here, kTrailer - here);
+    std::memcpy(trailer + kTrailer - here, z_.next_in - here, here);
+    return Get32(trailer) == member_crc_ && Get32(trailer + 4) == static_cast<uint32_t>(member_size_);
+  }
+
   // A plain tar is read through a buffer: one read per header would cost a system call each.
   std::size_t ReadPlain(char* data, std::size_t size) {
     std::size_t done = 0;
@@ -145,7 +175,12 @@ class ByteSource {
 
   InFile& file_;
   bool gzip_;
+  static constexpr std::size_t kTrailer = 8;
   std::vector<unsigned char> in_;
+  std::size_t in_filled_ = 0;          // bytes of in_ given to inflate
+  unsigned char tail_[kTrailer] = {};  // the last bytes of the input before in_
+  uint32_t member_crc_ = 0;            // of the current gzip member's data so far
+  uint64_t member_size_ = 0;
   std::vector<char> scratch_;
   uint64_t cached_at_ = 0;  // the plain file's bytes in in_
   std::size_t cached_ = 0;

@@ -1,6 +1,10 @@
 // Win32 file access for the engines (UTF-8 paths become UTF-16 here, long paths included).
 #include <windows.h>
 
+#include <cstddef>
+#include <cstring>
+#include <vector>
+
 #include "archivers/engine_fs.h"
 #include "platform/win/file_writes.h"
 #include "platform/win/wide.h"
@@ -30,13 +34,9 @@ class WinInFile final : public InFile {
   uint64_t Size() const override { return size_; }
   std::size_t ReadSome(uint64_t offset, void* data, std::size_t size) override {
     if (offset >= size_) return 0;
-    OVERLAPPED at{};
-    at.Offset = static_cast<DWORD>(offset);
-    at.OffsetHigh = static_cast<DWORD>(offset >> 32);
     DWORD got = 0;
     const DWORD want = size > (1u << 30) ? (1u << 30) : static_cast<DWORD>(size);
-    if (!ReadFile(file_, data, want, &got, &at)) return 0;
-    return got;
+    return karvo::win::ReadAt(file_, offset, data, want, got) ? got : 0;
   }
 
  private:
@@ -54,6 +54,21 @@ class WinOutFile final : public PositionedOutFile {
   bool SetTime(int64_t mtime) override {
     const FILETIME time = FileTimeFromUnix(mtime);
     return SetFileTime(file_, nullptr, nullptr, &time) != 0;
+  }
+  // Through the open handle: under Wine, a rename by path opens the file again (three more round trips
+  // to its server for every file extracted).
+  bool MoveTo(const std::string& path) override {
+    const std::wstring target = WidePath(path);
+    const DWORD attributes = GetFileAttributesW(target.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) return false;
+    const std::size_t name_bytes = target.size() * sizeof(wchar_t);
+    std::vector<unsigned char> buffer(offsetof(FILE_RENAME_INFO, FileName) + name_bytes + sizeof(wchar_t));
+    auto* info = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+    info->ReplaceIfExists = TRUE;
+    info->RootDirectory = nullptr;
+    info->FileNameLength = static_cast<DWORD>(name_bytes);
+    std::memcpy(info->FileName, target.c_str(), name_bytes + sizeof(wchar_t));
+    return SetFileInformationByHandle(file_, FileRenameInfo, info, static_cast<DWORD>(buffer.size())) != 0;
   }
   bool Close() override {
     if (file_ == INVALID_HANDLE_VALUE) return true;
@@ -100,8 +115,15 @@ class WinFs final : public EngineFs {
     return std::make_unique<WinInFile>(file, static_cast<uint64_t>(size.QuadPart));
   }
   std::unique_ptr<OutFile> Create(const std::string& path) override {
-    const HANDLE file =
-        CreateFileW(WidePath(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    // A new file is made as new: Wine truncates a file opened to be overwritten even when it made it just
+    // then, and on ext4 a truncated file starts its write-back when closed, in the closing thread.
+    // DELETE: to be renamed while open.
+    const std::wstring wide = WidePath(path);
+    HANDLE file =
+        CreateFileW(wide.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE && GetLastError() == ERROR_FILE_EXISTS)
+      file =
+          CreateFileW(wide.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return nullptr;
     return std::make_unique<WinOutFile>(file);
   }

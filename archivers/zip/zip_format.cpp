@@ -409,8 +409,12 @@ int ZipWriter::AddFile(EngineFs& fs, const std::string& path, const std::string&
   progress_entry.name = name;
   progress_entry.size = size;
   if (progress && !progress->Report(Progress::kBegin, progress_entry, path, 0)) return kErrorUserCancel;
-  std::vector<unsigned char> buffer(static_cast<std::size_t>(std::clamp<uint64_t>(size, 1, kChunk)));
-  std::vector<unsigned char> out(static_cast<std::size_t>(std::clamp<uint64_t>(size / 2, 64, kChunk)));
+  // The buffers serve every file of the archive: large blocks freed and allocated again per file cost
+  // fresh pages each time.
+  std::vector<unsigned char>& buffer = in_buffer_;
+  std::vector<unsigned char>& out = out_buffer_;
+  buffer.resize(std::max(buffer.size(), static_cast<std::size_t>(std::clamp<uint64_t>(size, 1, kChunk))));
+  out.resize(std::max(out.size(), static_cast<std::size_t>(std::clamp<uint64_t>(size / 2, 64, kChunk))));
   const uint64_t data_start = out_.Tell();
   uint64_t offset = 0;
   uint32_t crc = 0;

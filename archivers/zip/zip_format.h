@@ -79,6 +79,7 @@ class ZipWriter {
   bool Patch(const Central& central, bool zip64_sizes, uint64_t patch_at);
 
   OutFile& out_;
+  std::vector<unsigned char> in_buffer_, out_buffer_;  // AddFile's, kept from file to file
   std::vector<Central> entries_;
 };
 

@@ -1,4 +1,5 @@
-// Writing a whole buffer to an open file, the one way every part of the program does it.
+// Writing a whole buffer to an open file, and reading or writing at an offset: the one way every part of
+// the program does it.
 #pragma once
 
 #include <windows.h>
@@ -13,10 +14,16 @@ namespace karvo::win {
 // 0.5 s), and the system's own file copy writes in 64 KB pieces too.
 inline constexpr DWORD kWritePiece = 64 * 1024;
 
-// Writes all `size` bytes at the file's current position.
+// Writes all `size` bytes at the file's current position. The file must not be opened for overlapped
+// input and output.
 bool WriteAll(HANDLE file, const void* data, size_t size);
 
-// Writes all `size` bytes at `offset`; the file's own position is not used.
+// Writes all `size` bytes at `offset`; the file's position ends after them, as a positioned write on a
+// synchronous file leaves it.
 bool WriteAllAt(HANDLE file, uint64_t offset, const void* data, size_t size);
+
+// Reads up to `size` bytes from `offset` (fewer at the end of the file); false on an error. The file's
+// position ends after what was read.
+bool ReadAt(HANDLE file, uint64_t offset, void* data, DWORD size, DWORD& got);
 
 }  // namespace karvo::win

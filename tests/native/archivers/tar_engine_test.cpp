@@ -1,6 +1,7 @@
 // The TAR engine against bsdtar, GNU tar and gzip: ustar, GNU long names, pax paths, tgz and plain gz
 // extract to the same bytes; what we make bsdtar lists and extracts to the same bytes.
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include "tests/native/archivers/archive_fixtures.h"
 
@@ -120,6 +121,62 @@ TEST(TarEngineLarge, SeventyThousandEntriesAndFiveGigabytes) {
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].size, 5368709124u);
     EXPECT_EQ(RunEngine(*engine, "t -f \"" + dir / archive + "\""), kOk);
+  }
+}
+
+// One gzip member of `data`, stored (level 0) so that its length follows the data's.
+std::string GzipMember(const std::string& data) {
+  z_stream z{};
+  deflateInit2(&z, 0, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
+  std::string out(deflateBound(&z, data.size()), '\0');
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+  z.avail_in = static_cast<uInt>(data.size());
+  z.next_out = reinterpret_cast<Bytef*>(out.data());
+  z.avail_out = static_cast<uInt>(out.size());
+  deflate(&z, Z_FINISH);
+  out.resize(z.total_out);
+  deflateEnd(&z);
+  return out;
+}
+
+// Each member's trailer (CRC-32, then the size) is checked, also where it straddles two reads of the
+// archive: the first member of this .gz ends 4 bytes into the reader's second buffer.
+TEST(TarEngine, GzipTrailersCheckedAcrossReads) {
+  TempDir dir;
+  std::string data, first;
+  for (std::size_t size = kIoChunk - 400; first.size() != kIoChunk + 4; ++size) {
+    ASSERT_LT(size, kIoChunk);
+    data = MixedBytes(size, 3);
+    first = GzipMember(data);
+  }
+  const std::string whole = first + GzipMember("tail\n");
+  struct Case {
+    const char* name;
+    std::size_t flipped;  // the byte changed, or npos
+    bool ok;
+  };
+  const Case cases[] = {
+      {"intact", std::string::npos, true},
+      {"first CRC, before the second read", kIoChunk - 4, false},
+      {"first size, in the second read", kIoChunk + 1, false},
+      {"second member's CRC", whole.size() - 8, false},
+      {"second member's size", whole.size() - 1, false},
+  };
+  auto engine = MakeTarEngine();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string bytes = whole;
+    if (c.flipped != std::string::npos) bytes[c.flipped] = static_cast<char>(bytes[c.flipped] ^ 0x10);
+    WriteBytes(dir / "data.gz", bytes);
+    Shell("rm -rf '" + dir / "out" + "'");
+    const int result = RunEngine(*engine, "x -f \"" + dir / "data.gz" + "\" -o \"" + dir / "out/" + "\"");
+    if (c.ok) {
+      ASSERT_EQ(result, kOk);
+      EXPECT_TRUE(ReadBytes(dir / "out/data") == data + "tail\n");
+    } else {
+      EXPECT_NE(result, kOk);
+      EXPECT_NE(RunEngine(*engine, "t -f \"" + dir / "data.gz" + "\""), kOk);
+    }
   }
 }
 

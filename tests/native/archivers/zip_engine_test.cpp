@@ -1,6 +1,7 @@
 // The ZIP engines against Debian's zip and unzip: what they make we list and extract to the same bytes,
 // what we make they test and extract to the same bytes; names, CRC errors and ZIP64.
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <set>
 
@@ -115,6 +116,21 @@ TEST(ZipEngine, UpdateFreshenAndDelete) {
   ASSERT_EQ(Shell("unzip -t -qq '" + dir / "u.zip" + "'"), 0);
   EXPECT_EQ(ShellOutput("unzip -p '" + dir / "u.zip" + "' readme.txt"), "changed");
   EXPECT_FALSE(Names(ListArchive(*unzip, dir / "u.zip")).count("empty/"));
+}
+
+// Our CRC-32 (folded by carry-less multiplication where the processor can) gives zlib's value at every
+// length around its 64- and 16-byte steps, from every alignment, continuing from any earlier value.
+TEST(ZipEngine, Crc32MatchesZlib) {
+  const std::string bytes = MixedBytes((1 << 20) + 100, 5);
+  const auto* p = reinterpret_cast<const Bytef*>(bytes.data());
+  for (std::size_t offset = 0; offset < 16; ++offset) {
+    for (std::size_t size = 0; size < 300; ++size) {
+      const uint32_t seed = static_cast<uint32_t>(size * 2654435761u);
+      ASSERT_EQ(Crc32(seed, p + offset, size), crc32(seed, p + offset, static_cast<uInt>(size)))
+          << "offset " << offset << " size " << size;
+    }
+  }
+  EXPECT_EQ(Crc32(0, p + 3, bytes.size() - 3), crc32(0, p + 3, static_cast<uInt>(bytes.size() - 3)));
 }
 
 TEST(ZipEngine, CrcMismatchIsAnErrorAndLeavesNoFile) {

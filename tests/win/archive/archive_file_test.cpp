@@ -6,6 +6,7 @@
 #include <windows.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <map>
 #include <set>
 
@@ -131,6 +132,51 @@ TEST_F(ArchiveFileTest, HiddenFilesArePackedOnlyWithA) {
   archive.Options.a = 1;
   ASSERT_EQ(archive.PackFiles(nullptr, nullptr, {"*.*"}, source_), 0);
   EXPECT_EQ(List(archive).count("hidden.txt"), 1u);
+}
+
+// Extracting again over earlier files, one of them read-only, replaces each under its own name (renamed
+// while still open where the system allows) with the entry's time, and leaves no part file behind, not
+// even one an interrupted extraction had left.
+TEST_F(ArchiveFileTest, ExtractionReplacesEarlierFilesAndLeavesNoPartFiles) {
+  for (const char* name : {"again.tgz", "again.zip", "again.lzh"}) {
+    SCOPED_TRACE(name);
+    TArchiveFile archive(win::ProgramArchiverServices(), SystemFolders());
+    archive.SetFileName(temp_.File(name));
+    archive.Options = Options();
+    ASSERT_EQ(archive.PackFiles(nullptr, nullptr, {"*.txt", "sub"}, source_), 0) << archive.CommandText();
+    const std::string out = temp_.File(std::string("out-") + name);
+    MakeFolder(out);
+    MakeFolder(JoinPath(out, "sub"));
+    Write(JoinPath(out, "a.txt"), "an earlier a.txt, longer than the entry\r\n");
+    Write(JoinPath(out, "sub\\numbers.txt"), "earlier");
+    Write(JoinPath(out, "a.txt.karvo-part"), "left by an interrupted extraction, longer than the entry");
+    const std::wstring read_only = karvo::win::WidePath(JoinPath(out, "sub\\numbers.txt"));
+    SetFileAttributesW(read_only.c_str(), FILE_ATTRIBUTE_READONLY);
+
+    ASSERT_EQ(archive.ExtractFiles(nullptr, nullptr, {}, out), 0) << archive.CommandText();
+    EXPECT_EQ(Read(JoinPath(out, "a.txt")), "alpha\r\n");
+    EXPECT_EQ(Read(JoinPath(out, "sub\\numbers.txt")), Numbers());
+    for (const char* file : {"a.txt", "sub\\numbers.txt"}) {
+      WIN32_FILE_ATTRIBUTE_DATA source{}, extracted{};
+      GetFileAttributesExW(karvo::win::WidePath(JoinPath(source_, file)).c_str(), GetFileExInfoStandard, &source);
+      GetFileAttributesExW(karvo::win::WidePath(JoinPath(out, file)).c_str(), GetFileExInfoStandard, &extracted);
+      const auto seconds = [](const FILETIME& t) {
+        return static_cast<int64_t>(((static_cast<uint64_t>(t.dwHighDateTime) << 32) | t.dwLowDateTime) / 10000000);
+      };
+      EXPECT_LE(std::abs(seconds(source.ftLastWriteTime) - seconds(extracted.ftLastWriteTime)), 2) << file;
+    }
+    std::set<std::string> left;
+    for (const std::string& folder : {out, JoinPath(out, "sub")}) {
+      WIN32_FIND_DATAW found{};
+      const HANDLE find = FindFirstFileW(karvo::win::WidePath(JoinPath(folder, "*")).c_str(), &found);
+      ASSERT_NE(find, INVALID_HANDLE_VALUE);
+      do {
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) left.insert(karvo::win::Utf8(found.cFileName));
+      } while (FindNextFileW(find, &found));
+      FindClose(find);
+    }
+    EXPECT_EQ(left, (std::set<std::string>{"a.txt", "日本語.txt", "numbers.txt"}));
+  }
 }
 
 TEST_F(ArchiveFileTest, ProgressComesThroughTheHiddenWindowAndCanAbort) {
