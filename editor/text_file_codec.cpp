@@ -206,12 +206,15 @@ UnicodeForm DetectUnicode(std::string_view bytes, bool& bom) {
 
 namespace {
 
+// Only an escape or a byte from 0xF0 up can make a line's verdict JIS or EUC-JP: in a text not decided
+// as EUC-JP, the other lines, the Shift-JIS ones among them, are spared the byte-wise verdict.
+constexpr char kVerdictEscape = '\x1B';
+constexpr unsigned char kVerdictHighBytes = 0xF0;
+
 // The code a line of a text decided as `file_code` is converted from; ckAscii when it stays as it is.
+// Outside EUC-JP texts, `line` holds an escape or a byte from 0xF0 up.
 CodeKind LineSourceCode(std::string_view line, CodeKind file_code) {
   if (file_code == ckEuc) return HasByteAbove7f(line) ? ckEuc : ckAscii;
-  // Only an escape or a byte from 0xF0 up can make a line's verdict JIS or EUC-JP: the other lines, the
-  // Shift-JIS ones among them, are spared the byte-wise verdict.
-  if (FindByteOrFrom(line, '\x1B', 0xF0) == std::string_view::npos) return ckAscii;
   const CodeKind verdict = DetectLineCode(line);
   if (verdict == ckJis83 || verdict == ckJis78 || verdict == ckEuc) return verdict;
   // In a JIS text, a line whose escapes the verdict never reached (a control byte before them judges it
@@ -255,6 +258,9 @@ void DecodePart(char* const data, CodeKind code, DecodedPart& part, std::size_t 
   char* const base = data + part.begin;
   std::string converted;  // one line
   part.lines.Reserve(reserve_lines);
+  // The next byte that may make a line's verdict JIS or EUC-JP: found once for all the lines before it.
+  std::size_t candidate = 0;
+  const bool every_line = code == ckEuc;
   LineWalk walk(text);
   for (LineSpan line; walk.Next(line);) {
     const std::string_view original = text.substr(line.begin, line.end - line.begin);
@@ -263,7 +269,9 @@ void DecodePart(char* const data, CodeKind code, DecodedPart& part, std::size_t 
                               : line_end.size() == 2     ? edit::LineEnd::kCrLf
                               : line_end.front() == '\n' ? edit::LineEnd::kLf
                                                          : edit::LineEnd::kCr;
-    const CodeKind from = LineSourceCode(original, code);
+    if (!every_line && candidate < line.begin)
+      candidate = FindByteOrFrom(text, kVerdictEscape, kVerdictHighBytes, line.begin);
+    const CodeKind from = every_line || candidate < line.end ? LineSourceCode(original, code) : ckAscii;
     std::string_view decoded = original;
     if (from != ckAscii) {
       converted.clear();

@@ -73,9 +73,9 @@ bool HasByteAbove7f(std::string_view text) {
   return false;
 }
 
-size_t FindByteOrFrom(std::string_view text, char c, unsigned char low) {
+size_t FindByteOrFrom(std::string_view text, char c, unsigned char low, size_t from) {
   const char* base = text.data();
-  size_t i = 0;
+  size_t i = from;
   const size_t n = text.size();
 #if defined(__SSE2__)
   const __m128i wanted = _mm_set1_epi8(c), floor = _mm_set1_epi8(static_cast<char>(low));

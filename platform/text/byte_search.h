@@ -23,8 +23,9 @@ size_t FindEitherByte(std::string_view text, char a, char b, size_t from = 0);
 // Whether any byte of the text is 0x80 or above.
 bool HasByteAbove7f(std::string_view text);
 
-// The first byte that is `c` or, as an unsigned value, `low` or above; npos when there is none.
-size_t FindByteOrFrom(std::string_view text, char c, unsigned char low);
+// The first byte at or after `from` that is `c` or, as an unsigned value, `low` or above; npos when there
+// is none.
+size_t FindByteOrFrom(std::string_view text, char c, unsigned char low, size_t from = 0);
 
 // Whether any byte of the text is below `bound` (as an unsigned value).
 bool HasByteBelow(std::string_view text, unsigned char bound);

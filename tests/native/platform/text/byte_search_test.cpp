@@ -44,6 +44,7 @@ TEST(ByteSearch, AgreesWithFindAtEveryStartAndLength) {
       ASSERT_EQ(FindByteOrFrom(high, '\x1B', 0xF0), std::string_view::npos) << length << " at " << at;
       high[at] = '\xF0';
       ASSERT_EQ(FindByteOrFrom(high, '\x1B', 0xF0), at) << length << " at " << at;
+      ASSERT_EQ(FindByteOrFrom(high, '\x1B', 0xF0, at + 1), std::string_view::npos) << length << " at " << at;
       high[at] = '\x1B';
       ASSERT_EQ(FindByteOrFrom(high, '\x1B', 0xF0), at) << length << " at " << at;
     }
