@@ -6,34 +6,14 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/text/byte_search.h"
+
 namespace karvo {
 namespace {
 
 constexpr std::size_t kReadBlockSize = std::size_t{1} << 20;
 // A line buffer that grew beyond this is given back once the line is handed over.
 constexpr std::size_t kKeptLineCapacity = std::size_t{1} << 16;
-
-// The next CR or LF of a block. Each kind is looked for with memchr, and where it was found is
-// remembered, so that a text with only one kind of break is still scanned once.
-class LineBreakFinder {
- public:
-  LineBreakFinder(const char* begin, const char* end)
-      : end_(end), next_cr_(Find(begin, '\r')), next_lf_(Find(begin, '\n')) {}
-  const char* From(const char* p) {
-    if (next_cr_ < p) next_cr_ = Find(p, '\r');
-    if (next_lf_ < p) next_lf_ = Find(p, '\n');
-    return std::min(next_cr_, next_lf_);
-  }
-
- private:
-  const char* Find(const char* p, char c) const {
-    const void* hit = std::memchr(p, c, static_cast<std::size_t>(end_ - p));
-    return hit ? static_cast<const char*>(hit) : end_;
-  }
-  const char* end_;
-  const char* next_cr_;
-  const char* next_lf_;
-};
 
 void ClearLine(std::string& line) {
   if (line.capacity() > kKeptLineCapacity)
@@ -59,9 +39,11 @@ void LineSplitter::Feed(std::string_view block) {
     after_cr_ = false;
   }
   if (p == end) return;
-  LineBreakFinder breaks(p, end);
+  const char* const base = p;
+  LineBreakScanner breaks(std::string_view(p, static_cast<std::size_t>(end - p)));
   while (p != end) {
-    const char* const brk = breaks.From(p);
+    const std::size_t at = breaks.NextFrom(static_cast<std::size_t>(p - base));
+    const char* const brk = at == std::string_view::npos ? end : base + at;
     if (brk == end) {
       partial_.append(p, end);
       return;

@@ -14,46 +14,6 @@ namespace {
 
 using Byte = unsigned char;
 
-// One line of a text: [begin, end) without its break, `next` where the following line starts.
-struct LineSpan {
-  std::size_t begin = 0, end = 0, next = 0;
-};
-
-// The line starting at `at`: ends at CR, LF or CR LF, or at the end of the text.
-LineSpan LineAt(std::string_view text, std::size_t at) {
-  const std::size_t n = text.size();
-  const std::size_t end = FindEitherByte(text, '\r', '\n', at);
-  if (end == std::string_view::npos) return {at, n, n};
-  const bool pair = text[end] == '\r' && end + 1 < n && text[end + 1] == '\n';
-  return {at, end, end + (pair ? 2 : 1)};
-}
-
-// The lines of a whole text one after another, split in one pass over it.
-class LineWalk {
- public:
-  explicit LineWalk(std::string_view text) : text_(text), scanner_(text) {}
-  [[gnu::always_inline]] bool Next(LineSpan& line) {
-    const std::size_t n = text_.size();
-    if (at_ >= n) return false;
-    std::size_t end = scanner_.Next();
-    // Skips the LF of a CR LF, and what lies behind the line (a decoder may write there).
-    while (end != std::string_view::npos && end < at_) end = scanner_.Next();
-    if (end == std::string_view::npos) {
-      line = {at_, n, n};
-    } else {
-      const bool pair = text_[end] == '\r' && end + 1 < n && text_[end + 1] == '\n';
-      line = {at_, end, end + (pair ? 2 : 1)};
-    }
-    at_ = line.next;
-    return true;
-  }
-
- private:
-  std::string_view text_;
-  LineBreakScanner scanner_;
-  std::size_t at_ = 0;
-};
-
 // Every 8-bit byte of `text` belongs to an EUC-JP character (a JIS X 0208 pair, a half-width katakana
 // after SS2, a JIS X 0212 character after SS3).
 bool AllEuc(std::string_view text) {
@@ -145,12 +105,12 @@ void AppendUtf16(std::string& out, std::u16string_view text, bool big_endian) {
 // or, when they hold no 8-bit text, the kFileCodeLines lines from the first one that does.
 CodeKind DecideCode(std::string_view text) {
   CodeKind code = ckAscii;
-  std::size_t at = 0, index = 0;
+  std::size_t index = 0;
   std::size_t first = 0, last = 0;  // the bytes of the lines that had a verdict
   bool decided_any = false;
   std::size_t limit = kFileCodeLines;
-  while (at < text.size() && index < limit) {
-    const LineSpan line = LineAt(text, at);
+  LineWalk walk(text);
+  for (LineSpan line; index < limit && walk.Next(line);) {
     const CodeKind verdict = DetectLineCode(text.substr(line.begin, line.end - line.begin));
     code = NextFileCode(code, verdict);
     if (verdict != ckAscii) {
@@ -164,7 +124,6 @@ CodeKind DecideCode(std::string_view text) {
       ++limit;  // nothing decided yet: the window moves on
     }
     ++index;
-    at = line.next;
   }
   if (code == ckUnsure && AllEuc(text.substr(first, last - first))) code = ckEuc;
   return code;
@@ -265,10 +224,6 @@ void DecodePart(char* const data, CodeKind code, DecodedPart& part, std::size_t 
   for (LineSpan line; walk.Next(line);) {
     const std::string_view original = text.substr(line.begin, line.end - line.begin);
     const std::string_view line_end = text.substr(line.end, line.next - line.end);
-    const edit::LineEnd end = line_end.empty()           ? edit::LineEnd::kNone
-                              : line_end.size() == 2     ? edit::LineEnd::kCrLf
-                              : line_end.front() == '\n' ? edit::LineEnd::kLf
-                                                         : edit::LineEnd::kCr;
     if (!every_line && candidate < line.begin)
       candidate = FindByteOrFrom(text, kVerdictEscape, kVerdictHighBytes, line.begin);
     const CodeKind from = every_line || candidate < line.end ? LineSourceCode(original, code) : ckAscii;
@@ -283,7 +238,7 @@ void DecodePart(char* const data, CodeKind code, DecodedPart& part, std::size_t 
       part.out.assign(base, part.write);
       part.moved_out = true;
     }
-    part.lines.Add(part.size(), decoded.size(), end);
+    part.lines.Add(part.size(), decoded.size(), edit::LineEndOf(line_end));
     if (part.moved_out) {
       part.out.append(decoded);
       part.out.append(line_end);

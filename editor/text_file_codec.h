@@ -52,7 +52,7 @@ UnicodeForm DetectUnicode(std::string_view bytes, bool& bom);
 struct DecodedJapanese {
   std::string sjis;
   CodeKind code = ckAscii;
-  edit::TextLines::Index lines;  // empty for a text that needed no conversion
+  edit::TextLines::Index lines;  // the lines of `sjis`, found on the way
 };
 DecodedJapanese DecodeJapanese(std::string bytes);
 

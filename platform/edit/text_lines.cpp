@@ -21,19 +21,11 @@ void TextLines::Assign(std::string bytes) {
   // Lines of fewer than 32 bytes on average make the index grow once or twice; the pages of a
   // reservation that is never filled cost nothing.
   index.Reserve(n / 32 + 1);
-  LineBreakScanner scanner(text);
-  size_t start = 0;
-  while (true) {
-    size_t at = scanner.Next();
-    while (at != std::string_view::npos && at < start) at = scanner.Next();  // the LF of a CR LF
-    if (at == std::string_view::npos) {
-      index.Add(start, n - start, LineEnd::kNone);
-      break;
-    }
-    const bool pair = text[at] == '\r' && at + 1 < n && text[at + 1] == '\n';
-    index.Add(start, at - start, pair ? LineEnd::kCrLf : text[at] == '\r' ? LineEnd::kCr : LineEnd::kLf);
-    start = at + (pair ? 2 : 1);
-  }
+  LineWalk walk(text);
+  for (LineSpan line; walk.Next(line);)
+    index.Add(line.begin, line.end - line.begin, LineEndOf(text.substr(line.end, line.next - line.end)));
+  // A text that ends with a line end has an empty last line.
+  if (n == 0 || text.back() == '\n' || text.back() == '\r') index.Add(n, 0, LineEnd::kNone);
   Assign(std::move(bytes), std::move(index));
 }
 
@@ -62,6 +54,12 @@ std::string_view LineEndBytes(LineEnd end) {
     case LineEnd::kNone: break;
   }
   return {};
+}
+
+LineEnd LineEndOf(std::string_view bytes) {
+  if (bytes.empty()) return LineEnd::kNone;
+  if (bytes.size() == 2) return LineEnd::kCrLf;
+  return bytes.front() == '\n' ? LineEnd::kLf : LineEnd::kCr;
 }
 
 size_t TextLines::ByteSize() const {

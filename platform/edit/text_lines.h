@@ -14,6 +14,8 @@ namespace karvo::edit {
 
 enum class LineEnd : uint8_t { kNone, kCrLf, kLf, kCr };
 std::string_view LineEndBytes(LineEnd end);
+// The line end that `bytes` ("\r\n", "\n", "\r" or none) are.
+LineEnd LineEndOf(std::string_view bytes);
 
 class TextLines {
  private:

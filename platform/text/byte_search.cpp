@@ -42,24 +42,6 @@ size_t FindByte(std::string_view text, char c, size_t from) {
   return npos;
 }
 
-size_t FindEitherByte(std::string_view text, char a, char b, size_t from) {
-  const char* base = text.data();
-  size_t i = from;
-  const size_t n = text.size();
-#if defined(__SSE2__)
-  const __m128i want_a = _mm_set1_epi8(a), want_b = _mm_set1_epi8(b);
-  for (; i + 16 <= n; i += 16) {
-    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + i));
-    const unsigned mask = static_cast<unsigned>(
-        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(block, want_a), _mm_cmpeq_epi8(block, want_b))));
-    if (mask) return i + LowestBit(mask);
-  }
-#endif
-  for (; i < n; ++i)
-    if (base[i] == a || base[i] == b) return i;
-  return npos;
-}
-
 bool HasByteAbove7f(std::string_view text) {
   const char* base = text.data();
   size_t i = 0;

@@ -16,10 +16,6 @@ namespace karvo {
 // The first `c` at or after `from`; npos when there is none.
 size_t FindByte(std::string_view text, char c, size_t from = 0);
 
-// The first `a` or `b` at or after `from`; npos when there is none. Splitting a text into lines at CR
-// and LF takes one call per line this way.
-size_t FindEitherByte(std::string_view text, char a, char b, size_t from = 0);
-
 // Whether any byte of the text is 0x80 or above.
 bool HasByteAbove7f(std::string_view text);
 
@@ -62,6 +58,12 @@ class LineBreakScanner {
     mask_ &= mask_ - 1;
     return at;
   }
+  // The next CR or LF at or after `from`, which lies at or after the one given before.
+  size_t NextFrom(size_t from) {
+    size_t at = Next();
+    while (at != std::string_view::npos && at < from) at = Next();
+    return at;
+  }
 
  private:
   static constexpr size_t kBlock = 16;
@@ -83,6 +85,37 @@ class LineBreakScanner {
   size_t n_;
   size_t block_ = 0;
   unsigned mask_ = 0;
+};
+
+// One line of a text: [begin, end) without its break, `next` where the following line starts.
+struct LineSpan {
+  size_t begin = 0, end = 0, next = 0;
+};
+
+// The lines of a text one after another, split at CR LF, LF or CR in one pass over it; a text that ends
+// with a break gives no empty line after it. The bytes before the line given last may be written over
+// (a decoder converting in place): only those after it are looked at.
+class LineWalk {
+ public:
+  explicit LineWalk(std::string_view text) : text_(text), scanner_(text) {}
+  [[gnu::always_inline]] bool Next(LineSpan& line) {
+    const size_t n = text_.size();
+    if (at_ >= n) return false;
+    const size_t end = scanner_.NextFrom(at_);  // past the LF of a CR LF, too
+    if (end == std::string_view::npos) {
+      line = {at_, n, n};
+    } else {
+      const bool pair = text_[end] == '\r' && end + 1 < n && text_[end + 1] == '\n';
+      line = {at_, end, end + (pair ? 2 : 1)};
+    }
+    at_ = line.next;
+    return true;
+  }
+
+ private:
+  std::string_view text_;
+  LineBreakScanner scanner_;
+  size_t at_ = 0;
 };
 
 }  // namespace karvo

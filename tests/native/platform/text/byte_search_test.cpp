@@ -31,7 +31,6 @@ TEST(ByteSearch, AgreesWithFindAtEveryStartAndLength) {
   for (size_t from = 0; from <= text.size(); ++from) {
     ASSERT_EQ(FindByte(text, '\r', from), std::string_view(text).find('\r', from)) << from;
     ASSERT_EQ(FindByte(text, '\x1B', from), std::string_view::npos) << from;
-    ASSERT_EQ(FindEitherByte(text, '\n', 'x', from), std::string_view(text).find_first_of("\nx", from)) << from;
   }
   // A byte of 0x80 or above anywhere: in a whole block, in the tail, or nowhere.
   for (size_t length = 0; length <= 40; ++length) {
