@@ -10,7 +10,7 @@ source "$(dirname "$0")/smoke_lib.sh"
 smoke_setup "ftp smoke" "$1"
 server=
 stop_server() { [ -z "$server" ] || kill "$server" 2>/dev/null || true; }
-trap 'stop_server; rm -rf "$work"' EXIT
+trap 'status=$?; stop_server; smoke_exit $status' EXIT
 
 root="$work/server"
 mkdir -p "$root/docs" "$work/left" "$work/right"

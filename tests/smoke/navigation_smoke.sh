@@ -20,7 +20,7 @@ unc_share="share$$"
 unc_server="${WINEPREFIX:?the Wine prefix is not set}/dosdevices/unc/karvo-smoke"
 mkdir -p "$unc_server" "$work/unc/docs"
 ln -sfn "$work/unc" "$unc_server/$unc_share"
-trap 'rm -f "$unc_server/$unc_share"; rm -rf "$work"' EXIT
+trap 'status=$?; rm -f "$unc_server/$unc_share"; smoke_exit $status' EXIT
 echo "on the share" >"$work/unc/docs/memo.txt"
 left_win=$(winepath -w "$work/left" 2>/dev/null)
 right_win=$(winepath -w "$work/right" 2>/dev/null)

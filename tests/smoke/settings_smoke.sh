@@ -16,7 +16,7 @@ printf '[COLOR]\r\nRealRev=0\r\nWND=8388608\r\nARC=16777215\r\nDIR=65535\r\nCSR=
 
 # The screen resolution of the prefix: set for the second round, always put back.
 set_dpi() { wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1 </dev/null || true; }
-trap 'set_dpi 96; rm -rf "$work"' EXIT
+trap 'status=$?; smoke_exit $status; set_dpi 96' EXIT
 
 open_settings() {
   key alt+o

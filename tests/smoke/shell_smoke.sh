@@ -27,7 +27,7 @@ close_notepad() {
     sleep 0.5
   done
 }
-trap 'close_notepad; rm -rf "$work"' EXIT
+trap 'status=$?; close_notepad; smoke_exit $status' EXIT
 
 start_karvo "$left_win" "$right_win"
 sleep 1

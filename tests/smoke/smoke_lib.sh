@@ -8,11 +8,23 @@ smoke_setup() {
   shots=${KARVO_SCREENSHOTS:-$bin/../screenshots}
   mkdir -p "$shots"
   work=$(mktemp -d)
-  trap 'rm -rf "$work"' EXIT
+  # A command that fails outside fail() (set -e) still names itself and closes the program, so that no
+  # instance outlives the test and meets the next one through the single-instance rule.
+  trap 'smoke_command=$BASH_COMMAND smoke_line=$LINENO' ERR
+  trap 'smoke_exit $?' EXIT
   cp "$bin/karvo.exe" "$bin/karvo.def" "$work/"
   # Each test starts as on a new installation: nothing an earlier test stored in the registry (a sort
   # order, the first start done) carries over, also when that test failed half-way.
   wine reg delete 'HKCU\Software\Bremo' /f >/dev/null 2>&1 </dev/null || true
+}
+
+smoke_exit() {
+  if [ "$1" != 0 ] && [ -z "${smoke_failed:-}" ]; then
+    echo "$smoke_name: stopped at line ${smoke_line:-?} by a failing command: ${smoke_command:-?}" >&2
+    echo "$smoke_name: visible windows: $(visible_windows)" >&2
+    quit_program || true
+  fi
+  rm -rf "$work"
 }
 
 # The first start ever is over (the program then leaves the external editor as its key table sets it).
@@ -46,13 +58,26 @@ visible_windows() {
 }
 
 fail() {
+  smoke_failed=1
   echo "$smoke_name: $*" >&2
   echo "$smoke_name: visible windows: $(visible_windows)" >&2
   import -window root "$shots/${smoke_name// /_}_failed.png" 2>/dev/null || true
   quit_program || true
   exit 1
 }
-caption_now() { wine "$bin/karvo_probe.exe" find TKVForm 2>/dev/null | tr -d '\r'; }
+# The probe is a process of its own, whose start can fail on a loaded machine: it is asked up to three
+# times before the window counts as gone.
+caption_now() {
+  local caption
+  for _ in 1 2 3; do
+    caption=$(wine "$bin/karvo_probe.exe" find TKVForm 2>/dev/null | tr -d '\r') && {
+      printf '%s\n' "$caption"
+      return 0
+    }
+    sleep 0.3
+  done
+  return 1
+}
 log_text() { wine "$bin/karvo_probe.exe" text TKVForm KarvoEditor 2>/dev/null | tr -d '\r'; }
 wait_for_log() {
   for _ in $(seq 1 50); do
