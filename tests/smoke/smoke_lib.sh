@@ -163,11 +163,14 @@ start_karvo() {
   wine "$bin/karvo_probe.exe" wait TKVForm 60 >/dev/null || fail "no window of class TKVForm appeared"
   local tips
   tips=$(wait_for_window 'ワンポイント' 20)
-  if [ -n "$tips" ]; then
+  # Escape closes them; a key lost on a loaded machine is typed again while they stay.
+  for _ in 1 2 3; do
+    [ -n "$tips" ] || break
     xdotool windowfocus --sync "$tips" 2>/dev/null || true
     xdotool key --clearmodifiers Escape
     sleep 1
-  fi
+    tips=$(xdotool search --onlyvisible --limit 1 --name 'ワンポイント' 2>/dev/null || true)
+  done
   xid=$(xdotool search --sync --onlyvisible --limit 1 --name '^KARVO( - .*)?$')
 }
 
