@@ -15,11 +15,15 @@
 
 namespace karvo::edit {
 
+// One read of the whole keyboard: each key asked on its own is a round trip to the window system under
+// some systems, and every key press asks for all three.
 UINT CurrentShiftState() {
+  BYTE keys[256]{};
+  if (!GetKeyboardState(keys)) return 0;
   UINT shift = 0;
-  if (GetKeyState(VK_SHIFT) < 0) shift |= kShift;
-  if (GetKeyState(VK_MENU) < 0) shift |= kAlt;
-  if (GetKeyState(VK_CONTROL) < 0) shift |= kCtrl;
+  if (keys[VK_SHIFT] & 0x80) shift |= kShift;
+  if (keys[VK_MENU] & 0x80) shift |= kAlt;
+  if (keys[VK_CONTROL] & 0x80) shift |= kCtrl;
   return shift;
 }
 

@@ -1,5 +1,5 @@
-// Painting of a view: ruler, line numbers, coloured text, selection, drawn hits and marks. Each row is
-// drawn into an off-screen bitmap, then copied, so scrolling does not flicker. Characters are placed in
+// Painting of a view: ruler, line numbers, coloured text, selection, drawn hits, marks and the caret. The
+// page is drawn into an off-screen bitmap, then copied, so scrolling does not flicker. Characters are placed in
 // fixed cells (one per single byte, two per double-byte character) whatever the font's own widths.
 #include <algorithm>
 #include <vector>
@@ -81,7 +81,7 @@ void EditorPane::UseBack(HDC dc, COLORREF color) {
   if (color != painted_.back) SetBkColor(dc, painted_.back = color);
 }
 
-void EditorPane::PaintText(HDC dc, std::string_view text, size_t& column, int y, const TextStyle& style,
+void EditorPane::PaintText(HDC dc, std::string_view text, size_t& column, int y, int right, const TextStyle& style,
                            COLORREF back) {
   const TEditorProp& p = owner_.prop_;
   Glyphs glyphs;
@@ -90,9 +90,8 @@ void EditorPane::PaintText(HDC dc, std::string_view text, size_t& column, int y,
   if (glyphs.text.empty()) return;
   const int cell = owner_.char_width_;
   const int x = TextLeft() + (static_cast<int>(start_column) - static_cast<int>(left_column_)) * cell;
-  const RECT client = TextRect();
-  RECT box{std::max(x, TextLeft()), y,
-           std::min<int>(x + (static_cast<int>(column - start_column)) * cell, client.right), y + owner_.line_height_};
+  RECT box{std::max(x, TextLeft()), y, std::min<int>(x + (static_cast<int>(column - start_column)) * cell, right),
+           y + owner_.line_height_};
   if (box.right <= box.left) return;
   // Selecting a font and setting colours are not free: only changes are passed on.
   HFONT font = static_cast<HFONT>(owner_.font_[(style.bold ? 1 : 0) | (style.underline ? 2 : 0)].get());
@@ -128,7 +127,7 @@ void EditorPane::PaintRow(HDC dc, size_t screen_row, int y, int width) {
   // Only the visible part of the row is laid out, so a line of any length paints in the same time.
   const std::string_view shown = line.substr(row.begin, row.end - row.begin);
   const size_t first = ByteAtColumn(shown, left_column_, tab);
-  size_t last = ByteAtColumn(shown, left_column_ + VisibleColumns() + 1, tab);
+  size_t last = ByteAtColumn(shown, left_column_ + ColumnsWithin(width) + 1, tab);
   if (last < shown.size()) last = NextCharStart(shown, last);
   const size_t visible_begin = row.begin + first, visible_end = row.begin + last;
   // Cut the row at span, selection and hit edges; later rules win (selection over hit over colour).
@@ -159,7 +158,7 @@ void EditorPane::PaintRow(HDC dc, size_t screen_row, int y, int width) {
     if (hit && a >= hit->first && b <= hit->second) style.fore = p.hit.fore, style.back = p.hit.back;
     if (selected && a >= selected->first && b <= selected->second)
       style.fore = p.selection.fore, style.back = p.selection.back;
-    PaintText(dc, line.substr(a, b - a), column, y, style, Color(style.back, p.background));
+    PaintText(dc, line.substr(a, b - a), column, y, width, style, Color(style.back, p.background));
   }
   widest_columns_ = std::max(widest_columns_, column + 8);
   if (visible_end != row.end) return;  // the row's end lies off to the right
@@ -231,14 +230,21 @@ void EditorPane::Paint(HDC target, const RECT&) {
     FillRect(target, &corner, GetSysColorBrush(COLOR_BTNFACE));
   }
   const int width = std::max<int>(client.right, 1), height = std::max<int>(client.bottom, 1);
-  HDC dc = CreateCompatibleDC(target);
+  if (!back_dc_) {
+    back_dc_ = CreateCompatibleDC(target);
+    if (!back_dc_) return;
+  }
+  HDC dc = back_dc_;
   if (!back_buffer_ || back_width_ != width || back_height_ != height) {
+    HBITMAP bitmap = CreateCompatibleBitmap(target, width, height);
+    if (!bitmap) return;
+    HGDIOBJ was = SelectObject(dc, bitmap);
+    if (!back_dc_bitmap_) back_dc_bitmap_ = was;
     if (back_buffer_) DeleteObject(back_buffer_);
-    back_buffer_ = CreateCompatibleBitmap(target, width, height);
+    back_buffer_ = bitmap;
     back_width_ = width;
     back_height_ = height;
   }
-  HGDIOBJ old_bitmap = SelectObject(dc, back_buffer_);
   HGDIOBJ old_font = SelectObject(dc, owner_.font_[0].get());
   painted_ = {static_cast<HFONT>(owner_.font_[0].get()), GetTextColor(dc), GetBkColor(dc)};
   const TEditorProp& p = owner_.prop_;
@@ -255,10 +261,12 @@ void EditorPane::Paint(HDC target, const RECT&) {
   for (size_t r = top_row_, y = static_cast<size_t>(TopMargin()); r < rows && y < static_cast<size_t>(height);
        ++r, y += static_cast<size_t>(owner_.line_height_))
     PaintRow(dc, r, static_cast<int>(y), width);
+  if (CaretDrawn()) {
+    const RECT caret = CaretRect();
+    PatBlt(dc, caret.left, caret.top, caret.right - caret.left, caret.bottom - caret.top, DSTINVERT);
+  }
   BitBlt(target, 0, 0, width, height, dc, 0, 0, SRCCOPY);
   SelectObject(dc, old_font);
-  SelectObject(dc, old_bitmap);
-  DeleteDC(dc);
 }
 
 }  // namespace karvo::edit

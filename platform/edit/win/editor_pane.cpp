@@ -29,6 +29,10 @@ EditorPane::EditorPane(TEditor& owner) : owner_(owner), view_(owner.document_) {
 
 EditorPane::~EditorPane() {
   *alive_ = false;
+  if (back_dc_) {
+    SelectObject(back_dc_, back_dc_bitmap_);
+    DeleteDC(back_dc_);
+  }
   if (back_buffer_) DeleteObject(back_buffer_);
 }
 
@@ -87,9 +91,10 @@ size_t EditorPane::VisibleRows() const {
   return static_cast<size_t>(std::max<long>((r.bottom - TopMargin()) / owner_.line_height_, 1));
 }
 
-size_t EditorPane::VisibleColumns() const {
-  const RECT r = TextRect();
-  return static_cast<size_t>(std::max<long>((r.right - TextLeft()) / owner_.char_width_, 1));
+size_t EditorPane::VisibleColumns() const { return ColumnsWithin(TextRect().right); }
+
+size_t EditorPane::ColumnsWithin(int right) const {
+  return static_cast<size_t>(std::max<long>((right - TextLeft()) / owner_.char_width_, 1));
 }
 
 bool EditorPane::PointToScreenCell(int x, int y, size_t* row, size_t* column) const {
@@ -147,10 +152,8 @@ void EditorPane::SetScrollBar(int bar, size_t max, size_t page, size_t pos) {
   // A burst of changes (keys held down) redraws the bar a few times a second, not once per change.
   const HWND control = bar == SB_VERT ? vbar_ : hbar_;
   SetScrollInfo(control, SB_CTL, &si, FALSE);
-  if (!bar_redraw_pending_) {
-    bar_redraw_pending_ = true;
-    SetTimer(hwnd(), kScrollBarTimer, kScrollBarDelayMs, nullptr);
-  }
+  if (!vbar_dirty_ && !hbar_dirty_) SetTimer(hwnd(), kScrollBarTimer, kScrollBarDelayMs, nullptr);
+  (bar == SB_VERT ? vbar_dirty_ : hbar_dirty_) = true;
 }
 
 void EditorPane::ScrollTo(size_t top_row, size_t left_column) {
@@ -199,32 +202,54 @@ void EditorPane::PlaceCaret() {
   const long y = (static_cast<long>(row) - static_cast<long>(top_row_)) * owner_.line_height_ + TopMargin();
   const long x =
       (static_cast<long>(view_.CaretColumn()) - static_cast<long>(left_column_)) * owner_.char_width_ + TextLeft();
-  // The caret is made again only when its shape changes: under some systems every caret call draws at once.
   const int width = view_.overwrite ? owner_.char_width_ : 2;
-  if (width != caret_width_ || owner_.line_height_ != caret_height_) {
+  const bool reshaped = width != caret_width_ || owner_.line_height_ != caret_height_;
+  const bool moved = x != caret_at_.x || y != caret_at_.y;
+  if (!reshaped && !moved) return;
+  InvalidateCaret();  // where it was
+  if (reshaped) {
     DestroyCaret();
     CreateCaret(hwnd(), nullptr, width, owner_.line_height_);
     caret_width_ = width;
     caret_height_ = owner_.line_height_;
-    caret_shown_ = false;
-  }
-  const bool visible = x >= TextLeft() && y >= TopMargin();
-  if (!visible && caret_shown_) {
-    HideCaret(hwnd());
-    caret_shown_ = false;
   }
   SetCaretPos(x, y);
-  if (visible && !caret_shown_) {
-    ShowCaret(hwnd());
-    caret_shown_ = true;
-  }
+  caret_at_ = {x, y};
+  // A moving caret stays on, as the system's does.
+  RestartCaretBlink();
+  InvalidateCaret();  // where it is now
   // The input method's window follows the caret only while it is composing: placing it costs a round
   // trip to the display on every caret move (a page down paid more for it than for its painting).
   if (composing_) PlaceImeWindow();
 }
 
+RECT EditorPane::CaretRect() const {
+  return {caret_at_.x, caret_at_.y, caret_at_.x + caret_width_, caret_at_.y + caret_height_};
+}
+
+bool EditorPane::CaretDrawn() const {
+  return has_caret_ && caret_blink_on_ && caret_width_ > 0 && caret_at_.x >= TextLeft() && caret_at_.y >= TopMargin();
+}
+
+// Only the caret's cells are painted again, unless the whole view is waiting for its paint anyway.
+void EditorPane::InvalidateCaret() {
+  if (!hwnd() || repaint_pending_ || caret_width_ == 0) return;
+  const RECT r = CaretRect();
+  InvalidateRect(hwnd(), &r, FALSE);
+}
+
+void EditorPane::RestartCaretBlink() {
+  caret_blink_on_ = true;
+  const UINT blink = GetCaretBlinkTime();
+  if (blink != 0 && blink != INFINITE) SetTimer(hwnd(), kCaretBlinkTimer, blink, nullptr);
+}
+
+// The whole view is invalidated once until it is painted: a key that scrolls and moves the caret asks
+// twice, and each ask is a round trip to the window system under some systems.
 void EditorPane::Repaint() {
-  if (hwnd()) InvalidateRect(hwnd(), nullptr, FALSE);
+  if (!hwnd() || repaint_pending_) return;
+  repaint_pending_ = true;
+  InvalidateRect(hwnd(), nullptr, FALSE);
 }
 
 void EditorPane::Scroll(int bar, int request) {
@@ -272,10 +297,9 @@ void EditorPane::ProcessKey(UINT vk, UINT shift) {
       ScrollTo(top_row_ > VisibleRows() ? top_row_ - VisibleRows() : 0, left_column_);
       v.MoveRows(-static_cast<long>(VisibleRows()), extend);
       break;
-    case VK_NEXT: {
+    case VK_NEXT:
       ScrollTo(top_row_ + VisibleRows(), left_column_);
-    }
-      { v.MoveRows(static_cast<long>(VisibleRows()), extend); }
+      v.MoveRows(static_cast<long>(VisibleRows()), extend);
       break;
     case VK_HOME: ctrl ? v.MoveDocumentStart(extend) : v.MoveRowStart(extend); break;
     case VK_END: ctrl ? v.MoveDocumentEnd(extend) : v.MoveRowEnd(extend); break;
@@ -480,6 +504,7 @@ LRESULT EditorPane::HandleMessageBatched(UINT message, WPARAM wparam, LPARAM lpa
   const int x = GET_X_LPARAM(lparam), y = GET_Y_LPARAM(lparam);
   switch (message) {
     case WM_PAINT: {
+      repaint_pending_ = false;  // what is invalidated from here on asks for a paint of its own
       PAINTSTRUCT ps;
       HDC dc = BeginPaint(hwnd(), &ps);
       Paint(dc, ps.rcPaint);
@@ -495,14 +520,17 @@ LRESULT EditorPane::HandleMessageBatched(UINT message, WPARAM wparam, LPARAM lpa
     case WM_SETFOCUS:
       owner_.Activate(this);
       has_caret_ = true;
+      caret_at_ = {-1, -1};
       UpdateCaret();
       if (owner_.events.enter) owner_.events.enter();
       return 0;
     case WM_KILLFOCUS:
+      InvalidateCaret();  // the drawn caret goes with the focus
       has_caret_ = false;
+      KillTimer(hwnd(), kCaretBlinkTimer);
       DestroyCaret();
       caret_width_ = caret_height_ = 0;
-      caret_shown_ = false;
+      caret_at_ = {-1, -1};
       return 0;
     case WM_GETDLGCODE: return DLGC_WANTALLKEYS | DLGC_WANTCHARS | DLGC_WANTARROWS | DLGC_WANTTAB;
     case WM_KEYDOWN: OnKeyDown(static_cast<UINT>(wparam)); return 0;
@@ -535,11 +563,18 @@ LRESULT EditorPane::HandleMessageBatched(UINT message, WPARAM wparam, LPARAM lpa
     case WM_LBUTTONDBLCLK: OnDoubleClick(x, y); return 0;
     case WM_MOUSEWHEEL: OnWheel(GET_WHEEL_DELTA_WPARAM(wparam)); return 0;
     case WM_TIMER:
+      if (wparam == kCaretBlinkTimer) {
+        caret_blink_on_ = !caret_blink_on_;
+        InvalidateCaret();
+        return 0;
+      }
       if (wparam != kScrollBarTimer) break;
       KillTimer(hwnd(), kScrollBarTimer);
-      bar_redraw_pending_ = false;
-      InvalidateRect(vbar_, nullptr, FALSE);
-      InvalidateRect(hbar_, nullptr, FALSE);
+      // Only a bar that changed is drawn again: drawing one costs dozens of round trips to the window
+      // system under some systems.
+      if (vbar_dirty_) InvalidateRect(vbar_, nullptr, FALSE);
+      if (hbar_dirty_) InvalidateRect(hbar_, nullptr, FALSE);
+      vbar_dirty_ = hbar_dirty_ = false;
       return 0;
     case WM_VSCROLL: Scroll(SB_VERT, LOWORD(wparam)); return 0;
     case WM_HSCROLL: Scroll(SB_HORZ, LOWORD(wparam)); return 0;

@@ -37,7 +37,11 @@ class EditorPane : public win::Window {
 
  private:
   LRESULT HandleMessageBatched(UINT message, WPARAM wparam, LPARAM lparam);
-  void PlaceCaret();  // moves the system caret to the view's caret now
+  void PlaceCaret();  // moves the caret to the view's caret now
+  RECT CaretRect() const;
+  bool CaretDrawn() const;  // whether the next paint shows the caret
+  void InvalidateCaret();
+  void RestartCaretBlink();
   // Geometry.
   int GutterWidth() const;
   int TopMargin() const;
@@ -48,6 +52,7 @@ class EditorPane : public win::Window {
   void PlaceScrollBars();
   size_t VisibleRows() const;
   size_t VisibleColumns() const;
+  size_t ColumnsWithin(int right) const;  // whole cells between the text's left edge and `right`
   bool PointToScreenCell(int x, int y, size_t* row, size_t* column) const;
   TextPos PosAtPoint(int x, int y) const;
 
@@ -56,7 +61,8 @@ class EditorPane : public win::Window {
   void PaintRuler(HDC dc, int width);
   void PaintRow(HDC dc, size_t screen_row, int y, int width);
   // Draws `text` from screen column `column` and leaves `column` after it.
-  void PaintText(HDC dc, std::string_view text, size_t& column, int y, const TextStyle& style, COLORREF back);
+  void PaintText(HDC dc, std::string_view text, size_t& column, int y, int right, const TextStyle& style,
+                 COLORREF back);
   void PaintLineNumber(HDC dc, const RowSpan& row, int y);
 
   // Input.
@@ -80,10 +86,15 @@ class EditorPane : public win::Window {
   HWND vbar_ = nullptr;
   HWND hbar_ = nullptr;
   static constexpr UINT_PTR kScrollBarTimer = 1;
+  static constexpr UINT_PTR kCaretBlinkTimer = 2;
   static constexpr UINT kScrollBarDelayMs = 100;
-  bool bar_redraw_pending_ = false;
-  // The paint's off-screen bitmap, kept while the size stays.
+  bool vbar_dirty_ = false, hbar_dirty_ = false;  // set but not yet drawn again
+  bool repaint_pending_ = false;                  // the whole view is invalidated and not yet painted
+  // The paint's off-screen bitmap, kept while the size stays, and the memory context it is drawn through,
+  // kept for the window's life: making a context asks the window system for the display each time.
   HBITMAP back_buffer_ = nullptr;
+  HDC back_dc_ = nullptr;
+  HGDIOBJ back_dc_bitmap_ = nullptr;  // the context's own bitmap, put back before it goes
   int back_width_ = 0, back_height_ = 0;
   size_t top_row_ = 0;
   size_t left_column_ = 0;
@@ -99,15 +110,18 @@ class EditorPane : public win::Window {
   void UseFore(HDC dc, COLORREF color);
   void UseBack(HDC dc, COLORREF color);
   DcState painted_;
+  // The caret is drawn by the paint, inverted over the text. The system caret is made and moved too, so that
+  // the input method and assistive tools find it, but never shown: showing it costs several round trips to
+  // the window system on every paint under some systems.
   bool has_caret_ = false;
-  bool caret_shown_ = false;
-  bool composing_ = false;
+  bool caret_blink_on_ = true;
+  bool composing_ = false;  // between WM_IME_STARTCOMPOSITION and WM_IME_ENDCOMPOSITION
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   int caret_batch_ = 0;       // messages being handled (a message may send others)
-  bool caret_dirty_ = false;  // the caret moved while a message was handled  // between WM_IME_STARTCOMPOSITION and
-                              // WM_IME_ENDCOMPOSITION
+  bool caret_dirty_ = false;  // the caret moved while a message was handled
   int caret_width_ = 0;
   int caret_height_ = 0;
+  POINT caret_at_{-1, -1};  // where the caret was last put; a page down leaves it where it was
   wchar_t high_surrogate_ = 0;
   SCROLLINFO last_vertical_{};
   SCROLLINFO last_horizontal_{};

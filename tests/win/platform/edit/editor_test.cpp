@@ -387,6 +387,44 @@ TEST_F(EditorTest, TheSecondViewShowsAndEditsTheSameLines) {
   EXPECT_EQ(editor.view_hwnd(), view);
 }
 
+// The view draws its own caret with the text; the system caret is kept at the same place for the input
+// method. Pixels are read back from the window after each paint.
+TEST_F(EditorTest, TheCaretIsDrawnWhereTheSystemCaretIsAndGoesWithTheFocus) {
+  editor.Lines().SetText("\r\n\r\n\r\n");
+  SetForegroundWindow(host_->hwnd());
+  SetFocus(view);
+  ASSERT_EQ(GetFocus(), view);
+  editor.SetCaret(2, 0);
+  auto paint_and_read = [&](POINT at) {
+    UpdateWindow(view);
+    HDC dc = GetDC(view);
+    const COLORREF pixel = GetPixel(dc, at.x, at.y);
+    ReleaseDC(view, dc);
+    return pixel;
+  };
+  POINT caret{};
+  ASSERT_TRUE(GetCaretPos(&caret));
+  const POINT at_caret{caret.x, caret.y + 4};
+  const POINT beside{caret.x + 40, caret.y + 4};  // the same blank row, away from the caret
+  const COLORREF background = paint_and_read(beside);
+  const COLORREF inverted = RGB(255 - GetRValue(background), 255 - GetGValue(background), 255 - GetBValue(background));
+  // Shown at once after a move, whatever the blink was doing.
+  EXPECT_EQ(paint_and_read(at_caret), inverted);
+  Key(VK_UP);
+  POINT moved{};
+  ASSERT_TRUE(GetCaretPos(&moved));
+  EXPECT_LT(moved.y, caret.y);
+  EXPECT_EQ(paint_and_read(at_caret), background) << "the old place is cleared";
+  EXPECT_EQ(paint_and_read({moved.x, moved.y + 4}), inverted);
+  // A blink turns it off and on again.
+  SendMessageW(view, WM_TIMER, 2, 0);
+  EXPECT_EQ(paint_and_read({moved.x, moved.y + 4}), background);
+  SendMessageW(view, WM_TIMER, 2, 0);
+  EXPECT_EQ(paint_and_read({moved.x, moved.y + 4}), inverted);
+  SetFocus(host_->hwnd());
+  EXPECT_EQ(paint_and_read({moved.x, moved.y + 4}), background) << "no caret without the focus";
+}
+
 TEST_F(EditorTest, InputMethodResultsAreInsertedAsShiftJis) {
   SetFocus(view);
   HIMC imc = ImmGetContext(view);
