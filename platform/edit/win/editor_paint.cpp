@@ -150,6 +150,9 @@ void EditorPane::PaintRow(HDC dc, size_t screen_row, int y, int width) {
   cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
   size_t span_index = 0;
   size_t column = DisplayColumn(shown, first, tab);
+  // Neighbouring pieces that look the same are drawn by one call: a call costs more than its characters.
+  size_t run_begin = visible_begin;
+  TextStyle run_style;
   for (size_t k = 0; k + 1 < cuts.size(); ++k) {
     const size_t a = cuts[k], b = cuts[k + 1];
     while (span_index < spans.size() && spans[span_index].end <= a) ++span_index;
@@ -158,8 +161,16 @@ void EditorPane::PaintRow(HDC dc, size_t screen_row, int y, int width) {
     if (hit && a >= hit->first && b <= hit->second) style.fore = p.hit.fore, style.back = p.hit.back;
     if (selected && a >= selected->first && b <= selected->second)
       style.fore = p.selection.fore, style.back = p.selection.back;
-    PaintText(dc, line.substr(a, b - a), column, y, width, style, Color(style.back, p.background));
+    if (k > 0 && !(style == run_style)) {
+      PaintText(dc, line.substr(run_begin, a - run_begin), column, y, width, run_style,
+                Color(run_style.back, p.background));
+      run_begin = a;
+    }
+    run_style = style;
   }
+  if (visible_end > run_begin)
+    PaintText(dc, line.substr(run_begin, visible_end - run_begin), column, y, width, run_style,
+              Color(run_style.back, p.background));
   widest_columns_ = std::max(widest_columns_, column + 8);
   if (visible_end != row.end) return;  // the row's end lies off to the right
   const int end_x = TextLeft() + (static_cast<int>(column) - static_cast<int>(left_column_)) * cell;
