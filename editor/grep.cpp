@@ -543,10 +543,7 @@ class GrepPool {
     while (next_emit_ < jobs_->size() && ready_[next_emit_].load(std::memory_order_acquire)) {
       GrepDone done = std::move(done_[next_emit_++]);
       for (std::string& line : done.lines) sink(std::move(line));
-      if (progress_ && done.searched) {
-        progress_->files.fetch_add(1, std::memory_order_relaxed);
-        progress_->hits.fetch_add(done.hits, std::memory_order_relaxed);
-      }
+      if (progress_ && done.searched) progress_->CountFile(done.hits);
     }
   }
 
@@ -631,10 +628,7 @@ bool RunGrep(FolderService& folders, FileSystem& files, const GrepRequest& reque
     for (const GrepJob& job : jobs) {
       if (progress && progress->cancel) return false;
       uint64_t found = 0;
-      if (SearchFile(work, job, bytes, sink, found) && progress) {
-        progress->files.fetch_add(1, std::memory_order_relaxed);
-        progress->hits.fetch_add(found, std::memory_order_relaxed);
-      }
+      if (SearchFile(work, job, bytes, sink, found) && progress) progress->CountFile(found);
     }
     jobs.clear();
   }

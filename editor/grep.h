@@ -87,6 +87,10 @@ struct GrepProgress {
   std::atomic<uint64_t> files{0};  // files searched
   std::atomic<uint64_t> hits{0};
   std::atomic<bool> cancel{false};
+  void CountFile(uint64_t found) {  // one more file searched, with its hits
+    files.fetch_add(1, std::memory_order_relaxed);
+    hits.fetch_add(found, std::memory_order_relaxed);
+  }
 };
 
 // One result line (Shift-JIS, without a line end).
