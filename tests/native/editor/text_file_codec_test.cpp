@@ -113,6 +113,29 @@ TEST(TextFileCodec, LargeTextsDecodeAsTheirPiecesDo) {
   }
 }
 
+// Each line of an EUC-JP text comes out as the line converter gives it, whatever characters it holds and
+// wherever they stand: JIS X 0212, half-width katakana, single high bytes, broken bytes that grow it.
+TEST(TextFileCodec, EucLinesDecodeAsTheLineConverterGivesThem) {
+  const std::string lines[] = {
+      kEuc + Hex("8fb0a1") + kEuc,          // JIS X 0212 in the middle
+      Hex("8fb0a1") + "ab" + Hex("8eb6"),   // at the start, then ASCII and a half-width katakana
+      kEuc + "\x80\xFF" + kEuc + "\xA1",    // single bytes, a broken byte at the end
+      kEuc + Hex("8e41") + "\xA1\xA1\xA1",  // broken bytes that grow the line
+      kEuc + Hex("8fb0"),                   // a JIS X 0212 character cut short
+  };
+  std::string file = kEuc + "\r\n", expected = kSjis + "\r\n";
+  for (const std::string& line : lines) {
+    file += line + "\n";
+    expected += EucToSjis(line) + "\n";
+    const LoadedText alone = DecodeTextFile(kEuc + "\r" + line);
+    EXPECT_EQ(alone.sjis, kSjis + "\r" + EucToSjis(line)) << "line " << &line - lines;
+  }
+  const LoadedText loaded = DecodeTextFile(file);
+  ASSERT_EQ(loaded.encoding.code, ckEuc);
+  EXPECT_EQ(loaded.sjis, expected);
+  ExpectLinesOfTheText(loaded, "EUC lines");
+}
+
 // A file decoded while it is read, in blocks of any size, gives what the whole file gives. The bytes not
 // read yet are line breaks, escapes and high bytes, so a decoder that looks past what it was told is in
 // goes wrong; a decoder that lags behind the reader is left the rest (a large rest in two parts).
