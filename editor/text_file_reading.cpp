@@ -27,13 +27,15 @@ void TextFileReading::Read() {
   std::exception_ptr failure;
   try {
     read = files_.ReadFileInBlocks(path_, bytes_, [this](char* data, std::size_t filled, std::size_t size) {
+      bool wake = false;
       {
         const std::lock_guard lock(mutex_);
         data_ = data;
         filled_ = filled;
         size_ = size;
+        wake = filled >= wanted_;
       }
-      changed_.notify_one();
+      if (wake) changed_.notify_one();
     });
   } catch (...) {
     failure = std::current_exception();
@@ -56,7 +58,11 @@ void TextFileReading::Decode() {
     std::size_t seen = 0;
     for (;;) {
       std::unique_lock lock(mutex_);
-      changed_.wait(lock, [&] { return over_ || filled_ > seen; });
+      if (!over_ && filled_ <= seen) {
+        // Caught up with the reader: woken again a step later (each wake-up costs), or at the end.
+        wanted_ = seen + kDecodeStep;
+        changed_.wait(lock, [&] { return over_ || filled_ >= wanted_; });
+      }
       if (over_) {
         if (!read_) return;
         break;

@@ -4,6 +4,7 @@
 
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <exception>
 #include <mutex>
 #include <optional>
@@ -39,6 +40,7 @@ class TextFileReading {
   char* data_ = nullptr;
   std::size_t filled_ = 0, size_ = 0;
   bool over_ = false, read_ = false;
+  std::size_t wanted_ = SIZE_MAX;  // the decoding waits until this much is read
   std::exception_ptr read_failure_;
   std::string bytes_;  // the reader's until the read is over, then the decoder's
   std::optional<LoadedText> result_;
