@@ -1,6 +1,7 @@
 // Text files as the text face loads and saves them (see text_file_codec.h).
 #include "editor/text_file_codec.h"
 
+#include <algorithm>
 #include <cstring>
 #include <exception>
 #include <thread>
@@ -101,33 +102,39 @@ void AppendUtf16(std::string& out, std::u16string_view text, bool big_endian) {
   }
 }
 
-// The code a file is decided as, from the verdicts of its deciding lines: the first kFileCodeLines lines,
-// or, when they hold no 8-bit text, the kFileCodeLines lines from the first one that does.
-CodeKind DecideCode(std::string_view text) {
-  CodeKind code = ckAscii;
-  std::size_t index = 0;
-  std::size_t first = 0, last = 0;  // the bytes of the lines that had a verdict
-  bool decided_any = false;
-  std::size_t limit = kFileCodeLines;
-  LineWalk walk(text);
-  for (LineSpan line; index < limit && walk.Next(line);) {
+// The code a file is decided as, from the verdicts of its deciding lines fed one after another: the first
+// kFileCodeLines lines, or, when they hold no 8-bit text, the kFileCodeLines lines from the first one
+// that does.
+class CodeDecision {
+ public:
+  bool Complete() const { return index_ >= limit_; }
+  void Take(std::string_view text, const LineSpan& line) {
     const CodeKind verdict = DetectLineCode(text.substr(line.begin, line.end - line.begin));
-    code = NextFileCode(code, verdict);
+    code_ = NextFileCode(code_, verdict);
     if (verdict != ckAscii) {
-      if (!decided_any) {
-        first = line.begin;
-        if (index >= static_cast<std::size_t>(kFileCodeLines)) limit = index + kFileCodeLines;
+      if (!decided_any_) {
+        first_ = line.begin;
+        if (index_ >= static_cast<std::size_t>(kFileCodeLines)) limit_ = index_ + kFileCodeLines;
       }
-      decided_any = true;
-      last = line.end;
-    } else if (!decided_any && index + 1 == limit) {
-      ++limit;  // nothing decided yet: the window moves on
+      decided_any_ = true;
+      last_ = line.end;
+    } else if (!decided_any_ && index_ + 1 == limit_) {
+      ++limit_;  // nothing decided yet: the window moves on
     }
-    ++index;
+    ++index_;
   }
-  if (code == ckUnsure && AllEuc(text.substr(first, last - first))) code = ckEuc;
-  return code;
-}
+  // `text` holds the deciding lines as they were read.
+  CodeKind Result(std::string_view text) const {
+    return code_ == ckUnsure && AllEuc(text.substr(first_, last_ - first_)) ? ckEuc : code_;
+  }
+
+ private:
+  CodeKind code_ = ckAscii;
+  std::size_t index_ = 0;
+  std::size_t first_ = 0, last_ = 0;  // the bytes of the lines that had a verdict
+  bool decided_any_ = false;
+  std::size_t limit_ = kFileCodeLines;
+};
 
 }  // namespace
 
@@ -183,25 +190,31 @@ CodeKind LineSourceCode(std::string_view line, CodeKind file_code) {
   return ckAscii;
 }
 
-// Where a second thread takes over a large text: just after the first LF past its middle, so that
-// each part holds whole lines. No split (the text's size) for a small text or one without such a LF.
+// Where a second thread takes over the rest of a large text, [from, n): just after the first LF past
+// the rest's middle, so that each part holds whole lines. No split (the text's size) for a small rest or
+// one without such a LF.
 constexpr std::size_t kSmallestSplitText = std::size_t{4} << 20;
 
-std::size_t SplitPoint(std::string_view text) {
-  if (text.size() < kSmallestSplitText || std::thread::hardware_concurrency() < 2) return text.size();
-  const std::size_t lf = FindByte(text, '\n', text.size() / 2);
+std::size_t SplitPoint(std::string_view text, std::size_t from) {
+  const std::size_t rest = text.size() - from;
+  if (rest < kSmallestSplitText || std::thread::hardware_concurrency() < 2) return text.size();
+  const std::size_t lf = FindByte(text, '\n', from + rest / 2);
   return lf == std::string_view::npos ? text.size() : lf + 1;
 }
 
-// One part of a text, [begin, end), decoded on its own: converted lines are written over the part
-// itself, behind the line being read (Shift-JIS is never longer than the EUC-JP or JIS it comes from,
-// so a large text needs no second buffer of its size). A line that would overtake the reading (broken
-// bytes each become a two-byte geta mark) moves the rest of the part into a buffer of its own. The
-// lines are noted on the way, so that the editing control need not split the text again; their places
-// count from the part's start.
+// One part of a text, from `begin` on, decoded on its own and in steps as its lines come in: converted
+// lines are written over the part itself, behind the line being read (Shift-JIS is never longer than the
+// EUC-JP or JIS it comes from, so a large text needs no second buffer of its size). A line that would
+// overtake the reading (broken bytes each become a two-byte geta mark) moves the rest of the part into a
+// buffer of its own. The lines are noted on the way, so that the editing control need not split the text
+// again; their places count from the part's start.
 struct DecodedPart {
-  std::size_t begin = 0, end = 0;
+  std::size_t begin = 0;
+  std::size_t room = 0;   // the bytes the part will hold, as far as known
+  std::size_t next = 0;   // where the next line starts, from `begin`
   std::size_t write = 0;  // in place: the part's decoded bytes are [begin, begin + write)
+  // The next byte that may make a line's verdict JIS or EUC-JP: found once for all the lines before it.
+  std::size_t candidate = 0;
   bool moved_out = false;
   std::string out;  // moved out: the part's decoded bytes
   edit::TextLines::Index lines;
@@ -212,21 +225,23 @@ struct DecodedPart {
   }
 };
 
-void DecodePart(char* const data, CodeKind code, DecodedPart& part, std::size_t reserve_lines) {
-  const std::string_view text(data + part.begin, part.end - part.begin);
+// Decodes the part's lines from where it stopped up to `end` (a place in `data`): the bytes before `end`
+// are whole lines, the last of which has no line end only at the end of the text.
+void DecodeLines(char* const data, CodeKind code, DecodedPart& part, std::size_t end) {
+  const std::string_view text(data + part.begin, end - part.begin);
   char* const base = data + part.begin;
   std::string converted;  // one line
-  part.lines.Reserve(reserve_lines);
-  // The next byte that may make a line's verdict JIS or EUC-JP: found once for all the lines before it.
-  std::size_t candidate = 0;
+  if (part.lines.size() == 0) part.lines.Reserve(part.room / 32 + 1);
   const bool every_line = code == ckEuc;
-  LineWalk walk(text);
+  LineWalk walk(text, part.next);
   for (LineSpan line; walk.Next(line);) {
     const std::string_view original = text.substr(line.begin, line.end - line.begin);
     const std::string_view line_end = text.substr(line.end, line.next - line.end);
-    if (!every_line && candidate < line.begin)
-      candidate = FindByteOrFrom(text, kVerdictEscape, kVerdictHighBytes, line.begin);
-    const CodeKind from = every_line || candidate < line.end ? LineSourceCode(original, code) : ckAscii;
+    if (!every_line && part.candidate < line.begin) {
+      part.candidate = FindByteOrFrom(text, kVerdictEscape, kVerdictHighBytes, line.begin);
+      if (part.candidate == std::string_view::npos) part.candidate = text.size();  // none before `end`
+    }
+    const CodeKind from = every_line || part.candidate < line.end ? LineSourceCode(original, code) : ckAscii;
     std::string_view decoded = original;
     if (from != ckAscii) {
       converted.clear();
@@ -234,7 +249,7 @@ void DecodePart(char* const data, CodeKind code, DecodedPart& part, std::size_t 
       decoded = converted;
     }
     if (!part.moved_out && part.write + decoded.size() + line_end.size() > line.next) {
-      part.out.reserve(text.size() + text.size() / 8);
+      part.out.reserve(std::max(part.room, text.size()) + part.room / 8);
       part.out.assign(base, part.write);
       part.moved_out = true;
     }
@@ -249,55 +264,170 @@ void DecodePart(char* const data, CodeKind code, DecodedPart& part, std::size_t 
     } else {
       part.write = line.next;
     }
+    part.next = line.next;
   }
+}
+
+// The end of the whole lines among the bytes read, [0, filled), looked for among those that came in
+// after `before` (what was read the last time) and after `cut` (the end found then): after the last LF,
+// or after the last CR whose next byte is in (and is no LF, else that LF would be the last).
+std::size_t WholeLinesEnd(const char* data, std::size_t cut, std::size_t before, std::size_t filled) {
+  const std::size_t low = std::max(cut, before > 0 ? before - 1 : 0);
+  for (std::size_t i = filled; i > low; --i) {
+    if (data[i - 1] == '\n' || (data[i - 1] == '\r' && i < filled)) return i;
+  }
+  return cut;
+}
+
+// Whether [at, filled) can still be the start of well-formed UTF-8 text; `at` moves on over the
+// sequences that are whole. A sequence cut short by the end of what is read does not count against it.
+bool Utf8SoFar(const Byte* s, std::size_t filled, std::size_t& at) {
+  while (at < filled) {
+    if (s[at] < 0x80) {
+      ++at;
+      continue;
+    }
+    const std::size_t length = Utf8Sequence(s, filled, at);
+    if (length == 0) return at + 4 > filled;
+    at += length;
+  }
+  return true;
 }
 
 }  // namespace
 
-// A large text is decoded in two parts at once, one on a second thread: each holds whole lines, and the
-// second's bytes and lines are then joined to the first's.
-DecodedJapanese DecodeJapanese(std::string bytes) {
-  DecodedJapanese result;
-  result.code = DecideCode(bytes);
-  const std::size_t n = bytes.size();
-  char* const data = bytes.data();
-  const std::size_t split = SplitPoint(bytes);
-  DecodedPart first{.begin = 0, .end = split}, second{.begin = split, .end = n};
-  if (split < n) {
-    std::exception_ptr failed;
-    std::thread helper([&] {
-      try {
-        DecodePart(data, result.code, second, (n - split) / 32 + 1);
-      } catch (...) {
-        failed = std::current_exception();
-      }
-    });
-    try {
-      DecodePart(data, result.code, first, n / 32 + 1);
-    } catch (...) {
-      helper.join();
-      throw;
-    }
-    helper.join();
-    if (failed) std::rethrow_exception(failed);
-  } else {
-    DecodePart(data, result.code, first, n / 32 + 1);
+struct TextFileDecoder::State {
+  // Where the file stands: not known yet not to be Unicode, its deciding lines being read, its lines
+  // being decoded, or left for DecodeTextFile once it is all in (a Unicode file).
+  enum class Stage { kUnicode, kDeciding, kDecoding, kWhole };
+
+  char* data;
+  std::size_t size;  // the bytes expected
+  Stage stage = Stage::kUnicode;
+  std::size_t filled = 0;    // the bytes read so far
+  std::size_t utf8_at = 0;   // the bytes before it are well-formed UTF-8
+  std::size_t cut = 0;       // the end of the whole lines read so far
+  std::size_t deciding = 0;  // where the next deciding line starts
+  CodeDecision decision;
+  CodeKind code = ckAscii;
+  TextLineEnd line_end = TextLineEnd::kCrLf;
+  DecodedPart part;
+
+  // The code is decided by the lines of `text`, whose bytes are still as read.
+  void StartDecoding(std::string_view text) {
+    code = decision.Result(text);
+    line_end = DetectLineEnd(text);
+    stage = Stage::kDecoding;
+    part.room = size;
   }
-  const std::size_t joined = first.size() + second.size();
-  result.lines = std::move(first.lines);
-  result.lines.Append(second.lines, first.size());
-  // A text that ends with a line end has an empty last line.
-  if (bytes.empty() || bytes.back() == '\n' || bytes.back() == '\r') result.lines.Add(joined, 0, edit::LineEnd::kNone);
-  if (!first.moved_out && !second.moved_out) {
-    if (second.write > 0 && first.write != split) std::memmove(data + first.write, data + split, second.write);
-    bytes.resize(joined);
-    result.sjis = std::move(bytes);
+
+  // The rest, once everything is in: the deciding lines still missing, then the lines not decoded yet,
+  // a large rest in two parts at once (one on a second thread), the second's bytes and lines then joined
+  // to the first's.
+  DecodedJapanese Finish(std::string bytes) {
+    data = bytes.data();  // a short text's bytes move with it
+    const std::size_t n = bytes.size();
+    const std::string_view text = bytes;
+    if (stage != Stage::kDecoding) {
+      LineWalk walk(text, deciding);
+      for (LineSpan line; !decision.Complete() && walk.Next(line);) decision.Take(text, line);
+      StartDecoding(text);
+    }
+    DecodedJapanese result;
+    result.code = code;
+    const std::size_t split = SplitPoint(text, part.next);
+    DecodedPart& first = part;
+    DecodedPart second{.begin = split, .room = n - split};
+    if (split < n) {
+      std::exception_ptr failed;
+      std::thread helper([&] {
+        try {
+          DecodeLines(data, code, second, n);
+        } catch (...) {
+          failed = std::current_exception();
+        }
+      });
+      try {
+        DecodeLines(data, code, first, split);
+      } catch (...) {
+        helper.join();
+        throw;
+      }
+      helper.join();
+      if (failed) std::rethrow_exception(failed);
+    } else {
+      DecodeLines(data, code, first, n);
+    }
+    const std::size_t joined = first.size() + second.size();
+    result.lines = std::move(first.lines);
+    result.lines.Append(second.lines, first.size());
+    // A text that ends with a line end has an empty last line.
+    if (n == 0 || bytes.back() == '\n' || bytes.back() == '\r') result.lines.Add(joined, 0, edit::LineEnd::kNone);
+    if (!first.moved_out && !second.moved_out) {
+      if (second.write > 0 && first.write != split) std::memmove(data + first.write, data + split, second.write);
+      bytes.resize(joined);
+      result.sjis = std::move(bytes);
+      return result;
+    }
+    std::string out = first.moved_out ? std::move(first.out) : std::string(first.bytes(data));
+    out.append(second.bytes(data));
+    result.sjis = std::move(out);
     return result;
   }
-  std::string out = first.moved_out ? std::move(first.out) : std::string(first.bytes(data));
-  out.append(second.bytes(data));
-  result.sjis = std::move(out);
-  return result;
+};
+
+DecodedJapanese DecodeJapanese(std::string bytes) {
+  TextFileDecoder::State state{
+      .data = bytes.data(), .size = bytes.size(), .stage = TextFileDecoder::State::Stage::kDeciding};
+  return state.Finish(std::move(bytes));
+}
+
+TextFileDecoder::TextFileDecoder(char* data, std::size_t size)
+    : state_(std::make_unique<State>(State{.data = data, .size = size})) {}
+
+TextFileDecoder::~TextFileDecoder() = default;
+
+void TextFileDecoder::Advance(std::size_t filled) {
+  using Stage = State::Stage;
+  State& s = *state_;
+  if (s.stage == Stage::kWhole || filled <= s.filled) return;
+  const std::size_t before = s.filled;
+  s.filled = filled;
+  if (s.stage == Stage::kUnicode) {
+    // A mark, or a text that is UTF-8 as far as it is read, waits for the whole file.
+    if (filled < 3) return;
+    const std::string_view start(s.data, 3);
+    if (start.starts_with("\xFF\xFE") || start.starts_with("\xFE\xFF") || start == "\xEF\xBB\xBF") {
+      s.stage = Stage::kWhole;
+      return;
+    }
+    if (Utf8SoFar(reinterpret_cast<const Byte*>(s.data), filled, s.utf8_at)) return;
+    s.stage = Stage::kDeciding;
+  }
+  s.cut = WholeLinesEnd(s.data, s.cut, before, filled);
+  const std::string_view text(s.data, s.cut);
+  if (s.stage == Stage::kDeciding) {
+    LineWalk walk(text, s.deciding);
+    for (LineSpan line; !s.decision.Complete() && walk.Next(line);) {
+      s.decision.Take(text, line);
+      s.deciding = line.next;
+    }
+    if (!s.decision.Complete()) return;
+    s.StartDecoding(text);
+  }
+  DecodeLines(s.data, s.code, s.part, s.cut);
+}
+
+LoadedText TextFileDecoder::Finish(std::string bytes) {
+  State& s = *state_;
+  if (s.stage == State::Stage::kUnicode || s.stage == State::Stage::kWhole) return DecodeTextFile(std::move(bytes));
+  LoadedText loaded;
+  DecodedJapanese japanese = s.Finish(std::move(bytes));
+  loaded.encoding.line_end = s.line_end;
+  loaded.sjis = std::move(japanese.sjis);
+  loaded.lines = std::move(japanese.lines);
+  loaded.encoding.code = japanese.code;
+  return loaded;
 }
 
 namespace {

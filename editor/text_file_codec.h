@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -58,6 +59,30 @@ DecodedJapanese DecodeJapanese(std::string bytes);
 
 // The whole file: Unicode forms first, then the Japanese codes.
 LoadedText DecodeTextFile(std::string bytes);
+
+// Decodes a file while it is still being read. The reader fills a buffer from its start and tells how far
+// it got; once the file's code is known, the whole lines read by then are decoded at once (over the bytes
+// read, in place), so that little is left when the last bytes land. A file that may still be Unicode
+// waits for its end.
+class TextFileDecoder {
+ public:
+  // `data` is the buffer being filled, with room for the `size` bytes the file is expected to hold.
+  TextFileDecoder(char* data, std::size_t size);
+  ~TextFileDecoder();
+  TextFileDecoder(const TextFileDecoder&) = delete;
+  TextFileDecoder& operator=(const TextFileDecoder&) = delete;
+
+  // The bytes [0, filled) of the buffer are read; `filled` never goes back.
+  void Advance(std::size_t filled);
+  // Everything is read: `bytes` holds the buffer's bytes as the last Advance left them, followed by the
+  // rest of the file (the buffer itself, moved). Gives what DecodeTextFile gives for the file as read.
+  LoadedText Finish(std::string bytes);
+
+  struct State;
+
+ private:
+  std::unique_ptr<State> state_;
+};
 
 // The text read as `form` whatever it looks like ("エンコード"): Shift-JIS as it is, EUC-JP and JIS line by
 // line, UTF-8 and UTF-16 (little-endian unless marked big-endian) without their marks.

@@ -2,6 +2,8 @@
 // tests use an in-memory one. Paths are UTF-8 Windows paths.
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,6 +23,16 @@ class FileSystem {
     std::optional<std::string> read = ReadFile(path);
     if (!read) return false;
     bytes = std::move(*read);
+    return true;
+  }
+  // The same, block by block, for a reader that works on the bytes while the rest is read: after each
+  // block, `arrived(data, filled, size)` with the bytes [0, filled) of the file in `data`, which has room
+  // for the `size` bytes the file holds and stays where it is (it is `bytes.data()`) until the read is
+  // over. False (`bytes` then unspecified) when the file cannot be read.
+  virtual bool ReadFileInBlocks(std::string_view path, std::string& bytes,
+                                const std::function<void(char* data, size_t filled, size_t size)>& arrived) {
+    if (!ReadFileInto(path, bytes)) return false;
+    if (!bytes.empty()) arrived(bytes.data(), bytes.size(), bytes.size());
     return true;
   }
   // Writes to a temporary file beside `path` and renames it over the old file, so a crash never leaves

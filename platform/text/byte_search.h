@@ -46,7 +46,12 @@ bool FindEachBytes(std::string_view text, std::span<const std::string_view> patt
 // lines costs one pass over it, not a call per line. Inline, as it runs once per line.
 class LineBreakScanner {
  public:
-  explicit LineBreakScanner(std::string_view text) : base_(text.data()), n_(text.size()) { Load(); }
+  // From `from` on: the breaks before it are never given.
+  explicit LineBreakScanner(std::string_view text, size_t from = 0)
+      : base_(text.data()), n_(text.size()), block_(from - from % kBlock) {
+    Load();
+    if (block_ < n_) mask_ &= ~0u << (from - block_);
+  }
   // The next CR or LF after the previous one; npos when there is none.
   size_t Next() {
     while (mask_ == 0) {
@@ -94,10 +99,11 @@ struct LineSpan {
 
 // The lines of a text one after another, split at CR LF, LF or CR in one pass over it; a text that ends
 // with a break gives no empty line after it. The bytes before the line given last may be written over
-// (a decoder converting in place): only those after it are looked at.
+// (a decoder converting in place): only those after it are looked at. A walk may start at the beginning
+// of any line.
 class LineWalk {
  public:
-  explicit LineWalk(std::string_view text) : text_(text), scanner_(text) {}
+  explicit LineWalk(std::string_view text, size_t from = 0) : text_(text), scanner_(text, from), at_(from) {}
   [[gnu::always_inline]] bool Next(LineSpan& line) {
     const size_t n = text_.size();
     if (at_ >= n) return false;

@@ -14,6 +14,19 @@ namespace {
 
 bool WriteAll(HANDLE file, std::string_view bytes) { return win::WriteAll(file, bytes.data(), bytes.size()); }
 
+// Opens a file for reading from start to end; `size` is its size, which a string can hold.
+bool OpenToRead(std::string_view path, win::UniqueFile& file, size_t& size) {
+  file.reset(CreateFileW(win::WidePath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                         OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+  if (!file) return false;
+  LARGE_INTEGER length{};
+  if (!GetFileSizeEx(file.get(), &length) || length.QuadPart < 0 ||
+      static_cast<unsigned long long>(length.QuadPart) > std::string().max_size())
+    return false;
+  size = static_cast<size_t>(length.QuadPart);
+  return true;
+}
+
 class Win32FileSystem final : public FileSystem {
  public:
   std::optional<std::string> ReadFile(std::string_view path) override {
@@ -23,14 +36,10 @@ class Win32FileSystem final : public FileSystem {
   }
 
   bool ReadFileInto(std::string_view path, std::string& bytes) override {
-    win::UniqueFile file(CreateFileW(win::WidePath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                     nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-    if (!file) return false;
-    LARGE_INTEGER size{};
-    if (!GetFileSizeEx(file.get(), &size) || size.QuadPart < 0 ||
-        static_cast<unsigned long long>(size.QuadPart) > std::string().max_size())
-      return false;
-    bytes.resize(static_cast<size_t>(size.QuadPart));
+    win::UniqueFile file;
+    size_t size = 0;
+    if (!OpenToRead(path, file, size)) return false;
+    bytes.resize(size);
     size_t done = 0;
     while (done < bytes.size()) {
       const DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, 1u << 30));
@@ -40,6 +49,30 @@ class Win32FileSystem final : public FileSystem {
       done += got;
     }
     bytes.resize(done);
+    return true;
+  }
+
+  // In blocks small enough for the first to come in soon; the buffer is reserved whole, so that it never
+  // moves, and each block zero-filled only just before it is read into.
+  bool ReadFileInBlocks(std::string_view path, std::string& bytes,
+                        const std::function<void(char* data, size_t filled, size_t size)>& arrived) override {
+    constexpr size_t kBlock = size_t{2} << 20;
+    win::UniqueFile file;
+    size_t size = 0;
+    if (!OpenToRead(path, file, size)) return false;
+    bytes.clear();
+    bytes.reserve(size);
+    size_t done = 0;
+    while (done < size) {
+      const size_t chunk = std::min(size - done, kBlock);
+      bytes.resize(done + chunk);
+      DWORD got = 0;
+      if (!::ReadFile(file.get(), bytes.data() + done, static_cast<DWORD>(chunk), &got, nullptr)) return false;
+      done += got;
+      bytes.resize(done);
+      if (got == 0) break;  // the file shrank while we read it
+      arrived(bytes.data(), done, size);
+    }
     return true;
   }
 

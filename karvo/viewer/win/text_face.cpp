@@ -6,8 +6,8 @@
 #include <shellapi.h>
 
 #include <algorithm>
-#include <future>
 
+#include "editor/text_file_reading.h"
 #include "editor/win/editor_keys_dialog.h"
 #include "editor/win/grep_dialog.h"
 #include "editor/win/print_text.h"
@@ -512,15 +512,14 @@ bool TextFace::OpenInEditor(std::string path) {
 }
 
 bool TextFace::OpenText(const std::string& path, bool editing) {
-  // A large file is read while the face is put up, on a thread of its own.
-  std::future<std::optional<std::string>> reading =
-      std::async(std::launch::async, [this, path] { return files_.ReadFile(path); });
+  // A large file is read and decoded while the face is put up, on threads of their own.
+  TextFileReading reading(files_, path);
   Show(editing);
   file_path_ = path;
   // The type first: its settings then apply to an empty text, not to a whole file.
   editor().Lines().SetText({});
   SelectType(ChooseType(type_settings_, path));
-  if (!LoadText(reading.get())) {
+  if (!LoadText(reading.Take())) {
     form_.AppendLog(viewer_texts::kCannotOpen);
     ReturnToFiler();
     return false;
@@ -556,9 +555,9 @@ void TextFace::NewEdit() {
   editor().SetFocus();
 }
 
-bool TextFace::LoadText(std::optional<std::string> bytes) {
-  if (!bytes) return false;
-  LoadedText loaded = DecodeTextFile(std::move(*bytes));
+bool TextFace::LoadText(std::optional<LoadedText> decoded) {
+  if (!decoded) return false;
+  LoadedText& loaded = *decoded;
   encoding_ = loaded.encoding;
   lossless_ = loaded.lossless;
   view_code_ = ViewCodeFor(encoding_);

@@ -56,8 +56,8 @@ class TextFace final : public TextFaceRole {
   void NewEdit();
   // Leaves the text face, asking first when the text is modified; false when the user stays.
   bool ReturnToFiler();
-  bool LoadText(std::optional<std::string> bytes);  // the bytes of the file, or none when it could not be read
-  void StartEditing();                              // "E" while viewing
+  bool LoadText(std::optional<LoadedText> decoded);  // the decoded file, or none when it could not be read
+  void StartEditing();                               // "E" while viewing
   bool Save();
   bool SaveAs();
   bool SaveTo(const std::string& path);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "tests/native/editor/hex.h"
@@ -108,6 +110,96 @@ TEST(TextFileCodec, LargeTextsDecodeAsTheirPiecesDo) {
     ASSERT_EQ(loaded.sjis.size(), expected.size());
     EXPECT_TRUE(loaded.sjis == expected);
     ExpectLinesOfTheText(loaded, "large");
+  }
+}
+
+// Each line of an EUC-JP text comes out as the line converter gives it, whatever characters it holds and
+// wherever they stand: JIS X 0212, half-width katakana, single high bytes, broken bytes that grow it.
+TEST(TextFileCodec, EucLinesDecodeAsTheLineConverterGivesThem) {
+  const std::string lines[] = {
+      kEuc + Hex("8fb0a1") + kEuc,          // JIS X 0212 in the middle
+      Hex("8fb0a1") + "ab" + Hex("8eb6"),   // at the start, then ASCII and a half-width katakana
+      kEuc + "\x80\xFF" + kEuc + "\xA1",    // single bytes, a broken byte at the end
+      kEuc + Hex("8e41") + "\xA1\xA1\xA1",  // broken bytes that grow the line
+      kEuc + Hex("8fb0"),                   // a JIS X 0212 character cut short
+  };
+  std::string file = kEuc + "\r\n", expected = kSjis + "\r\n";
+  for (const std::string& line : lines) {
+    file += line + "\n";
+    expected += EucToSjis(line) + "\n";
+    const LoadedText alone = DecodeTextFile(kEuc + "\r" + line);
+    EXPECT_EQ(alone.sjis, kSjis + "\r" + EucToSjis(line)) << "line " << &line - lines;
+  }
+  const LoadedText loaded = DecodeTextFile(file);
+  ASSERT_EQ(loaded.encoding.code, ckEuc);
+  EXPECT_EQ(loaded.sjis, expected);
+  ExpectLinesOfTheText(loaded, "EUC lines");
+}
+
+// A file decoded while it is read, in blocks of any size, gives what the whole file gives. The bytes not
+// read yet are line breaks, escapes and high bytes, so a decoder that looks past what it was told is in
+// goes wrong; a decoder that lags behind the reader is left the rest (a large rest in two parts).
+LoadedText DecodeWhileReading(const std::string& file, const std::vector<std::size_t>& blocks, std::size_t advances) {
+  std::string buffer(file.size() + 7, '\0');
+  const std::string junk = "\r\n\x1B$B\xF0\xA4\r";
+  for (std::size_t i = 0; i < buffer.size(); ++i) buffer[i] = junk[i % junk.size()];
+  TextFileDecoder decoder(buffer.data(), buffer.size());
+  std::size_t filled = 0;
+  for (std::size_t k = 0; filled < file.size(); ++k) {
+    const std::size_t block = std::min(blocks[k % blocks.size()], file.size() - filled);
+    file.copy(buffer.data() + filled, block, filled);
+    filled += block;
+    if (k < advances) decoder.Advance(filled);
+  }
+  buffer.resize(filled);  // the file was shorter than the room made for it
+  return decoder.Finish(std::move(buffer));
+}
+
+TEST(TextFileCodec, AFileDecodedWhileItIsReadIsDecodedAsAWhole) {
+  const std::string large_euc = Repeat(kEuc + "\xA1", 3, "\r") + Repeat(kEuc + Hex("8eb6"), 300000, "\n");
+  const std::string large_sjis = Repeat(kSjis, 100) + Repeat("\x1B$B0!\x1B(B" + kEuc, 250000, "\r\n");
+  const struct {
+    const char* what;
+    std::string file;
+  } files[] = {
+      {"Shift-JIS", "a\r\n" + kSjis + "\r\n" + kEuc + "\r" + kJis + "\n"},
+      {"EUC-JP, broken bytes growing the text", Repeat(kEuc, 3) + "\xA1\n\xA1\xA1\xA1\rb\r"},
+      {"JIS, a line judged binary", "\a" + kJis + "\r\n" + kJis},
+      {"EUC after 150 plain lines", Repeat("x", 150) + kEuc},
+      {"undecided, all EUC", Repeat(kEucHiragana, 3, "\r")},
+      {"lone CRs and CR LFs", "\r\r\n\r" + kSjis + "\r\n\r"},
+      {"no line break", kEuc + kEuc},
+      {"UTF-8", Repeat(kUtf8, 5)},
+      {"UTF-8, broken at its end", Repeat(kUtf8, 5) + "\xE6"},
+      {"UTF-16 with its mark", Hex("fffee5652c670d000a00")},
+      {"UTF-8 with its mark", "\xEF\xBB\xBF" + kUtf8},
+      {"plain", Repeat("abc", 4)},
+      {"short", "\x93"},
+      {"empty", ""},
+      {"large EUC-JP", large_euc},
+      {"large Shift-JIS with JIS and EUC-JP lines", large_sjis},
+  };
+  const struct {
+    std::vector<std::size_t> blocks;
+    std::size_t advances;
+  } readings[] = {
+      {{1}, SIZE_MAX}, {{3, 1, 16, 5}, SIZE_MAX}, {{65536 + 3}, SIZE_MAX}, {{1u << 20}, 2}, {{7}, 1}, {{1}, 0},
+  };
+  for (const auto& f : files) {
+    const LoadedText whole = DecodeTextFile(f.file);
+    for (const auto& reading : readings) {
+      if (f.file.size() > 100000 && reading.blocks[0] < 65536) continue;
+      const LoadedText read = DecodeWhileReading(f.file, reading.blocks, reading.advances);
+      const std::string what = std::string(f.what) + ", blocks of " + std::to_string(reading.blocks[0]);
+      ASSERT_TRUE(read.sjis == whole.sjis) << what;
+      EXPECT_EQ(read.encoding.code, whole.encoding.code) << what;
+      EXPECT_EQ(read.encoding.unicode, whole.encoding.unicode) << what;
+      EXPECT_EQ(read.encoding.bom, whole.encoding.bom) << what;
+      EXPECT_EQ(read.encoding.line_end, whole.encoding.line_end) << what;
+      EXPECT_EQ(read.lossless, whole.lossless) << what;
+      EXPECT_EQ(read.lines.size(), whole.lines.size()) << what;
+      ExpectLinesOfTheText(read, what.c_str());
+    }
   }
 }
 
