@@ -2,18 +2,20 @@
 #include "archivers/operations.h"
 
 #include <algorithm>
+#include <optional>
 #include <set>
 
+#include "archivers/background_writer.h"
 #include "archivers/safe_path.h"
 
 namespace karvo::arc {
 
-bool FileSink::Write(const void* data, std::size_t size) {
+bool LimitedSink::Write(const void* data, std::size_t size) {
   if (size > limit_ - written_ || written_ > limit_) {
     over_limit_ = true;
     return false;
   }
-  if (!file_.Write(data, size)) return false;
+  if (!target_.Write(data, size)) return false;
   written_ += size;
   return true;
 }
@@ -42,6 +44,9 @@ const char* VerdictText(PathVerdict verdict) {
   }
 }
 
+// Writes the entries of a walk. Each file's data goes to a writing thread while the walk decodes the
+// next entry; everything the caller sees keeps the order of writing one file at a time: a file ends
+// (its progress or its failure) before anything about a later entry is reported, logged or made.
 class Extractor {
  public:
   Extractor(EngineFs& fs, const ExtractJob& job, Progress* progress, std::string& log)
@@ -49,16 +54,11 @@ class Extractor {
 
   int Visit(const Entry& entry, EntryData* data) {
     if (!EntrySelected(job_.patterns, entry.name)) return kOk;
-    if (entry.is_link) {
-      log_ += entry.name + ": link not extracted\r\n";
-      return kOk;
-    }
+    if (entry.is_link) return Note(entry.name + ": link not extracted", kOk);
     const SafePath safe = MakeSafePath(entry.name);
     if (!safe.Writable()) {
       if (safe.verdict == PathVerdict::kEmpty && entry.is_dir) return kOk;
-      log_ += entry.name + ": " + VerdictText(safe.verdict) + "\r\n";
-      Remember(kErrorInvalidPath);
-      return kOk;
+      return Note(entry.name + ": " + VerdictText(safe.verdict), kErrorInvalidPath);
     }
     std::vector<std::string> parts = safe.parts;
     if (!job_.use_paths) {
@@ -72,55 +72,78 @@ class Extractor {
       path = JoinFsPath(path, parts[i]);
     }
     if (job_.test_only) return Test(entry, data);
-    if (entry.is_dir) {
-      if (!EnsureFolder(path)) Remember(kErrorMakeDirectory);
-      return kOk;
-    }
+    const std::string& needed = entry.is_dir ? path : folder;
+    if (const int cancel = SettleBeforeFolder(needed); cancel != kOk) return cancel;
+    if (entry.is_dir) return EnsureFolder(path) ? kOk : Note("", kErrorMakeDirectory);
     if (!data) return kOk;
-    if (!EnsureFolder(folder)) {
-      Remember(kErrorMakeDirectory);
-      return kOk;
-    }
-    if (fs_.Stat(path).is_dir) {
-      log_ += entry.name + ": a folder of that name exists\r\n";
-      Remember(kErrorCannotWrite);
-      return kOk;
-    }
-    if (progress_ && !progress_->Report(Progress::kBegin, entry, path, 0)) return kErrorUserCancel;
-    const std::string temporary = PartFileName(path);
-    std::unique_ptr<OutFile> out = fs_.Create(temporary);
-    if (!out) {
-      Remember(kErrorCannotWrite);
-      return kOk;
-    }
-    FileSink sink(*out, entry.size);
-    int result = data->ReadAll(sink);
-    if (result == kOk && sink.Written() != entry.size) result = kErrorBrokenData;
-    // Time and name through the open file: no second open for either.
-    if (result == kOk) out->SetTime(entry.mtime);
-    const bool moved = result == kOk && out->MoveTo(path);
-    if (!out->Close() && result == kOk) result = kErrorCannotWrite;
-    out.reset();
+    if (!EnsureFolder(folder)) return Note("", kErrorMakeDirectory);
+    if (fs_.Stat(path).is_dir) return Note(entry.name + ": a folder of that name exists", kErrorCannotWrite);
+    return Extract(entry, *data, path);
+  }
+
+  // Waits for the file still being written and reports it: kErrorUserCancel when the user cancels then.
+  int Settle() {
+    if (!pending_) return kOk;
+    const Pending pending = std::move(*pending_);
+    pending_.reset();
+    const int result = writer_->Wait(pending.ticket);
     if (result != kOk) {
-      if (!moved) fs_.Remove(temporary);  // one under its name already has all its data: it stays
-      log_ += entry.name + ": not extracted (error " + std::to_string(result) + ")\r\n";
+      log_ += pending.entry.name + ": not extracted (error " + std::to_string(result) + ")\r\n";
       Remember(result);
-      return result == kErrorUserCancel ? result : kOk;
-    }
-    if (!moved && !fs_.Rename(temporary, path)) {
-      fs_.Remove(temporary);
-      Remember(kErrorCannotWrite);
       return kOk;
     }
-    // New files have the archive attribute already; the others need a call of their own.
-    if (entry.attributes & 0x07) fs_.SetTimeAndAttributes(path, entry.mtime, entry.attributes & 0x27);
-    if (progress_ && !progress_->Report(Progress::kEnd, entry, path, entry.size)) return kErrorUserCancel;
+    if (progress_ && !progress_->Report(Progress::kEnd, pending.entry, pending.path, pending.entry.size))
+      return kErrorUserCancel;
     return kOk;
   }
 
   int Result() const { return first_error_; }
 
  private:
+  struct Pending {
+    uint64_t ticket = 0;
+    Entry entry;
+    std::string path;
+    std::string temporary;
+  };
+
+  int Extract(const Entry& entry, EntryData& data, const std::string& path) {
+    const std::string temporary = PartFileName(path);
+    // The same name twice: the first file is complete before the second is begun.
+    if (pending_ && (SameName(pending_->path, path) || SameName(pending_->path, temporary) ||
+                     SameName(pending_->temporary, path))) {
+      if (const int cancel = Settle(); cancel != kOk) return cancel;
+    }
+    if (!writer_) writer_ = std::make_unique<BackgroundWriter>(fs_);
+    const uint64_t ticket = writer_->Begin({temporary, path, entry.mtime, entry.attributes});
+    LimitedSink sink(writer_->Data(), entry.size);
+    int result = data.ReadAll(sink);
+    if (result == kOk && sink.Written() != entry.size) result = kErrorBrokenData;
+    int cancel = Settle();
+    if (cancel == kOk && progress_ && !progress_->Report(Progress::kBegin, entry, path, 0)) cancel = kErrorUserCancel;
+    if (cancel != kOk || result != kOk) {
+      writer_->Abandon();
+      const int written = writer_->Wait(ticket);
+      if (cancel != kOk) return cancel;
+      // A write that failed stops the data: the writer's error is the one to tell.
+      if (written != kOk) result = written;
+      log_ += entry.name + ": not extracted (error " + std::to_string(result) + ")\r\n";
+      Remember(result);
+      return result == kErrorUserCancel ? result : kOk;
+    }
+    writer_->Finish();
+    pending_ = Pending{ticket, entry, path, temporary};
+    return kOk;
+  }
+
+  // Logs a line (none when empty) and remembers an error, after the file before is done.
+  int Note(const std::string& line, int error) {
+    if (const int cancel = Settle(); cancel != kOk) return cancel;
+    if (!line.empty()) log_ += line + "\r\n";
+    if (error != kOk) Remember(error);
+    return kOk;
+  }
+
   int Test(const Entry& entry, EntryData* data) {
     if (!data || entry.is_dir) return kOk;
     CountingSink sink;
@@ -131,6 +154,12 @@ class Extractor {
       Remember(result);
     }
     return kOk;
+  }
+
+  // A folder to be made in the place of the file still being written: that file is written first.
+  int SettleBeforeFolder(const std::string& folder) {
+    if (!pending_ || known_.count(folder) || !Within(folder, pending_->path)) return kOk;
+    return Settle();
   }
 
   // Creates the folder; no existing part of it below the destination may be a link (which could point
@@ -157,6 +186,24 @@ class Extractor {
     return true;
   }
 
+  // Names compared as the file system may (ASCII letters in either case).
+  static bool SameName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+      char x = a[i], y = b[i];
+      if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+      if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+      if (x != y && !(IsPathSeparator(x) && IsPathSeparator(y))) return false;
+    }
+    return true;
+  }
+
+  // Whether `path` is `folder` or lies below it.
+  static bool Within(std::string_view path, std::string_view folder) {
+    return SameName(path.substr(0, folder.size()), folder) &&
+           (path.size() == folder.size() || IsPathSeparator(path[folder.size()]));
+  }
+
   void Remember(int error) {
     if (first_error_ == kOk) first_error_ = error;
   }
@@ -167,6 +214,8 @@ class Extractor {
   std::string& log_;
   std::set<std::string> known_;
   int first_error_ = kOk;
+  std::unique_ptr<BackgroundWriter> writer_;
+  std::optional<Pending> pending_;
 };
 
 }  // namespace
@@ -175,8 +224,9 @@ int ExtractEntries(ArchiveReader& reader, EngineFs& fs, const ExtractJob& job, P
   Extractor extractor(fs, job, progress, log);
   const int walked =
       reader.Walk([&extractor](const Entry& entry, EntryData* data) { return extractor.Visit(entry, data); });
+  const int settled = extractor.Settle();
   if (walked != kOk && walked != kWalkStop) return walked;
-  return extractor.Result();
+  return settled != kOk ? settled : extractor.Result();
 }
 
 namespace {

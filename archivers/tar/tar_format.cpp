@@ -402,8 +402,10 @@ bool SparseMapValid(const std::vector<SparseChunk>& map, uint64_t real_size, uin
 
 // Copies `count` bytes of the entry's data to the sink; `remaining` counts what is left of the entry.
 int CopyData(ByteSource& source, DataSink& sink, uint64_t count, uint64_t& remaining) {
-  std::vector<char>& buffer = source.Scratch();
   while (count > 0) {
+    // Straight into the sink's own room where it has some, else through the scratch buffer.
+    std::span<char> buffer = sink.Space();
+    if (buffer.empty()) buffer = source.Scratch();
     const std::size_t n = static_cast<std::size_t>(std::min<uint64_t>(count, buffer.size()));
     if (!source.ReadExact(buffer.data(), n)) return source.error() != kOk ? source.error() : kErrorUnexpectedEof;
     remaining -= n;

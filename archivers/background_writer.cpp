@@ -1,0 +1,230 @@
+// The writing thread of extraction (see background_writer.h).
+#include "archivers/background_writer.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace karvo::arc {
+
+// Collects the current file's data into buffers and hands each full one to the writer. A decoder that
+// asks for Space() decodes straight into the buffer.
+class BackgroundWriter::Sink final : public DataSink {
+ public:
+  explicit Sink(BackgroundWriter& owner) : owner_(owner) {}
+
+  std::span<char> Space() override {
+    if (!buffer_) buffer_ = owner_.TakeBuffer();
+    return {buffer_ + filled_, kBufferSize - filled_};
+  }
+
+  bool Write(const void* data, std::size_t size) override {
+    if (owner_.failed_ticket_.load(std::memory_order_relaxed) == owner_.last_ticket_) return false;
+    const char* bytes = static_cast<const char*>(data);
+    if (buffer_ && bytes == buffer_ + filled_ && size <= kBufferSize - filled_) {
+      filled_ += size;  // decoded in place
+      if (filled_ == kBufferSize) Hand();
+      return true;
+    }
+    while (size > 0) {
+      if (!buffer_) buffer_ = owner_.TakeBuffer();
+      const std::size_t n = std::min(size, kBufferSize - filled_);
+      std::memcpy(buffer_ + filled_, bytes, n);
+      filled_ += n;
+      bytes += n;
+      size -= n;
+      if (filled_ == kBufferSize) Hand();
+    }
+    return true;
+  }
+
+  // Hands over what the buffer holds.
+  void Hand() {
+    if (!buffer_) return;
+    if (filled_ == 0) {
+      owner_.GiveBack(buffer_);
+    } else {
+      Op op{Op::kData, {}, buffer_, filled_};
+      owner_.Push(std::move(op));
+    }
+    buffer_ = nullptr;
+    filled_ = 0;
+  }
+
+  // Drops what the buffer holds.
+  void Drop() {
+    if (buffer_) owner_.GiveBack(buffer_);
+    buffer_ = nullptr;
+    filled_ = 0;
+  }
+
+ private:
+  BackgroundWriter& owner_;
+  char* buffer_ = nullptr;
+  std::size_t filled_ = 0;
+};
+
+BackgroundWriter::BackgroundWriter(EngineFs& fs) : fs_(fs), sink_(std::make_unique<Sink>(*this)) {
+  for (std::size_t i = 0; i < kBuffers; ++i) {
+    storage_.push_back(std::make_unique<char[]>(kBufferSize));
+    free_.push_back(storage_.back().get());
+  }
+}
+
+BackgroundWriter::~BackgroundWriter() {
+  if (!thread_.joinable()) return;
+  if (open_) {
+    // A file begun and neither finished nor abandoned (an exception went through the caller) goes.
+    sink_->Drop();
+    Push({Op::kAbandon, {}});
+  }
+  Push({Op::kStop, {}});
+  thread_.join();
+}
+
+uint64_t BackgroundWriter::Begin(FileJob job) {
+  // The thread starts with the first file: an archive of folders alone needs none.
+  if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
+  Push({Op::kBegin, std::move(job)});
+  open_ = true;
+  return ++last_ticket_;
+}
+
+DataSink& BackgroundWriter::Data() { return *sink_; }
+
+void BackgroundWriter::Finish() {
+  sink_->Hand();
+  Push({Op::kFinish, {}});
+  open_ = false;
+}
+
+void BackgroundWriter::Abandon() {
+  sink_->Drop();
+  Push({Op::kAbandon, {}});
+  open_ = false;
+}
+
+int BackgroundWriter::Wait(uint64_t ticket) {
+  std::unique_lock lock(mutex_);
+  caller_waiting_ = true;
+  room_.wait(lock, [&] { return done_ticket_ >= ticket; });
+  caller_waiting_ = false;
+  const auto found = results_.find(ticket);
+  if (found == results_.end()) return kOk;
+  const int result = found->second;
+  results_.erase(found);
+  return result;
+}
+
+void BackgroundWriter::Push(Op op) {
+  bool wake = false;
+  {
+    std::lock_guard lock(mutex_);
+    ops_.push_back(std::move(op));
+    wake = writer_waiting_;
+  }
+  if (wake) work_.notify_one();
+}
+
+char* BackgroundWriter::TakeBuffer() {
+  std::unique_lock lock(mutex_);
+  if (free_.empty()) {
+    // Woken when half the buffers are free again, not for each one: every wake-up is a round trip
+    // through the system.
+    caller_waiting_ = true;
+    room_.wait(lock, [&] { return free_.size() >= kBuffers / 2; });
+    caller_waiting_ = false;
+  }
+  char* buffer = free_.back();
+  free_.pop_back();
+  return buffer;
+}
+
+void BackgroundWriter::GiveBack(char* buffer) {
+  bool wake = false;
+  {
+    std::lock_guard lock(mutex_);
+    free_.push_back(buffer);
+    wake = caller_waiting_ && free_.size() == kBuffers / 2;
+  }
+  if (wake) room_.notify_one();
+}
+
+void BackgroundWriter::Done(uint64_t ticket, int result) {
+  bool wake = false;
+  {
+    std::lock_guard lock(mutex_);
+    if (result != kOk) results_[ticket] = result;
+    done_ticket_ = ticket;
+    wake = caller_waiting_;
+  }
+  if (wake) room_.notify_one();
+}
+
+void BackgroundWriter::Run() {
+  std::unique_ptr<OutFile> out;
+  FileJob job;
+  uint64_t ticket = 0;
+  int result = kOk;
+  for (;;) {
+    Op op;
+    {
+      std::unique_lock lock(mutex_);
+      if (ops_.empty()) {
+        writer_waiting_ = true;
+        work_.wait(lock, [&] { return !ops_.empty(); });
+        writer_waiting_ = false;
+      }
+      op = std::move(ops_.front());
+      ops_.pop_front();
+    }
+    switch (op.kind) {
+      case Op::kBegin:
+        job = std::move(op.job);
+        ++ticket;
+        out = fs_.Create(job.temporary);
+        result = out ? kOk : kErrorCannotWrite;
+        break;
+      case Op::kData:
+        if (result == kOk && !out->Write(op.buffer, op.size)) result = kErrorCannotWrite;
+        GiveBack(op.buffer);
+        break;
+      case Op::kFinish:
+        result = Complete(std::move(out), job, result);
+        Done(ticket, result);
+        break;
+      case Op::kAbandon:
+      case Op::kStop:
+        if (out) {
+          out->Close();
+          out.reset();
+          fs_.Remove(job.temporary);
+        }
+        if (op.kind == Op::kStop) return;
+        Done(ticket, result);
+        break;
+    }
+    if (result != kOk) failed_ticket_.store(ticket, std::memory_order_relaxed);
+  }
+}
+
+int BackgroundWriter::Complete(std::unique_ptr<OutFile> out, const FileJob& job, int result) {
+  if (!out) return result;
+  // Time and name through the open file: no second open for either.
+  if (result == kOk) out->SetTime(job.mtime);
+  const bool moved = result == kOk && out->MoveTo(job.path);
+  if (!out->Close() && result == kOk) result = kErrorCannotWrite;
+  out.reset();
+  if (result != kOk) {
+    if (!moved) fs_.Remove(job.temporary);  // one under its name already has all its data: it stays
+    return result;
+  }
+  if (!moved && !fs_.Rename(job.temporary, job.path)) {
+    fs_.Remove(job.temporary);
+    return kErrorCannotWrite;
+  }
+  // New files have the archive attribute already; the others need a call of their own.
+  if (job.attributes & 0x07) fs_.SetTimeAndAttributes(job.path, job.mtime, job.attributes & 0x27);
+  return kOk;
+}
+
+}  // namespace karvo::arc

@@ -1,0 +1,88 @@
+// Extracted files written on a thread of their own: while it makes, fills, names and closes one file
+// (each step a wait on the system), the caller decodes the next one.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "archivers/archive_entry.h"
+#include "archivers/engine_fs.h"
+
+namespace karvo::arc {
+
+// A file to write: its data goes to `temporary`, which takes the name `path` once all of it is written.
+struct FileJob {
+  std::string temporary;
+  std::string path;
+  int64_t mtime = 0;
+  uint32_t attributes = 0;  // DOS attributes; read-only, hidden and system are set after the naming
+};
+
+class BackgroundWriter {
+ public:
+  // The data travels in buffers of this size, at most this many of them on the way at once.
+  static constexpr std::size_t kBufferSize = std::size_t{1} << 20;
+  static constexpr std::size_t kBuffers = 8;
+
+  explicit BackgroundWriter(EngineFs& fs);
+  // Abandons a file still being written, then ends the thread.
+  ~BackgroundWriter();
+  BackgroundWriter(const BackgroundWriter&) = delete;
+  BackgroundWriter& operator=(const BackgroundWriter&) = delete;
+
+  // Starts the next file (the one before must have been finished or abandoned); answers its ticket.
+  uint64_t Begin(FileJob job);
+  // Takes the current file's data; its Write fails once writing that file has failed.
+  DataSink& Data();
+  // The current file is complete: it takes its time, its name and then its attributes.
+  void Finish();
+  // The current file is not wanted: it is closed and removed.
+  void Abandon();
+  // Waits until the file of `ticket` is done: kOk, or the error that stopped it. Once for each ticket.
+  int Wait(uint64_t ticket);
+
+ private:
+  struct Op {
+    enum Kind { kBegin, kData, kFinish, kAbandon, kStop } kind;
+    FileJob job;
+    char* buffer = nullptr;
+    std::size_t size = 0;
+  };
+  class Sink;
+
+  void Push(Op op);
+  char* TakeBuffer();
+  void GiveBack(char* buffer);
+  void Run();
+  int Complete(std::unique_ptr<OutFile> out, const FileJob& job, int result);
+  void Done(uint64_t ticket, int result);
+
+  EngineFs& fs_;
+  std::unique_ptr<Sink> sink_;
+  std::vector<std::unique_ptr<char[]>> storage_;
+  uint64_t last_ticket_ = 0;
+  bool open_ = false;                       // the last file begun is neither finished nor abandoned
+  std::atomic<uint64_t> failed_ticket_{0};  // the last file whose writing failed
+
+  std::mutex mutex_;
+  std::condition_variable work_;  // the writer waits for operations
+  std::condition_variable room_;  // the caller waits for buffers and for files done
+  std::deque<Op> ops_;
+  std::vector<char*> free_;
+  std::map<uint64_t, int> results_;
+  uint64_t done_ticket_ = 0;
+  bool writer_waiting_ = false;
+  bool caller_waiting_ = false;
+  std::thread thread_;
+};
+
+}  // namespace karvo::arc
