@@ -18,7 +18,8 @@ class BackgroundWriter::Sink final : public DataSink {
   }
 
   bool Write(const void* data, std::size_t size) override {
-    if (owner_.failed_ticket_.load(std::memory_order_relaxed) == owner_.last_ticket_) return false;
+    if (owner_.failed_ticket_.load(std::memory_order_relaxed) == owner_.last_ticket_ || owner_.denied_.load())
+      return false;
     const char* bytes = static_cast<const char*>(data);
     if (buffer_ && bytes == buffer_ + filled_ && size <= kBufferSize - filled_) {
       filled_ += size;  // decoded in place
@@ -63,7 +64,8 @@ class BackgroundWriter::Sink final : public DataSink {
   std::size_t filled_ = 0;
 };
 
-BackgroundWriter::BackgroundWriter(EngineFs& fs) : fs_(fs), sink_(std::make_unique<Sink>(*this)) {
+BackgroundWriter::BackgroundWriter(EngineFs& fs, std::function<void()> on_wait)
+    : fs_(fs), on_wait_(std::move(on_wait)), sink_(std::make_unique<Sink>(*this)) {
   for (std::size_t i = 0; i < kBuffers; ++i) {
     storage_.push_back(std::make_unique<char[]>(kBufferSize));
     free_.push_back(storage_.back().get());
@@ -72,6 +74,7 @@ BackgroundWriter::BackgroundWriter(EngineFs& fs) : fs_(fs), sink_(std::make_uniq
 
 BackgroundWriter::~BackgroundWriter() {
   if (!thread_.joinable()) return;
+  Deny();
   if (open_) {
     // A file begun and neither finished nor abandoned (an exception went through the caller) goes.
     sink_->Drop();
@@ -103,11 +106,40 @@ void BackgroundWriter::Abandon() {
   open_ = false;
 }
 
-int BackgroundWriter::Wait(uint64_t ticket) {
+void BackgroundWriter::Permit(uint64_t ticket) {
+  bool wake = false;
+  {
+    std::lock_guard lock(mutex_);
+    permitted_ = std::max(permitted_, ticket);
+    wake = writer_waiting_;
+  }
+  if (wake) work_.notify_one();
+}
+
+void BackgroundWriter::Deny() {
+  bool wake = false;
+  {
+    std::lock_guard lock(mutex_);
+    denied_ = true;
+    wake = writer_waiting_;
+  }
+  if (wake) work_.notify_one();
+}
+
+bool BackgroundWriter::IsDone(uint64_t ticket) {
+  std::lock_guard lock(mutex_);
+  return done_ticket_ >= ticket;
+}
+
+void BackgroundWriter::WaitDone(uint64_t ticket) {
   std::unique_lock lock(mutex_);
   caller_waiting_ = true;
   room_.wait(lock, [&] { return done_ticket_ >= ticket; });
   caller_waiting_ = false;
+}
+
+int BackgroundWriter::Result(uint64_t ticket) {
+  std::lock_guard lock(mutex_);
   const auto found = results_.find(ticket);
   if (found == results_.end()) return kOk;
   const int result = found->second;
@@ -126,17 +158,26 @@ void BackgroundWriter::Push(Op op) {
 }
 
 char* BackgroundWriter::TakeBuffer() {
-  std::unique_lock lock(mutex_);
-  if (free_.empty()) {
-    // Woken when half the buffers are free again, not for each one: every wake-up is a round trip
-    // through the system.
+  for (;;) {
+    uint64_t seen = 0;
+    {
+      std::lock_guard lock(mutex_);
+      seen = done_ticket_;
+    }
+    // Files done are taken first: the writer may be waiting for the next one's permit.
+    if (on_wait_) on_wait_();
+    std::unique_lock lock(mutex_);
+    if (!free_.empty()) {
+      char* buffer = free_.back();
+      free_.pop_back();
+      return buffer;
+    }
+    // Woken when half the buffers are free again, not for each one (every wake-up is a round trip
+    // through the system), or when a file is done.
     caller_waiting_ = true;
-    room_.wait(lock, [&] { return free_.size() >= kBuffers / 2; });
+    room_.wait(lock, [&] { return free_.size() >= kBuffers / 2 || done_ticket_ != seen; });
     caller_waiting_ = false;
   }
-  char* buffer = free_.back();
-  free_.pop_back();
-  return buffer;
 }
 
 void BackgroundWriter::GiveBack(char* buffer) {
@@ -189,9 +230,12 @@ void BackgroundWriter::Run() {
         GiveBack(op.buffer);
         break;
       case Op::kFinish:
-        result = Complete(std::move(out), job, result);
-        Done(ticket, result);
-        break;
+        if (AwaitPermit(ticket)) {
+          result = Complete(std::move(out), job, result);
+          Done(ticket, result);
+          break;
+        }
+        [[fallthrough]];
       case Op::kAbandon:
       case Op::kStop:
         if (out) {
@@ -205,6 +249,16 @@ void BackgroundWriter::Run() {
     }
     if (result != kOk) failed_ticket_.store(ticket, std::memory_order_relaxed);
   }
+}
+
+bool BackgroundWriter::AwaitPermit(uint64_t ticket) {
+  std::unique_lock lock(mutex_);
+  if (permitted_ < ticket && !denied_) {
+    writer_waiting_ = true;
+    work_.wait(lock, [&] { return permitted_ >= ticket || denied_; });
+    writer_waiting_ = false;
+  }
+  return permitted_ >= ticket;
 }
 
 int BackgroundWriter::Complete(std::unique_ptr<OutFile> out, const FileJob& job, int result) {

@@ -2,7 +2,7 @@
 #include "archivers/operations.h"
 
 #include <algorithm>
-#include <optional>
+#include <deque>
 #include <set>
 
 #include "archivers/background_writer.h"
@@ -44,15 +44,18 @@ const char* VerdictText(PathVerdict verdict) {
   }
 }
 
-// Writes the entries of a walk. Each file's data goes to a writing thread while the walk decodes the
-// next entry; everything the caller sees keeps the order of writing one file at a time: a file ends
-// (its progress or its failure) before anything about a later entry is reported, logged or made.
+// Writes the entries of a walk. The files go to a writing thread while the walk decodes the next
+// entries; everything the caller sees keeps the order of writing one file at a time: a file begins
+// after the one before has ended (its progress or its failure), a file takes its name only after its
+// beginning was reported, and the log lines and errors of later entries come after it.
 class Extractor {
  public:
   Extractor(EngineFs& fs, const ExtractJob& job, Progress* progress, std::string& log)
       : fs_(fs), job_(job), progress_(progress), log_(log) {}
 
   int Visit(const Entry& entry, EntryData* data) {
+    TakeDone();
+    if (cancelled_) return kErrorUserCancel;
     if (!EntrySelected(job_.patterns, entry.name)) return kOk;
     if (entry.is_link) return Note(entry.name + ": link not extracted", kOk);
     const SafePath safe = MakeSafePath(entry.name);
@@ -72,8 +75,10 @@ class Extractor {
       path = JoinFsPath(path, parts[i]);
     }
     if (job_.test_only) return Test(entry, data);
+    // A folder to be made where a file is still being written: that file is written first.
     const std::string& needed = entry.is_dir ? path : folder;
-    if (const int cancel = SettleBeforeFolder(needed); cancel != kOk) return cancel;
+    if (!known_.count(needed) && Pending([&](const Item& item) { return Within(needed, item.path); })) Drain();
+    if (cancelled_) return kErrorUserCancel;
     if (entry.is_dir) return EnsureFolder(path) ? kOk : Note("", kErrorMakeDirectory);
     if (!data) return kOk;
     if (!EnsureFolder(folder)) return Note("", kErrorMakeDirectory);
@@ -81,67 +86,130 @@ class Extractor {
     return Extract(entry, *data, path);
   }
 
-  // Waits for the file still being written and reports it: kErrorUserCancel when the user cancels then.
-  int Settle() {
-    if (!pending_) return kOk;
-    const Pending pending = std::move(*pending_);
-    pending_.reset();
-    const int result = writer_->Wait(pending.ticket);
-    if (result != kOk) {
-      log_ += pending.entry.name + ": not extracted (error " + std::to_string(result) + ")\r\n";
-      Remember(result);
-      return kOk;
-    }
-    if (progress_ && !progress_->Report(Progress::kEnd, pending.entry, pending.path, pending.entry.size))
-      return kErrorUserCancel;
-    return kOk;
-  }
+  // Waits for every file handed over and reports them.
+  void Drain() { DrainTo(0); }
 
-  int Result() const { return first_error_; }
+  int Result() const { return cancelled_ ? kErrorUserCancel : first_error_; }
 
  private:
-  struct Pending {
+  // What is still to be reported, in entry order: a note, or a file the writer has or had.
+  struct Item {
+    bool file = false;
+    std::string line;  // a note's log line (none when empty) and error
+    int error = kOk;
     uint64_t ticket = 0;
     Entry entry;
     std::string path;
     std::string temporary;
+    bool begun = false;    // its beginning is reported and its name permitted
+    bool decoded = false;  // all its data is handed over (or it is abandoned)
+    int decode_result = kOk;
   };
+  // Files handed over and not yet reported, at most: each holds a little memory and a queued file.
+  static constexpr std::size_t kMaxPending = 64;
 
   int Extract(const Entry& entry, EntryData& data, const std::string& path) {
     const std::string temporary = PartFileName(path);
     // The same name twice: the first file is complete before the second is begun.
-    if (pending_ && (SameName(pending_->path, path) || SameName(pending_->path, temporary) ||
-                     SameName(pending_->temporary, path))) {
-      if (const int cancel = Settle(); cancel != kOk) return cancel;
-    }
-    if (!writer_) writer_ = std::make_unique<BackgroundWriter>(fs_);
-    const uint64_t ticket = writer_->Begin({temporary, path, entry.mtime, entry.attributes});
+    if (Pending([&](const Item& item) {
+          return SameName(item.path, path) || SameName(item.path, temporary) || SameName(item.temporary, path);
+        }))
+      Drain();
+    DrainTo(kMaxPending - 1);
+    if (cancelled_) return kErrorUserCancel;
+    if (!writer_) writer_ = std::make_unique<BackgroundWriter>(fs_, [this] { TakeDone(); });
+    Item item;
+    item.file = true;
+    item.ticket = writer_->Begin({temporary, path, entry.mtime, entry.attributes});
+    item.entry = entry;
+    item.path = path;
+    item.temporary = temporary;
+    queue_.push_back(std::move(item));
     LimitedSink sink(writer_->Data(), entry.size);
     int result = data.ReadAll(sink);
     if (result == kOk && sink.Written() != entry.size) result = kErrorBrokenData;
-    int cancel = Settle();
-    if (cancel == kOk && progress_ && !progress_->Report(Progress::kBegin, entry, path, 0)) cancel = kErrorUserCancel;
-    if (cancel != kOk || result != kOk) {
+    Item& current = queue_.back();
+    current.decoded = true;
+    current.decode_result = result;
+    if (result == kOk && !cancelled_) {
+      writer_->Finish();
+    } else {
       writer_->Abandon();
-      const int written = writer_->Wait(ticket);
-      if (cancel != kOk) return cancel;
-      // A write that failed stops the data: the writer's error is the one to tell.
-      if (written != kOk) result = written;
-      log_ += entry.name + ": not extracted (error " + std::to_string(result) + ")\r\n";
-      Remember(result);
-      return result == kErrorUserCancel ? result : kOk;
     }
-    writer_->Finish();
-    pending_ = Pending{ticket, entry, path, temporary};
+    TakeDone();
+    if (cancelled_) return kErrorUserCancel;
+    return result == kErrorUserCancel ? result : kOk;
+  }
+
+  // Reports what is ready, in order, without waiting.
+  void TakeDone() {
+    while (!queue_.empty() && !cancelled_) {
+      Item& item = queue_.front();
+      if (!item.file) {
+        if (!item.line.empty()) log_ += item.line + "\r\n";
+        if (item.error != kOk) Remember(item.error);
+        queue_.pop_front();
+        continue;
+      }
+      if (!item.begun) {
+        item.begun = true;
+        if (progress_ && !progress_->Report(Progress::kBegin, item.entry, item.path, 0)) {
+          Cancel();
+          return;
+        }
+        writer_->Permit(item.ticket);
+      }
+      if (!item.decoded || !writer_->IsDone(item.ticket)) return;
+      const int written = writer_->Result(item.ticket);
+      // A write that failed stops the data: the writer's error is the one to tell.
+      const int result = written != kOk ? written : item.decode_result;
+      if (result != kOk) {
+        log_ += item.entry.name + ": not extracted (error " + std::to_string(result) + ")\r\n";
+        Remember(result);
+        if (result == kErrorUserCancel) cancelled_ = true;
+      } else if (progress_ && !progress_->Report(Progress::kEnd, item.entry, item.path, item.entry.size)) {
+        Cancel();
+        return;
+      }
+      queue_.pop_front();
+    }
+  }
+
+  // Reports until at most `count` items are left, waiting for the writer as needed.
+  void DrainTo(std::size_t count) {
+    for (;;) {
+      TakeDone();
+      if (cancelled_ || queue_.size() <= count) break;
+      writer_->WaitDone(queue_.front().ticket);
+    }
+    if (cancelled_) queue_.clear();
+  }
+
+  // The user cancelled: no file after the one reported takes its name.
+  void Cancel() {
+    cancelled_ = true;
+    if (writer_) writer_->Deny();
+  }
+
+  // Logs a line (none when empty) and remembers an error, after the entries before.
+  int Note(const std::string& line, int error) {
+    if (queue_.empty()) {
+      if (!line.empty()) log_ += line + "\r\n";
+      if (error != kOk) Remember(error);
+    } else {
+      Item item;
+      item.line = line;
+      item.error = error;
+      queue_.push_back(std::move(item));
+    }
     return kOk;
   }
 
-  // Logs a line (none when empty) and remembers an error, after the file before is done.
-  int Note(const std::string& line, int error) {
-    if (const int cancel = Settle(); cancel != kOk) return cancel;
-    if (!line.empty()) log_ += line + "\r\n";
-    if (error != kOk) Remember(error);
-    return kOk;
+  template <typename Match>
+  bool Pending(const Match& match) const {
+    for (const Item& item : queue_)
+      if (item.file && match(item)) return true;
+    return false;
   }
 
   int Test(const Entry& entry, EntryData* data) {
@@ -154,12 +222,6 @@ class Extractor {
       Remember(result);
     }
     return kOk;
-  }
-
-  // A folder to be made in the place of the file still being written: that file is written first.
-  int SettleBeforeFolder(const std::string& folder) {
-    if (!pending_ || known_.count(folder) || !Within(folder, pending_->path)) return kOk;
-    return Settle();
   }
 
   // Creates the folder; no existing part of it below the destination may be a link (which could point
@@ -214,8 +276,10 @@ class Extractor {
   std::string& log_;
   std::set<std::string> known_;
   int first_error_ = kOk;
+  std::deque<Item> queue_;
+  bool cancelled_ = false;
+  // Last: its thread ends before the rest goes.
   std::unique_ptr<BackgroundWriter> writer_;
-  std::optional<Pending> pending_;
 };
 
 }  // namespace
@@ -224,9 +288,9 @@ int ExtractEntries(ArchiveReader& reader, EngineFs& fs, const ExtractJob& job, P
   Extractor extractor(fs, job, progress, log);
   const int walked =
       reader.Walk([&extractor](const Entry& entry, EntryData* data) { return extractor.Visit(entry, data); });
-  const int settled = extractor.Settle();
+  extractor.Drain();
   if (walked != kOk && walked != kWalkStop) return walked;
-  return settled != kOk ? settled : extractor.Result();
+  return extractor.Result();
 }
 
 namespace {
