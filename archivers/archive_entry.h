@@ -109,6 +109,8 @@ class Progress {
   virtual ~Progress() = default;
   enum State { kBegin, kInProcess, kEnd };
   virtual bool Report(State state, const Entry& entry, std::string_view destination, uint64_t done) = 0;
+  // Whether the reports reach anyone (false: nobody sees them and nobody can cancel).
+  virtual bool Watched() const { return true; }
 };
 
 // Time conversions: DOS date-times are local time.

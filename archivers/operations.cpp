@@ -50,8 +50,9 @@ const char* VerdictText(PathVerdict verdict) {
 // beginning was reported, and the log lines and errors of later entries come after it.
 class Extractor {
  public:
+  // Reports nobody sees are not made: each file may then take its name as soon as it is written.
   Extractor(EngineFs& fs, const ExtractJob& job, Progress* progress, std::string& log)
-      : fs_(fs), job_(job), progress_(progress), log_(log) {}
+      : fs_(fs), job_(job), progress_(progress && progress->Watched() ? progress : nullptr), log_(log) {}
 
   int Visit(const Entry& entry, EntryData* data) {
     TakeDone();
@@ -121,6 +122,7 @@ class Extractor {
     Item item;
     item.file = true;
     item.ticket = writer_->Begin({temporary, path, entry.mtime, entry.attributes});
+    if (!progress_) writer_->Permit(item.ticket);
     item.entry = entry;
     item.path = path;
     item.temporary = temporary;
