@@ -133,6 +133,8 @@ bool BackgroundWriter::IsDone(uint64_t ticket) {
 
 void BackgroundWriter::WaitDone(uint64_t ticket) {
   std::unique_lock lock(mutex_);
+  if (done_ticket_ >= ticket) return;
+  Kick(lock);
   caller_waiting_ = true;
   room_.wait(lock, [&] { return done_ticket_ >= ticket; });
   caller_waiting_ = false;
@@ -151,10 +153,22 @@ void BackgroundWriter::Push(Op op) {
   bool wake = false;
   {
     std::lock_guard lock(mutex_);
+    if (op.kind == Op::kData) ++queued_buffers_;
+    if (op.kind == Op::kFinish || op.kind == Op::kAbandon) ++queued_ends_;
+    // A waiting writer is woken for a batch of work, not for each piece: every wake-up is a round trip
+    // through the system, and a dear one on a busy machine. The caller wakes it before waiting itself.
+    wake = writer_waiting_ && (op.kind == Op::kStop || queued_buffers_ >= kBuffers / 2 || queued_ends_ >= kEndsBatch);
     ops_.push_back(std::move(op));
-    wake = writer_waiting_;
   }
   if (wake) work_.notify_one();
+}
+
+void BackgroundWriter::Kick(std::unique_lock<std::mutex>& lock) {
+  if (writer_waiting_ && !ops_.empty()) {
+    lock.unlock();
+    work_.notify_one();
+    lock.lock();
+  }
 }
 
 char* BackgroundWriter::TakeBuffer() {
@@ -172,8 +186,8 @@ char* BackgroundWriter::TakeBuffer() {
       free_.pop_back();
       return buffer;
     }
-    // Woken when half the buffers are free again, not for each one (every wake-up is a round trip
-    // through the system), or when a file is done.
+    // Woken when half the buffers are free again, not for each one, or when a file is done.
+    Kick(lock);
     caller_waiting_ = true;
     room_.wait(lock, [&] { return free_.size() >= kBuffers / 2 || done_ticket_ != seen; });
     caller_waiting_ = false;
@@ -217,6 +231,8 @@ void BackgroundWriter::Run() {
       }
       op = std::move(ops_.front());
       ops_.pop_front();
+      if (op.kind == Op::kData) --queued_buffers_;
+      if (op.kind == Op::kFinish || op.kind == Op::kAbandon) --queued_ends_;
     }
     switch (op.kind) {
       case Op::kBegin:

@@ -35,6 +35,8 @@ class BackgroundWriter {
   // The data travels in buffers of this size, at most this many of them on the way at once.
   static constexpr std::size_t kBufferSize = std::size_t{1} << 20;
   static constexpr std::size_t kBuffers = 8;
+  // A waiting writer is woken once this many files are complete, or half the buffers are full.
+  static constexpr std::size_t kEndsBatch = 4;
 
   // `on_wait` is called on the caller's thread whenever it would wait for a buffer and whenever a file
   // is done meanwhile: it takes what is done and permits the next names.
@@ -72,6 +74,8 @@ class BackgroundWriter {
   class Sink;
 
   void Push(Op op);
+  // Wakes the writer where it waits with work queued: before the caller itself waits.
+  void Kick(std::unique_lock<std::mutex>& lock);
   char* TakeBuffer();
   void GiveBack(char* buffer);
   void Run();
@@ -96,6 +100,8 @@ class BackgroundWriter {
   std::map<uint64_t, int> results_;
   uint64_t done_ticket_ = 0;
   uint64_t permitted_ = 0;
+  std::size_t queued_buffers_ = 0;  // data and ends of files among the operations
+  std::size_t queued_ends_ = 0;
   bool writer_waiting_ = false;
   bool caller_waiting_ = false;
   std::thread thread_;
