@@ -44,8 +44,7 @@ class BackgroundWriter::Sink final : public DataSink {
     if (filled_ == 0) {
       owner_.GiveBack(buffer_);
     } else {
-      Op op{Op::kData, {}, buffer_, filled_};
-      owner_.Push(std::move(op));
+      owner_.Push(owner_.Current(), {Op::kData, {}, buffer_, filled_});
     }
     buffer_ = nullptr;
     filled_ = 0;
@@ -73,102 +72,113 @@ BackgroundWriter::BackgroundWriter(EngineFs& fs, std::function<void()> on_wait)
 }
 
 BackgroundWriter::~BackgroundWriter() {
-  if (!thread_.joinable()) return;
+  if (last_ticket_ == 0) return;
   Deny();
   if (open_) {
     // A file begun and neither finished nor abandoned (an exception went through the caller) goes.
     sink_->Drop();
-    Push({Op::kAbandon, {}});
+    Push(Current(), {Op::kAbandon, {}});
   }
-  Push({Op::kStop, {}});
-  thread_.join();
+  for (Lane& lane : lanes_) {
+    if (!lane.thread.joinable()) continue;
+    Push(lane, {Op::kStop, {}});
+    lane.thread.join();
+  }
 }
 
 uint64_t BackgroundWriter::Begin(FileJob job) {
-  // The thread starts with the first file: an archive of folders alone needs none.
-  if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
-  Push({Op::kBegin, std::move(job)});
+  ++last_ticket_;
+  Lane& lane = Current();
+  // Each thread starts with its first file: an archive of folders alone needs none.
+  if (!lane.thread.joinable()) lane.thread = std::thread([this, &lane] { Run(lane); });
+  Push(lane, {Op::kBegin, std::move(job), nullptr, 0, last_ticket_});
   open_ = true;
-  return ++last_ticket_;
+  return last_ticket_;
 }
 
 DataSink& BackgroundWriter::Data() { return *sink_; }
 
 void BackgroundWriter::Finish() {
   sink_->Hand();
-  Push({Op::kFinish, {}});
+  Push(Current(), {Op::kFinish, {}});
   open_ = false;
 }
 
 void BackgroundWriter::Abandon() {
   sink_->Drop();
-  Push({Op::kAbandon, {}});
+  Push(Current(), {Op::kAbandon, {}});
   open_ = false;
 }
 
 void BackgroundWriter::Permit(uint64_t ticket) {
-  bool wake = false;
-  {
-    std::lock_guard lock(mutex_);
-    permitted_ = std::max(permitted_, ticket);
-    wake = writer_waiting_;
-  }
-  if (wake) work_.notify_one();
+  std::unique_lock lock(mutex_);
+  if (permitted_ >= ticket) return;
+  permitted_ = ticket;
+  WakeAll(lock);
 }
 
 void BackgroundWriter::Deny() {
-  bool wake = false;
-  {
-    std::lock_guard lock(mutex_);
-    denied_ = true;
-    wake = writer_waiting_;
-  }
-  if (wake) work_.notify_one();
+  std::unique_lock lock(mutex_);
+  denied_ = true;
+  WakeAll(lock);
 }
 
 bool BackgroundWriter::IsDone(uint64_t ticket) {
   std::lock_guard lock(mutex_);
-  return done_ticket_ >= ticket;
+  return done_.count(ticket) > 0;
 }
 
 void BackgroundWriter::WaitDone(uint64_t ticket) {
   std::unique_lock lock(mutex_);
-  if (done_ticket_ >= ticket) return;
+  if (done_.count(ticket)) return;
   Kick(lock);
   caller_waiting_ = true;
-  room_.wait(lock, [&] { return done_ticket_ >= ticket; });
+  room_.wait(lock, [&] { return done_.count(ticket) > 0; });
   caller_waiting_ = false;
 }
 
 int BackgroundWriter::Result(uint64_t ticket) {
   std::lock_guard lock(mutex_);
-  const auto found = results_.find(ticket);
-  if (found == results_.end()) return kOk;
+  const auto found = done_.find(ticket);
+  if (found == done_.end()) return kOk;
   const int result = found->second;
-  results_.erase(found);
+  done_.erase(found);
   return result;
 }
 
-void BackgroundWriter::Push(Op op) {
+void BackgroundWriter::Push(Lane& lane, Op op) {
   bool wake = false;
   {
     std::lock_guard lock(mutex_);
-    if (op.kind == Op::kData) ++queued_buffers_;
-    if (op.kind == Op::kFinish || op.kind == Op::kAbandon) ++queued_ends_;
-    // A waiting writer is woken for a batch of work, not for each piece: every wake-up is a round trip
+    if (op.kind == Op::kData) ++lane.queued_buffers;
+    if (op.kind == Op::kFinish || op.kind == Op::kAbandon) ++lane.queued_ends;
+    // A waiting thread is woken for a batch of work, not for each piece: every wake-up is a round trip
     // through the system, and a dear one on a busy machine. The caller wakes it before waiting itself.
-    wake = writer_waiting_ && (op.kind == Op::kStop || queued_buffers_ >= kBuffers / 2 || queued_ends_ >= kEndsBatch);
-    ops_.push_back(std::move(op));
+    wake =
+        lane.waiting && (op.kind == Op::kStop || lane.queued_buffers >= kBuffers / 2 || lane.queued_ends >= kEndsBatch);
+    lane.ops.push_back(std::move(op));
   }
-  if (wake) work_.notify_one();
+  if (wake) lane.work.notify_one();
 }
 
 void BackgroundWriter::Kick(std::unique_lock<std::mutex>& lock) {
-  if (writer_waiting_ && !ops_.empty()) {
-    lock.unlock();
-    work_.notify_one();
-    lock.lock();
-  }
+  bool wake[kLanes] = {};
+  bool any = false;
+  for (std::size_t i = 0; i < kLanes; ++i) any |= wake[i] = lanes_[i].waiting && !lanes_[i].ops.empty();
+  if (!any) return;
+  lock.unlock();
+  for (std::size_t i = 0; i < kLanes; ++i)
+    if (wake[i]) lanes_[i].work.notify_one();
+  lock.lock();
+}
+
+void BackgroundWriter::WakeAll(std::unique_lock<std::mutex>& lock) {
+  bool wake[kLanes] = {};
+  for (std::size_t i = 0; i < kLanes; ++i) wake[i] = lanes_[i].waiting;
+  lock.unlock();
+  for (std::size_t i = 0; i < kLanes; ++i)
+    if (wake[i]) lanes_[i].work.notify_one();
+  lock.lock();
 }
 
 char* BackgroundWriter::TakeBuffer() {
@@ -176,9 +186,9 @@ char* BackgroundWriter::TakeBuffer() {
     uint64_t seen = 0;
     {
       std::lock_guard lock(mutex_);
-      seen = done_ticket_;
+      seen = done_count_;
     }
-    // Files done are taken first: the writer may be waiting for the next one's permit.
+    // Files done are taken first: a thread may be waiting for the next one's permit.
     if (on_wait_) on_wait_();
     std::unique_lock lock(mutex_);
     if (!free_.empty()) {
@@ -189,7 +199,7 @@ char* BackgroundWriter::TakeBuffer() {
     // Woken when half the buffers are free again, not for each one, or when a file is done.
     Kick(lock);
     caller_waiting_ = true;
-    room_.wait(lock, [&] { return free_.size() >= kBuffers / 2 || done_ticket_ != seen; });
+    room_.wait(lock, [&] { return free_.size() >= kBuffers / 2 || done_count_ != seen; });
     caller_waiting_ = false;
   }
 }
@@ -208,14 +218,14 @@ void BackgroundWriter::Done(uint64_t ticket, int result) {
   bool wake = false;
   {
     std::lock_guard lock(mutex_);
-    if (result != kOk) results_[ticket] = result;
-    done_ticket_ = ticket;
+    done_[ticket] = result;
+    ++done_count_;
     wake = caller_waiting_;
   }
   if (wake) room_.notify_one();
 }
 
-void BackgroundWriter::Run() {
+void BackgroundWriter::Run(Lane& lane) {
   std::unique_ptr<OutFile> out;
   FileJob job;
   uint64_t ticket = 0;
@@ -224,20 +234,20 @@ void BackgroundWriter::Run() {
     Op op;
     {
       std::unique_lock lock(mutex_);
-      if (ops_.empty()) {
-        writer_waiting_ = true;
-        work_.wait(lock, [&] { return !ops_.empty(); });
-        writer_waiting_ = false;
+      if (lane.ops.empty()) {
+        lane.waiting = true;
+        lane.work.wait(lock, [&] { return !lane.ops.empty(); });
+        lane.waiting = false;
       }
-      op = std::move(ops_.front());
-      ops_.pop_front();
-      if (op.kind == Op::kData) --queued_buffers_;
-      if (op.kind == Op::kFinish || op.kind == Op::kAbandon) --queued_ends_;
+      op = std::move(lane.ops.front());
+      lane.ops.pop_front();
+      if (op.kind == Op::kData) --lane.queued_buffers;
+      if (op.kind == Op::kFinish || op.kind == Op::kAbandon) --lane.queued_ends;
     }
     switch (op.kind) {
       case Op::kBegin:
         job = std::move(op.job);
-        ++ticket;
+        ticket = op.ticket;
         out = fs_.Create(job.temporary);
         result = out ? kOk : kErrorCannotWrite;
         break;
@@ -246,7 +256,7 @@ void BackgroundWriter::Run() {
         GiveBack(op.buffer);
         break;
       case Op::kFinish:
-        if (AwaitPermit(ticket)) {
+        if (AwaitPermit(lane, ticket)) {
           result = Complete(std::move(out), job, result);
           Done(ticket, result);
           break;
@@ -267,12 +277,12 @@ void BackgroundWriter::Run() {
   }
 }
 
-bool BackgroundWriter::AwaitPermit(uint64_t ticket) {
+bool BackgroundWriter::AwaitPermit(Lane& lane, uint64_t ticket) {
   std::unique_lock lock(mutex_);
   if (permitted_ < ticket && !denied_) {
-    writer_waiting_ = true;
-    work_.wait(lock, [&] { return permitted_ >= ticket || denied_; });
-    writer_waiting_ = false;
+    lane.waiting = true;
+    lane.work.wait(lock, [&] { return permitted_ >= ticket || denied_; });
+    lane.waiting = false;
   }
   return permitted_ >= ticket;
 }

@@ -28,20 +28,22 @@ struct FileJob {
   uint32_t attributes = 0;  // DOS attributes; read-only, hidden and system are set after the naming
 };
 
-// The files are written in the order they are begun. A finished file takes its name only once the
-// caller permits it (after telling the user it begins), so that a cancel leaves no later file behind.
+// The files are written by two threads taking turns, so that one's waits on the system (making,
+// naming and closing a file) overlap the other's work. A finished file takes its name only once the
+// caller permits it (after telling the user it begins), so that a cancel leaves no later file behind;
+// files the caller has not yet reported may be done in any order.
 class BackgroundWriter {
  public:
   // The data travels in buffers of this size, at most this many of them on the way at once.
   static constexpr std::size_t kBufferSize = std::size_t{1} << 20;
   static constexpr std::size_t kBuffers = 8;
-  // A waiting writer is woken once this many files are complete, or half the buffers are full.
-  static constexpr std::size_t kEndsBatch = 4;
+  // A waiting thread is woken once this many of its files are complete, or half the buffers are full.
+  static constexpr std::size_t kEndsBatch = 2;
 
   // `on_wait` is called on the caller's thread whenever it would wait for a buffer and whenever a file
   // is done meanwhile: it takes what is done and permits the next names.
   BackgroundWriter(EngineFs& fs, std::function<void()> on_wait);
-  // Abandons a file still being written and every one not permitted, then ends the thread.
+  // Abandons a file still being written and every one not permitted, then ends the threads.
   ~BackgroundWriter();
   BackgroundWriter(const BackgroundWriter&) = delete;
   BackgroundWriter& operator=(const BackgroundWriter&) = delete;
@@ -70,16 +72,29 @@ class BackgroundWriter {
     FileJob job;
     char* buffer = nullptr;
     std::size_t size = 0;
+    uint64_t ticket = 0;  // of a file begun
   };
+  // One writing thread and the operations waiting for it.
+  struct Lane {
+    std::condition_variable work;  // the thread waits for operations and permits
+    std::deque<Op> ops;
+    std::size_t queued_buffers = 0;  // data and ends of files among the operations
+    std::size_t queued_ends = 0;
+    bool waiting = false;
+    std::thread thread;
+  };
+  static constexpr std::size_t kLanes = 2;
   class Sink;
 
-  void Push(Op op);
-  // Wakes the writer where it waits with work queued: before the caller itself waits.
+  Lane& Current() { return lanes_[last_ticket_ % kLanes]; }
+  void Push(Lane& lane, Op op);
+  // Wakes the threads that wait with work queued: before the caller itself waits.
   void Kick(std::unique_lock<std::mutex>& lock);
+  void WakeAll(std::unique_lock<std::mutex>& lock);
   char* TakeBuffer();
   void GiveBack(char* buffer);
-  void Run();
-  bool AwaitPermit(uint64_t ticket);
+  void Run(Lane& lane);
+  bool AwaitPermit(Lane& lane, uint64_t ticket);
   int Complete(std::unique_ptr<OutFile> out, const FileJob& job, int result);
   void Done(uint64_t ticket, int result);
 
@@ -89,22 +104,17 @@ class BackgroundWriter {
   std::vector<std::unique_ptr<char[]>> storage_;
   uint64_t last_ticket_ = 0;
   bool open_ = false;                       // the last file begun is neither finished nor abandoned
-  std::atomic<uint64_t> failed_ticket_{0};  // the last file whose writing failed
+  std::atomic<uint64_t> failed_ticket_{0};  // a file whose writing failed
   std::atomic<bool> denied_{false};
 
   std::mutex mutex_;
-  std::condition_variable work_;  // the writer waits for operations and permits
   std::condition_variable room_;  // the caller waits for buffers and for files done
-  std::deque<Op> ops_;
+  Lane lanes_[kLanes];
   std::vector<char*> free_;
-  std::map<uint64_t, int> results_;
-  uint64_t done_ticket_ = 0;
+  std::map<uint64_t, int> done_;  // files done and not yet asked for, with their results
+  uint64_t done_count_ = 0;
   uint64_t permitted_ = 0;
-  std::size_t queued_buffers_ = 0;  // data and ends of files among the operations
-  std::size_t queued_ends_ = 0;
-  bool writer_waiting_ = false;
   bool caller_waiting_ = false;
-  std::thread thread_;
 };
 
 }  // namespace karvo::arc
