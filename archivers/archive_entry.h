@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -75,6 +76,9 @@ class DataSink {
  public:
   virtual ~DataSink() = default;
   virtual bool Write(const void* data, std::size_t size) = 0;
+  // Room the sink keeps for the next data, so that a decoder can decode straight into it and pass its
+  // start to Write (no copy); empty where the sink has none.
+  virtual std::span<char> Space() { return {}; }
 };
 
 // Gives the data of the entry being visited.
@@ -105,6 +109,8 @@ class Progress {
   virtual ~Progress() = default;
   enum State { kBegin, kInProcess, kEnd };
   virtual bool Report(State state, const Entry& entry, std::string_view destination, uint64_t done) = 0;
+  // Whether the reports reach anyone (false: nobody sees them and nobody can cancel).
+  virtual bool Watched() const { return true; }
 };
 
 // Time conversions: DOS date-times are local time.

@@ -2,18 +2,20 @@
 #include "archivers/operations.h"
 
 #include <algorithm>
+#include <deque>
 #include <set>
 
+#include "archivers/background_writer.h"
 #include "archivers/safe_path.h"
 
 namespace karvo::arc {
 
-bool FileSink::Write(const void* data, std::size_t size) {
+bool LimitedSink::Write(const void* data, std::size_t size) {
   if (size > limit_ - written_ || written_ > limit_) {
     over_limit_ = true;
     return false;
   }
-  if (!file_.Write(data, size)) return false;
+  if (!target_.Write(data, size)) return false;
   written_ += size;
   return true;
 }
@@ -42,23 +44,25 @@ const char* VerdictText(PathVerdict verdict) {
   }
 }
 
+// Writes the entries of a walk. The files go to a writing thread while the walk decodes the next
+// entries; everything the caller sees keeps the order of writing one file at a time: a file begins
+// after the one before has ended (its progress or its failure), a file takes its name only after its
+// beginning was reported, and the log lines and errors of later entries come after it.
 class Extractor {
  public:
+  // Reports nobody sees are not made: each file may then take its name as soon as it is written.
   Extractor(EngineFs& fs, const ExtractJob& job, Progress* progress, std::string& log)
-      : fs_(fs), job_(job), progress_(progress), log_(log) {}
+      : fs_(fs), job_(job), progress_(progress && progress->Watched() ? progress : nullptr), log_(log) {}
 
   int Visit(const Entry& entry, EntryData* data) {
+    TakeDone();
+    if (cancelled_) return kErrorUserCancel;
     if (!EntrySelected(job_.patterns, entry.name)) return kOk;
-    if (entry.is_link) {
-      log_ += entry.name + ": link not extracted\r\n";
-      return kOk;
-    }
+    if (entry.is_link) return Note(entry.name + ": link not extracted", kOk);
     const SafePath safe = MakeSafePath(entry.name);
     if (!safe.Writable()) {
       if (safe.verdict == PathVerdict::kEmpty && entry.is_dir) return kOk;
-      log_ += entry.name + ": " + VerdictText(safe.verdict) + "\r\n";
-      Remember(kErrorInvalidPath);
-      return kOk;
+      return Note(entry.name + ": " + VerdictText(safe.verdict), kErrorInvalidPath);
     }
     std::vector<std::string> parts = safe.parts;
     if (!job_.use_paths) {
@@ -72,55 +76,144 @@ class Extractor {
       path = JoinFsPath(path, parts[i]);
     }
     if (job_.test_only) return Test(entry, data);
-    if (entry.is_dir) {
-      if (!EnsureFolder(path)) Remember(kErrorMakeDirectory);
-      return kOk;
-    }
+    // A folder to be made where a file is still being written: that file is written first.
+    const std::string& needed = entry.is_dir ? path : folder;
+    if (!known_.count(needed) && Pending([&](const Item& item) { return Within(needed, item.path); })) Drain();
+    if (cancelled_) return kErrorUserCancel;
+    if (entry.is_dir) return EnsureFolder(path) ? kOk : Note("", kErrorMakeDirectory);
     if (!data) return kOk;
-    if (!EnsureFolder(folder)) {
-      Remember(kErrorMakeDirectory);
-      return kOk;
-    }
-    if (fs_.Stat(path).is_dir) {
-      log_ += entry.name + ": a folder of that name exists\r\n";
-      Remember(kErrorCannotWrite);
-      return kOk;
-    }
-    if (progress_ && !progress_->Report(Progress::kBegin, entry, path, 0)) return kErrorUserCancel;
+    if (!EnsureFolder(folder)) return Note("", kErrorMakeDirectory);
+    if (fs_.Stat(path).is_dir) return Note(entry.name + ": a folder of that name exists", kErrorCannotWrite);
+    return Extract(entry, *data, path);
+  }
+
+  // Waits for every file handed over and reports them.
+  void Drain() { DrainTo(0); }
+
+  int Result() const { return cancelled_ ? kErrorUserCancel : first_error_; }
+
+ private:
+  // What is still to be reported, in entry order: a note, or a file the writer has or had.
+  struct Item {
+    bool file = false;
+    std::string line;  // a note's log line (none when empty) and error
+    int error = kOk;
+    uint64_t ticket = 0;
+    Entry entry;
+    std::string path;
+    std::string temporary;
+    bool begun = false;    // its beginning is reported and its name permitted
+    bool decoded = false;  // all its data is handed over (or it is abandoned)
+    int decode_result = kOk;
+  };
+  // Files handed over and not yet reported, at most: each holds a little memory and a queued file.
+  static constexpr std::size_t kMaxPending = 64;
+
+  int Extract(const Entry& entry, EntryData& data, const std::string& path) {
     const std::string temporary = PartFileName(path);
-    std::unique_ptr<OutFile> out = fs_.Create(temporary);
-    if (!out) {
-      Remember(kErrorCannotWrite);
-      return kOk;
-    }
-    FileSink sink(*out, entry.size);
-    int result = data->ReadAll(sink);
+    // The same name twice: the first file is complete before the second is begun.
+    if (Pending([&](const Item& item) {
+          return SameName(item.path, path) || SameName(item.path, temporary) || SameName(item.temporary, path);
+        }))
+      Drain();
+    DrainTo(kMaxPending - 1);
+    if (cancelled_) return kErrorUserCancel;
+    if (!writer_) writer_ = std::make_unique<BackgroundWriter>(fs_, [this] { TakeDone(); });
+    Item item;
+    item.file = true;
+    item.ticket = writer_->Begin({temporary, path, entry.mtime, entry.attributes});
+    if (!progress_) writer_->Permit(item.ticket);
+    item.entry = entry;
+    item.path = path;
+    item.temporary = temporary;
+    queue_.push_back(std::move(item));
+    LimitedSink sink(writer_->Data(), entry.size);
+    int result = data.ReadAll(sink);
     if (result == kOk && sink.Written() != entry.size) result = kErrorBrokenData;
-    // Time and name through the open file: no second open for either.
-    if (result == kOk) out->SetTime(entry.mtime);
-    const bool moved = result == kOk && out->MoveTo(path);
-    if (!out->Close() && result == kOk) result = kErrorCannotWrite;
-    out.reset();
-    if (result != kOk) {
-      if (!moved) fs_.Remove(temporary);  // one under its name already has all its data: it stays
-      log_ += entry.name + ": not extracted (error " + std::to_string(result) + ")\r\n";
-      Remember(result);
-      return result == kErrorUserCancel ? result : kOk;
+    Item& current = queue_.back();
+    current.decoded = true;
+    current.decode_result = result;
+    if (result == kOk && !cancelled_) {
+      writer_->Finish();
+    } else {
+      writer_->Abandon();
     }
-    if (!moved && !fs_.Rename(temporary, path)) {
-      fs_.Remove(temporary);
-      Remember(kErrorCannotWrite);
-      return kOk;
+    TakeDone();
+    if (cancelled_) return kErrorUserCancel;
+    return result == kErrorUserCancel ? result : kOk;
+  }
+
+  // Reports what is ready, in order, without waiting.
+  void TakeDone() {
+    while (!queue_.empty() && !cancelled_) {
+      Item& item = queue_.front();
+      if (!item.file) {
+        if (!item.line.empty()) log_ += item.line + "\r\n";
+        if (item.error != kOk) Remember(item.error);
+        queue_.pop_front();
+        continue;
+      }
+      if (!item.begun) {
+        item.begun = true;
+        if (progress_ && !progress_->Report(Progress::kBegin, item.entry, item.path, 0)) {
+          Cancel();
+          return;
+        }
+        writer_->Permit(item.ticket);
+      }
+      if (!item.decoded || !writer_->IsDone(item.ticket)) return;
+      const int written = writer_->Result(item.ticket);
+      // A write that failed stops the data: the writer's error is the one to tell.
+      const int result = written != kOk ? written : item.decode_result;
+      if (result != kOk) {
+        log_ += item.entry.name + ": not extracted (error " + std::to_string(result) + ")\r\n";
+        Remember(result);
+        if (result == kErrorUserCancel) cancelled_ = true;
+      } else if (progress_ && !progress_->Report(Progress::kEnd, item.entry, item.path, item.entry.size)) {
+        Cancel();
+        return;
+      }
+      queue_.pop_front();
     }
-    // New files have the archive attribute already; the others need a call of their own.
-    if (entry.attributes & 0x07) fs_.SetTimeAndAttributes(path, entry.mtime, entry.attributes & 0x27);
-    if (progress_ && !progress_->Report(Progress::kEnd, entry, path, entry.size)) return kErrorUserCancel;
+  }
+
+  // Reports until at most `count` items are left, waiting for the writer as needed.
+  void DrainTo(std::size_t count) {
+    for (;;) {
+      TakeDone();
+      if (cancelled_ || queue_.size() <= count) break;
+      writer_->WaitDone(queue_.front().ticket);
+    }
+    if (cancelled_) queue_.clear();
+  }
+
+  // The user cancelled: no file after the one reported takes its name.
+  void Cancel() {
+    cancelled_ = true;
+    if (writer_) writer_->Deny();
+  }
+
+  // Logs a line (none when empty) and remembers an error, after the entries before.
+  int Note(const std::string& line, int error) {
+    if (queue_.empty()) {
+      if (!line.empty()) log_ += line + "\r\n";
+      if (error != kOk) Remember(error);
+    } else {
+      Item item;
+      item.line = line;
+      item.error = error;
+      queue_.push_back(std::move(item));
+    }
     return kOk;
   }
 
-  int Result() const { return first_error_; }
+  template <typename Match>
+  bool Pending(const Match& match) const {
+    for (const Item& item : queue_)
+      if (item.file && match(item)) return true;
+    return false;
+  }
 
- private:
   int Test(const Entry& entry, EntryData* data) {
     if (!data || entry.is_dir) return kOk;
     CountingSink sink;
@@ -157,6 +250,24 @@ class Extractor {
     return true;
   }
 
+  // Names compared as the file system may (ASCII letters in either case).
+  static bool SameName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+      char x = a[i], y = b[i];
+      if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+      if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+      if (x != y && !(IsPathSeparator(x) && IsPathSeparator(y))) return false;
+    }
+    return true;
+  }
+
+  // Whether `path` is `folder` or lies below it.
+  static bool Within(std::string_view path, std::string_view folder) {
+    return SameName(path.substr(0, folder.size()), folder) &&
+           (path.size() == folder.size() || IsPathSeparator(path[folder.size()]));
+  }
+
   void Remember(int error) {
     if (first_error_ == kOk) first_error_ = error;
   }
@@ -167,6 +278,10 @@ class Extractor {
   std::string& log_;
   std::set<std::string> known_;
   int first_error_ = kOk;
+  std::deque<Item> queue_;
+  bool cancelled_ = false;
+  // Last: its thread ends before the rest goes.
+  std::unique_ptr<BackgroundWriter> writer_;
 };
 
 }  // namespace
@@ -175,6 +290,7 @@ int ExtractEntries(ArchiveReader& reader, EngineFs& fs, const ExtractJob& job, P
   Extractor extractor(fs, job, progress, log);
   const int walked =
       reader.Walk([&extractor](const Entry& entry, EntryData* data) { return extractor.Visit(entry, data); });
+  extractor.Drain();
   if (walked != kOk && walked != kWalkStop) return walked;
   return extractor.Result();
 }

@@ -43,16 +43,17 @@ struct PackJob {
 // The files and folders to pack, folders before their contents, in a stable order.
 int GatherPackItems(EngineFs& fs, const PackJob& job, std::vector<PackItem>& items);
 
-// A sink that writes into a file and counts; fails when more than `limit` bytes arrive.
-class FileSink final : public DataSink {
+// A sink that passes the data on and counts; fails when more than `limit` bytes arrive.
+class LimitedSink final : public DataSink {
  public:
-  FileSink(OutFile& file, uint64_t limit) : file_(file), limit_(limit) {}
+  LimitedSink(DataSink& target, uint64_t limit) : target_(target), limit_(limit) {}
   bool Write(const void* data, std::size_t size) override;
+  std::span<char> Space() override { return target_.Space(); }
   uint64_t Written() const { return written_; }
   bool OverLimit() const { return over_limit_; }
 
  private:
-  OutFile& file_;
+  DataSink& target_;
   uint64_t limit_;
   uint64_t written_ = 0;
   bool over_limit_ = false;

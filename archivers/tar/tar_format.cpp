@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "archivers/read_ahead.h"
 #include "platform/text/codepage.h"
 
 namespace karvo::arc::tar {
@@ -25,8 +26,14 @@ std::string NameToUtf8(const std::string& bytes) { return IsValidUtf8(bytes) ? b
 class ByteSource {
  public:
   // Buffers no larger than the file asks for: a small archive does not pay for the large ones.
-  ByteSource(InFile& file, bool gzip)
-      : file_(file), gzip_(gzip), in_(static_cast<std::size_t>(std::clamp<uint64_t>(file.Size(), 1, kChunk))) {}
+  ByteSource(InFile& file, bool gzip) : file_(file), gzip_(gzip) {
+    const auto size = static_cast<std::size_t>(std::clamp<uint64_t>(file.Size(), 1, kChunk));
+    if (gzip_) {
+      ahead_ = std::make_unique<ReadAhead>(file, size);
+    } else {
+      in_.resize(size);
+    }
+  }
   ~ByteSource() {
     if (started_) inflateEnd(&z_);
   }
@@ -52,15 +59,16 @@ class ByteSource {
       }
       if (z_.avail_in == 0) {
         KeepTail();
-        const std::size_t n = file_.ReadSome(offset_, in_.data(), in_.size());
-        if (n == 0) {
+        const std::span<const unsigned char> piece = ahead_->Read(offset_);
+        if (piece.empty()) {
           error_ = kErrorUnexpectedEof;
           break;
         }
-        offset_ += n;
-        in_filled_ = n;
-        z_.next_in = in_.data();
-        z_.avail_in = static_cast<uInt>(n);
+        offset_ += piece.size();
+        chunk_ = piece.data();
+        in_filled_ = piece.size();
+        z_.next_in = const_cast<Bytef*>(chunk_);
+        z_.avail_in = static_cast<uInt>(piece.size());
       }
       Bytef* const out = static_cast<Bytef*>(data) + done;
       z_.next_out = out;
@@ -135,14 +143,14 @@ class ByteSource {
   void KeepTail() {
     const std::size_t n = std::min(in_filled_, kTrailer);
     std::memmove(tail_, tail_ + n, kTrailer - n);
-    std::memcpy(tail_ + kTrailer - n, in_.data() + in_filled_ - n, n);
+    if (n) std::memcpy(tail_ + kTrailer - n, chunk_ + in_filled_ - n, n);
     in_filled_ = 0;
   }
 
   // Whether the trailer just read (CRC-32 and size of the member) matches the data.
   bool TrailerMatches() const {
     unsigned char trailer[kTrailer];
-    const std::size_t here = std::min(static_cast<std::size_t>(z_.next_in - in_.data()), kTrailer);
+    const std::size_t here = std::min(static_cast<std::size_t>(z_.next_in - chunk_), kTrailer);
     std::memcpy(trailer, tail_ + here, kTrailer - here);
     std::memcpy(trailer + kTrailer - here, z_.next_in - here, here);
     return Get32(trailer) == member_crc_ && Get32(trailer + 4) == static_cast<uint32_t>(member_size_);
@@ -176,9 +184,11 @@ class ByteSource {
   InFile& file_;
   bool gzip_;
   static constexpr std::size_t kTrailer = 8;
-  std::vector<unsigned char> in_;
-  std::size_t in_filled_ = 0;          // bytes of in_ given to inflate
-  unsigned char tail_[kTrailer] = {};  // the last bytes of the input before in_
+  std::vector<unsigned char> in_;         // a plain file's buffer
+  std::unique_ptr<ReadAhead> ahead_;      // a gzip stream's input
+  const unsigned char* chunk_ = nullptr;  // the input given to inflate, `in_filled_` bytes
+  std::size_t in_filled_ = 0;
+  unsigned char tail_[kTrailer] = {};  // the last bytes of the input before chunk_
   uint32_t member_crc_ = 0;            // of the current gzip member's data so far
   uint64_t member_size_ = 0;
   std::vector<char> scratch_;
@@ -402,8 +412,10 @@ bool SparseMapValid(const std::vector<SparseChunk>& map, uint64_t real_size, uin
 
 // Copies `count` bytes of the entry's data to the sink; `remaining` counts what is left of the entry.
 int CopyData(ByteSource& source, DataSink& sink, uint64_t count, uint64_t& remaining) {
-  std::vector<char>& buffer = source.Scratch();
   while (count > 0) {
+    // Straight into the sink's own room where it has some, else through the scratch buffer.
+    std::span<char> buffer = sink.Space();
+    if (buffer.empty()) buffer = source.Scratch();
     const std::size_t n = static_cast<std::size_t>(std::min<uint64_t>(count, buffer.size()));
     if (!source.ReadExact(buffer.data(), n)) return source.error() != kOk ? source.error() : kErrorUnexpectedEof;
     remaining -= n;

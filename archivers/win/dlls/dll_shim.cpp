@@ -43,7 +43,7 @@ class OwnerProgress final : public Progress {
       : owner_(owner), callback_(callback), out_(std::move(out)) {}
 
   bool Report(State state, const Entry& entry, std::string_view destination, uint64_t done) override {
-    if (!owner_ && !callback_) return true;
+    if (!Watched()) return true;
     ExtractingInfoEx info{};
     info.file_size = static_cast<uint32_t>(std::min<uint64_t>(entry.size, 0xFFFFFFFFu));
     info.write_size = static_cast<uint32_t>(std::min<uint64_t>(done, 0xFFFFFFFFu));
@@ -65,6 +65,7 @@ class OwnerProgress final : public Progress {
     if (IsWindow(owner_)) return SendMessageW(owner_, message, code, reinterpret_cast<LPARAM>(&info)) == 0;
     return true;
   }
+  bool Watched() const override { return owner_ || callback_; }
 
  private:
   HWND owner_;
