@@ -7,6 +7,7 @@
 
 #include "archivers/background_writer.h"
 #include "archivers/safe_path.h"
+#include "platform/text/ascii_case.h"
 
 namespace karvo::arc {
 
@@ -254,9 +255,7 @@ class Extractor {
   static bool SameName(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
-      char x = a[i], y = b[i];
-      if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-      if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+      const char x = AsciiLower(a[i]), y = AsciiLower(b[i]);
       if (x != y && !(IsPathSeparator(x) && IsPathSeparator(y))) return false;
     }
     return true;
